@@ -1,0 +1,9 @@
+#include "CVarnelApp.h"
+
+int main(int argc, char** argv)
+{
+    varnel::CVarnelApp app(argc, argv);
+    if (!app.InitInstance())
+        return 1;
+    return app.exec();
+}

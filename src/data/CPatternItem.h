@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace varnel {
+
+class CSignalFile;
+
+// One block of samples: an output pattern, the data of a pane without a
+// board, or a loaded signal file. Sample i is the little-endian unsigned word
+// of m_nBytes bytes at byte offset i * m_nBytes; its value is that word masked
+// to m_nBits bits.
+class CPatternItem {
+public:
+    // Kinds of content (how the samples were made).
+    enum Kind { KindEmpty = 0, KindSine = 1, KindTriangle = 2, KindSquare = 3, KindTtl = 4, KindCounter = 5, KindFile = 6 };
+    // Flag bits of m_nFlags.
+    enum : int { FlagLocked = 0x1, FlagLockedBulk = 0x10, FlagMapped = 0x100 };
+    static constexpr int MinCapacity = 12288;   // bytes reserved by Create at least
+    static constexpr int Granularity = 128;     // growth step of the sample memory
+    static constexpr int WindowSamples = 3072;  // samples held in memory in mapped mode
+
+    CPatternItem();
+    virtual ~CPatternItem();
+    CPatternItem(const CPatternItem&) = delete;
+    CPatternItem& operator=(const CPatternItem&) = delete;
+
+    // Makes the item length samples of the given width and fills it with the
+    // kind's waveform. FALSE (item unchanged) for a bad length or width or
+    // when the memory cannot be had.
+    bool Create(int length, int bits, int kind);
+
+    // Pointer to sample start; count in: samples wanted, out: samples readable
+    // contiguously from the pointer. nullptr when start is outside 0..length.
+    uint8_t* GetSamples(int start, int* count);
+    // Value of one sample masked to m_nBits; 0 outside the item.
+    uint32_t GetSample(int index);
+    // Makes the item n samples long; storage grows in 128-byte steps and
+    // never shrinks. FALSE (item unchanged) for a negative n or no memory.
+    bool SetLength(int n);
+    // Removes count samples at start and returns the new length.
+    int DeleteSamples(int start, int count);
+
+    // Mapped mode: writes a modified window back and loads the window that
+    // begins at sample start.
+    bool MapWindow(int start);
+
+    // The sample memory is ordinary heap memory: nothing to lock.
+    void Lock() {}
+    void Unlock() {}
+
+    bool IsMapped() const { return (m_nFlags & FlagMapped) != 0; }
+
+    // Bytes a sample of the given width occupies in memory (1, 2 or 4); 0 for
+    // a width outside 1..32.
+    static int BytesForBits(int bits);
+    // The number the next new item takes in its "Pattern%d" name.
+    static int NextNumber();
+
+    int m_nKind = KindEmpty;
+    std::string m_szName;
+    std::string m_szTitle;
+    int m_nIteration = 1;
+    int m_bEnabled = 1;
+    int m_nBits = 0;
+    int m_nBytes = 0;
+    int m_nCapacity = 0;
+    int m_nLength = 0;
+    int m_nFlags = 0;
+    CSignalFile* m_pFile = nullptr;
+    int m_nWindowStart = 0;
+    int m_nWindowLength = 0;
+    int m_bWritable = 1;
+    int m_bModified = 0;
+    uint8_t* m_pData = nullptr;
+
+private:
+    struct CFree {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t, CFree> m_hData;  // owns m_pData
+
+    bool Reallocate(int64_t bytes);
+    void MapWindowFor(int index);
+
+    static int s_nCounter;
+};
+
+} // namespace varnel

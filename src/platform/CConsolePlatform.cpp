@@ -1,0 +1,50 @@
+#include "CConsolePlatform.h"
+
+#include <cstdio>
+
+namespace varnel {
+
+namespace {
+
+// Progress on the console is silent: each command prints its own result.
+class CConsoleProgress : public IProgress {
+public:
+    void SetTitle(const std::string&) override {}
+    void SetMessage(const std::string&, bool) override {}
+    void SetRange(int, int) override {}
+    void SetPos(int) override {}
+    void Close(int) override {}
+};
+
+} // namespace
+
+int CConsolePlatform::MessageBox(const std::string& text, unsigned style)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+        return IDCANCEL;
+    case MB_YESNO:
+        return IDNO;
+    default:
+        return IDOK;
+    }
+}
+
+std::optional<CFileDialogResult> CConsolePlatform::AskFileName(const CFileDialogRequest&)
+{
+    return std::nullopt;
+}
+
+std::unique_ptr<IProgress> CConsolePlatform::CreateProgress(bool)
+{
+    return std::make_unique<CConsoleProgress>();
+}
+
+void CConsolePlatform::Beep()
+{
+    std::fputc('\a', stderr);
+}
+
+} // namespace varnel

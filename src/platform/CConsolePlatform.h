@@ -1,0 +1,18 @@
+#pragma once
+#include "CPlatformBase.h"
+
+namespace varnel {
+
+// The platform of the command-line front end: messages go to standard error;
+// questions take their default answer (OK, or Cancel when there is one, so
+// nothing is overwritten or discarded without a person saying so); file
+// dialogs are never shown.
+class CConsolePlatform : public CPlatformBase {
+public:
+    int MessageBox(const std::string& text, unsigned style) override;
+    std::optional<CFileDialogResult> AskFileName(const CFileDialogRequest& request) override;
+    std::unique_ptr<IProgress> CreateProgress(bool bShowClose) override;
+    void Beep() override;
+};
+
+} // namespace varnel

@@ -1,0 +1,143 @@
+#include "CPlatformBase.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <thread>
+
+extern char** environ;
+
+namespace varnel {
+
+uint32_t CPlatformBase::GetTickCount()
+{
+    using namespace std::chrono;
+    auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<uint32_t>(ms);
+}
+
+void CPlatformBase::Sleep(uint32_t ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int CPlatformBase::GetProfileInt(const std::string& section, const std::string& key, int nDefault)
+{
+    auto it = m_profile.find(section + '\n' + key);
+    return it == m_profile.end() ? nDefault : it->second;
+}
+
+void CPlatformBase::WriteProfileInt(const std::string& section, const std::string& key, int value)
+{
+    m_profile[section + '\n' + key] = value;
+}
+
+void CPlatformBase::SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data)
+{
+    m_clipboard[format] = data;
+}
+
+std::optional<std::vector<uint8_t>> CPlatformBase::GetClipboardBlock(const std::string& format)
+{
+    auto it = m_clipboard.find(format);
+    if (it == m_clipboard.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::string CPlatformBase::DriverDirectory()
+{
+    if (const char* dir = std::getenv("VARNEL_DRIVER_DIR"))
+        return dir;
+    return ApplicationDirectory() + "/drivers";
+}
+
+void* CPlatformBase::LoadLibrary(const std::string& path)
+{
+    // Only absolute paths: a bare name would make the loader search the
+    // system's library path, which is never where our drivers come from.
+    if (path.empty() || path[0] != '/')
+        return nullptr;
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* CPlatformBase::GetProcAddress(void* library, const char* name)
+{
+    return library ? dlsym(library, name) : nullptr;
+}
+
+void CPlatformBase::FreeLibrary(void* library)
+{
+    if (library)
+        dlclose(library);
+}
+
+std::string CPlatformBase::CreateTempFile(const std::string& prefix)
+{
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        dir = "/tmp";
+    std::string pattern = (dir / (prefix + "XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    // mkstemp creates the file exclusively with mode 0600.
+    int fd = mkstemp(name.data());
+    if (fd < 0)
+        return {};
+    close(fd);
+    return name.data();
+}
+
+uint64_t CPlatformBase::FreeDiskSpace(const std::string& path)
+{
+    std::filesystem::path p(path);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(p, ec))
+        p = p.parent_path();
+    if (p.empty())
+        p = ".";
+    struct statvfs st {};
+    if (statvfs(p.c_str(), &st) != 0)
+        return std::numeric_limits<uint64_t>::max();
+    return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
+bool CPlatformBase::OpenDocument(const std::string& path)
+{
+    // The document is passed as one argument to the desktop's opener, never
+    // through a shell.
+    pid_t pid = 0;
+    const char* argv[] = {"xdg-open", path.c_str(), nullptr};
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+        return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string CPlatformBase::ErrorText(int error)
+{
+    return std::strerror(error);
+}
+
+std::string CPlatformBase::ApplicationDirectory()
+{
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return ".";
+    return exe.parent_path().string();
+}
+
+} // namespace varnel

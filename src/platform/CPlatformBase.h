@@ -1,0 +1,38 @@
+#pragma once
+#include <map>
+
+#include "IPlatform.h"
+
+namespace varnel {
+
+// The operating-system half of the platform, on POSIX: clock, libraries,
+// temporary files, free space, error texts, and an in-memory profile and
+// clipboard. The concrete platforms add the questions to the user.
+class CPlatformBase : public IPlatform {
+public:
+    uint32_t GetTickCount() override;
+    void Sleep(uint32_t ms) override;
+
+    int GetProfileInt(const std::string& section, const std::string& key, int nDefault) override;
+    void WriteProfileInt(const std::string& section, const std::string& key, int value) override;
+
+    void SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data) override;
+    std::optional<std::vector<uint8_t>> GetClipboardBlock(const std::string& format) override;
+
+    std::string DriverDirectory() override;
+    void* LoadLibrary(const std::string& path) override;
+    void* GetProcAddress(void* library, const char* name) override;
+    void FreeLibrary(void* library) override;
+
+    std::string CreateTempFile(const std::string& prefix) override;
+    uint64_t FreeDiskSpace(const std::string& path) override;
+    bool OpenDocument(const std::string& path) override;
+    std::string ErrorText(int error) override;
+    std::string ApplicationDirectory() override;
+
+private:
+    std::map<std::string, int> m_profile;
+    std::map<std::string, std::vector<uint8_t>> m_clipboard;
+};
+
+} // namespace varnel

@@ -1,0 +1,24 @@
+#pragma once
+#include "CPlatformBase.h"
+
+namespace varnel {
+
+// The platform of the window application: Qt message boxes and file dialogs,
+// the desktop clipboard, a settings-backed profile and the desktop's opener.
+class CQtPlatform : public CPlatformBase {
+public:
+    int MessageBox(const std::string& text, unsigned style) override;
+    std::optional<CFileDialogResult> AskFileName(const CFileDialogRequest& request) override;
+    std::unique_ptr<IProgress> CreateProgress(bool bShowClose) override;
+    void Beep() override;
+
+    int GetProfileInt(const std::string& section, const std::string& key, int nDefault) override;
+    void WriteProfileInt(const std::string& section, const std::string& key, int value) override;
+
+    void SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data) override;
+    std::optional<std::vector<uint8_t>> GetClipboardBlock(const std::string& format) override;
+
+    bool OpenDocument(const std::string& path) override;
+};
+
+} // namespace varnel

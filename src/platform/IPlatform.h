@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "IProgress.h"
+
+namespace varnel {
+
+// Message box styles and answers, with the values the application's dialogs use.
+enum : unsigned {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_TYPEMASK = 0xF,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+// What an open or save file dialog is asked to show.
+struct CFileDialogRequest {
+    bool bSave = false;
+    std::string strTitle;
+    // Filters as "Description|*.ext;*.ext2" entries, in order.
+    std::vector<std::string> aFilters;
+    int nFilterIndex = 0;          // 0-based filter selected at the start
+    std::string strDefaultExt;     // without the dot
+    std::string strInitialPath;    // proposed file name, with or without folder
+    // Save dialogs: offer the "Time Column" check box while the filter whose
+    // index is nTimeColumnFilter is selected (-1: never).
+    int nTimeColumnFilter = -1;
+    bool bTimeColumn = false;      // the check box's initial state
+};
+
+// What the user chose in a file dialog.
+struct CFileDialogResult {
+    std::string strPath;
+    int nFilterIndex = 0;
+    bool bTimeColumn = false;
+};
+
+// The services the core asks of its surroundings: questions to the user and
+// the operating-system facilities that tests must be able to replace. The GUI
+// installs a Qt-backed implementation, the command-line front end a console
+// one and the tests a scripted fake. Core code reaches it through Platform().
+class IPlatform {
+public:
+    virtual ~IPlatform() = default;
+
+    // --- questions and notices to the user --------------------------------
+    virtual int MessageBox(const std::string& text, unsigned style = MB_OK) = 0;
+    virtual std::optional<CFileDialogResult> AskFileName(const CFileDialogRequest& request) = 0;
+    virtual std::unique_ptr<IProgress> CreateProgress(bool bShowClose) = 0;
+    virtual void Beep() = 0;
+
+    // --- time --------------------------------------------------------------
+    virtual uint32_t GetTickCount() = 0;     // milliseconds, wraps
+    virtual void Sleep(uint32_t ms) = 0;
+
+    // --- per-user profile (integers by section and key) -------------------
+    virtual int GetProfileInt(const std::string& section, const std::string& key, int nDefault) = 0;
+    virtual void WriteProfileInt(const std::string& section, const std::string& key, int value) = 0;
+
+    // --- private clipboard blocks -----------------------------------------
+    virtual void SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data) = 0;
+    virtual std::optional<std::vector<uint8_t>> GetClipboardBlock(const std::string& format) = 0;
+
+    // --- run-time libraries -------------------------------------------------
+    // The folder the driver libraries are loaded from: $VARNEL_DRIVER_DIR when
+    // set (an empty value means "no drivers"), else drivers/ beside the program.
+    virtual std::string DriverDirectory() = 0;
+    // Loads a library by full path; nullptr when it does not load.
+    virtual void* LoadLibrary(const std::string& path) = 0;
+    virtual void* GetProcAddress(void* library, const char* name) = 0;
+    virtual void FreeLibrary(void* library) = 0;
+
+    // --- files ---------------------------------------------------------------
+    // Creates a new, empty file only the user may read and write, in the
+    // temporary folder, named prefix + unique part. Returns its path, or an
+    // empty string on failure.
+    virtual std::string CreateTempFile(const std::string& prefix) = 0;
+    // Free bytes on the volume that holds path (or its folder); max on error.
+    virtual uint64_t FreeDiskSpace(const std::string& path) = 0;
+    virtual bool OpenDocument(const std::string& path) = 0;
+    // The system's text for an error number (errno).
+    virtual std::string ErrorText(int error) = 0;
+    // The folder that holds the running program.
+    virtual std::string ApplicationDirectory() = 0;
+};
+
+// The installed platform. Before anything is installed this is a console
+// platform that prints messages to standard error.
+IPlatform& Platform();
+// Installs a platform and returns the previous one (not owned).
+IPlatform* SetPlatform(IPlatform* platform);
+
+// Installs a platform for the lifetime of the scope.
+class CPlatformScope {
+public:
+    explicit CPlatformScope(IPlatform& platform) : m_pPrevious(SetPlatform(&platform)) {}
+    ~CPlatformScope() { SetPlatform(m_pPrevious); }
+    CPlatformScope(const CPlatformScope&) = delete;
+    CPlatformScope& operator=(const CPlatformScope&) = delete;
+
+private:
+    IPlatform* m_pPrevious;
+};
+
+} // namespace varnel

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace varnel {
+
+// The application's string resources: every user-visible text with its
+// numeric identifier. Texts are stored exactly as shown to the user (line
+// breaks, trailing blanks and printf formats included). A command's string
+// holds its status-bar prompt, a line break and its tooltip.
+class CStringTable {
+public:
+    // The text of a string resource, or nullptr when the id is unknown.
+    static const char* Find(int id);
+    // The text, or an empty string when the id is unknown.
+    static std::string Load(int id);
+
+    // Number of entries, and the id of the entry at index i in ascending
+    // order (0 when i is out of range).
+    static std::size_t Count();
+    static int IdAt(std::size_t i);
+};
+
+} // namespace varnel

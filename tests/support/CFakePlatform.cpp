@@ -1,0 +1,101 @@
+#include "CFakePlatform.h"
+
+namespace varnel::test {
+
+namespace {
+
+class CFakeProgress : public IProgress {
+public:
+    CFakeProgress(std::vector<CFakePlatform::CProgressLog>& logs, size_t index) : m_logs(logs), m_index(index) {}
+    void SetTitle(const std::string& text) override { Log().strTitle = text; }
+    void SetMessage(const std::string& text, bool bAppend) override
+    {
+        Log().strMessage = bAppend ? Log().strMessage + "\n" + text : text;
+    }
+    void SetRange(int lo, int hi) override
+    {
+        Log().bRange = true;
+        Log().nLo = lo;
+        Log().nHi = hi;
+        Log().nPos = lo;
+    }
+    void SetPos(int pos) override { Log().nPos = pos; }
+    void Close(int seconds) override { Log().nCloseSeconds = seconds; }
+
+private:
+    CFakePlatform::CProgressLog& Log() { return m_logs[m_index]; }
+    std::vector<CFakePlatform::CProgressLog>& m_logs;
+    size_t m_index;
+};
+
+} // namespace
+
+CFakePlatform::CFakePlatform() : m_pScope(new CPlatformScope(*this)) {}
+
+CFakePlatform::~CFakePlatform()
+{
+    delete m_pScope;
+}
+
+int CFakePlatform::MessageBox(const std::string& text, unsigned style)
+{
+    m_aMessages.push_back({text, style});
+    const unsigned type = style & MB_TYPEMASK;
+    if (type == MB_OK)
+        return IDOK;
+    if (!m_aAnswers.empty()) {
+        int answer = m_aAnswers.front();
+        m_aAnswers.pop_front();
+        return answer;
+    }
+    ++m_nUnexpected;
+    return type == MB_YESNO ? IDNO : IDCANCEL;
+}
+
+std::optional<CFileDialogResult> CFakePlatform::AskFileName(const CFileDialogRequest& request)
+{
+    m_aFileRequests.push_back(request);
+    if (m_aFiles.empty()) {
+        ++m_nUnexpected;
+        return std::nullopt;
+    }
+    auto answer = m_aFiles.front();
+    m_aFiles.pop_front();
+    return answer;
+}
+
+std::unique_ptr<IProgress> CFakePlatform::CreateProgress(bool bShowClose)
+{
+    CProgressLog log;
+    log.bShowClose = bShowClose;
+    m_aProgress.push_back(log);
+    return std::make_unique<CFakeProgress>(m_aProgress, m_aProgress.size() - 1);
+}
+
+uint32_t CFakePlatform::GetTickCount()
+{
+    return m_bManualClock ? m_nTick : CPlatformBase::GetTickCount();
+}
+
+void CFakePlatform::Sleep(uint32_t ms)
+{
+    if (m_bManualClock)
+        m_nTick += ms;
+    else
+        CPlatformBase::Sleep(ms);
+}
+
+std::string CFakePlatform::DriverDirectory()
+{
+    return m_strDriverDir ? *m_strDriverDir : CPlatformBase::DriverDirectory();
+}
+
+std::vector<std::string> CFakePlatform::Texts() const
+{
+    std::vector<std::string> texts;
+    for (const auto& m : m_aMessages)
+        texts.push_back(m.strText);
+    return texts;
+}
+
+} // namespace varnel::test

@@ -1,0 +1,70 @@
+#pragma once
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CPlatformBase.h"
+
+namespace varnel::test {
+
+// The scripted platform of the tests: records every message box and progress
+// report, answers questions and file dialogs from queues, and never blocks.
+// A question with no scripted answer is recorded as unexpected and answered
+// with Cancel (No for yes/no questions). The clock is real unless
+// UseManualClock is called; then Sleep advances it.
+class CFakePlatform : public CPlatformBase {
+public:
+    struct CMessage {
+        std::string strText;
+        unsigned nStyle;
+    };
+    struct CProgressLog {
+        bool bShowClose = false;
+        std::string strTitle;
+        std::string strMessage;
+        int nLo = 0, nHi = 0, nPos = 0;
+        bool bRange = false;
+        int nCloseSeconds = -2;  // -2: not closed
+    };
+
+    CFakePlatform();
+    ~CFakePlatform() override;
+
+    int MessageBox(const std::string& text, unsigned style) override;
+    std::optional<CFileDialogResult> AskFileName(const CFileDialogRequest& request) override;
+    std::unique_ptr<IProgress> CreateProgress(bool bShowClose) override;
+    void Beep() override { ++m_nBeeps; }
+    uint32_t GetTickCount() override;
+    void Sleep(uint32_t ms) override;
+    std::string DriverDirectory() override;
+
+    // Scripting.
+    void QueueAnswer(int answer) { m_aAnswers.push_back(answer); }
+    void QueueFile(CFileDialogResult result) { m_aFiles.emplace_back(std::move(result)); }
+    void QueueFileCancel() { m_aFiles.emplace_back(std::nullopt); }
+    void UseManualClock(uint32_t start = 1000) { m_bManualClock = true; m_nTick = start; }
+    void AdvanceClock(uint32_t ms) { m_nTick += ms; }
+    // The driver folder the board layer sees; an empty one means "no drivers".
+    void SetDriverDirectory(std::string dir) { m_strDriverDir = std::move(dir); }
+
+    // Records.
+    std::vector<CMessage> m_aMessages;
+    std::vector<CFileDialogRequest> m_aFileRequests;
+    std::vector<CProgressLog> m_aProgress;
+    int m_nUnexpected = 0;
+    int m_nBeeps = 0;
+
+    // The texts of all messages shown so far.
+    std::vector<std::string> Texts() const;
+
+private:
+    std::deque<int> m_aAnswers;
+    std::deque<std::optional<CFileDialogResult>> m_aFiles;
+    bool m_bManualClock = false;
+    uint32_t m_nTick = 0;
+    std::optional<std::string> m_strDriverDir;
+    CPlatformScope* m_pScope = nullptr;
+};
+
+} // namespace varnel::test
