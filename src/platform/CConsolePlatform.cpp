@@ -37,6 +37,12 @@ std::optional<CFileDialogResult> CConsolePlatform::AskFileName(const CFileDialog
     return std::nullopt;
 }
 
+std::optional<CFileFormatChoice> CConsolePlatform::AskFileFormat(const CFileFormatRequest&)
+{
+    // The command line passes its read options directly.
+    return std::nullopt;
+}
+
 std::unique_ptr<IProgress> CConsolePlatform::CreateProgress(bool)
 {
     return std::make_unique<CConsoleProgress>();

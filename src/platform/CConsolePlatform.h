@@ -11,6 +11,7 @@ class CConsolePlatform : public CPlatformBase {
 public:
     int MessageBox(const std::string& text, unsigned style) override;
     std::optional<CFileDialogResult> AskFileName(const CFileDialogRequest& request) override;
+    std::optional<CFileFormatChoice> AskFileFormat(const CFileFormatRequest& request) override;
     std::unique_ptr<IProgress> CreateProgress(bool bShowClose) override;
     void Beep() override;
 };

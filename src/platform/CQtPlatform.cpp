@@ -88,6 +88,11 @@ std::optional<CFileDialogResult> CQtPlatform::AskFileName(const CFileDialogReque
     return result;
 }
 
+std::optional<CFileFormatChoice> CQtPlatform::AskFileFormat(const CFileFormatRequest&)
+{
+    return std::nullopt;
+}
+
 std::unique_ptr<IProgress> CQtPlatform::CreateProgress(bool)
 {
     return std::make_unique<CSilentProgress>();

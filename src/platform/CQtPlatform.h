@@ -9,6 +9,7 @@ class CQtPlatform : public CPlatformBase {
 public:
     int MessageBox(const std::string& text, unsigned style) override;
     std::optional<CFileDialogResult> AskFileName(const CFileDialogRequest& request) override;
+    std::optional<CFileFormatChoice> AskFileFormat(const CFileFormatRequest& request) override;
     std::unique_ptr<IProgress> CreateProgress(bool bShowClose) override;
     void Beep() override;
 

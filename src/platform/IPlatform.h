@@ -45,6 +45,26 @@ struct CFileDialogResult {
     bool bTimeColumn = false;
 };
 
+// What the File Format dialog shows when a signal file of another width is
+// opened: the file's name and header figures and the read option in force.
+struct CFileFormatRequest {
+    std::string strTitle;       // file name without folder
+    int nSampleBits = 32;
+    int nPostTrigger = 0;
+    int nTriggerAddress = 0;
+    int nSampleCount = 0;
+    int nReadOption = 2;        // 1 multiplexed, 2 straight sign extended, 3 straight zero filled
+};
+
+// The user's choice in the File Format dialog.
+struct CFileFormatChoice {
+    int nStart = 0;             // first stored sample read
+    int nEnd = 0;               // one past the last stored sample read
+    int nStartBit = 0;
+    int nWidth = 32;
+    int nReadOption = 2;
+};
+
 // The services the core asks of its surroundings: questions to the user and
 // the operating-system facilities that tests must be able to replace. The GUI
 // installs a Qt-backed implementation, the command-line front end a console
@@ -56,6 +76,8 @@ public:
     // --- questions and notices to the user --------------------------------
     virtual int MessageBox(const std::string& text, unsigned style = MB_OK) = 0;
     virtual std::optional<CFileDialogResult> AskFileName(const CFileDialogRequest& request) = 0;
+    // The File Format dialog; nullopt when cancelled.
+    virtual std::optional<CFileFormatChoice> AskFileFormat(const CFileFormatRequest& request) = 0;
     virtual std::unique_ptr<IProgress> CreateProgress(bool bShowClose) = 0;
     virtual void Beep() = 0;
 

@@ -64,6 +64,18 @@ std::optional<CFileDialogResult> CFakePlatform::AskFileName(const CFileDialogReq
     return answer;
 }
 
+std::optional<CFileFormatChoice> CFakePlatform::AskFileFormat(const CFileFormatRequest& request)
+{
+    m_aFormatRequests.push_back(request);
+    if (m_aFormats.empty()) {
+        ++m_nUnexpected;
+        return std::nullopt;
+    }
+    auto answer = m_aFormats.front();
+    m_aFormats.pop_front();
+    return answer;
+}
+
 std::unique_ptr<IProgress> CFakePlatform::CreateProgress(bool bShowClose)
 {
     CProgressLog log;

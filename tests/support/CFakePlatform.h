@@ -33,6 +33,7 @@ public:
 
     int MessageBox(const std::string& text, unsigned style) override;
     std::optional<CFileDialogResult> AskFileName(const CFileDialogRequest& request) override;
+    std::optional<CFileFormatChoice> AskFileFormat(const CFileFormatRequest& request) override;
     std::unique_ptr<IProgress> CreateProgress(bool bShowClose) override;
     void Beep() override { ++m_nBeeps; }
     uint32_t GetTickCount() override;
@@ -43,6 +44,7 @@ public:
     void QueueAnswer(int answer) { m_aAnswers.push_back(answer); }
     void QueueFile(CFileDialogResult result) { m_aFiles.emplace_back(std::move(result)); }
     void QueueFileCancel() { m_aFiles.emplace_back(std::nullopt); }
+    void QueueFileFormat(std::optional<CFileFormatChoice> choice) { m_aFormats.push_back(choice); }
     void UseManualClock(uint32_t start = 1000) { m_bManualClock = true; m_nTick = start; }
     void AdvanceClock(uint32_t ms) { m_nTick += ms; }
     // The driver folder the board layer sees; an empty one means "no drivers".
@@ -51,6 +53,7 @@ public:
     // Records.
     std::vector<CMessage> m_aMessages;
     std::vector<CFileDialogRequest> m_aFileRequests;
+    std::vector<CFileFormatRequest> m_aFormatRequests;
     std::vector<CProgressLog> m_aProgress;
     int m_nUnexpected = 0;
     int m_nBeeps = 0;
@@ -61,6 +64,7 @@ public:
 private:
     std::deque<int> m_aAnswers;
     std::deque<std::optional<CFileDialogResult>> m_aFiles;
+    std::deque<std::optional<CFileFormatChoice>> m_aFormats;
     bool m_bManualClock = false;
     uint32_t m_nTick = 0;
     std::optional<std::string> m_strDriverDir;
