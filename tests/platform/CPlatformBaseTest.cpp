@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "CConsolePlatform.h"
+#include "CFakePlatform.h"
+
+using namespace varnel;
+
+TEST(CPlatformBase, TempFilesAreNewPrivateAndNeverReused)
+{
+    CConsolePlatform platform;
+    std::set<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        std::string path = platform.CreateTempFile("BIT ");
+        ASSERT_FALSE(path.empty());
+        EXPECT_NE(path.find("/BIT "), std::string::npos) << path;
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(st.st_size, 0);
+        names.insert(path);
+    }
+    EXPECT_EQ(names.size(), 3u);
+    for (const auto& n : names)
+        unlink(n.c_str());
+}
+
+TEST(CPlatformBase, LibrariesLoadOnlyFromAbsolutePaths)
+{
+    CConsolePlatform platform;
+    // A bare name would be searched for on the system's library path.
+    EXPECT_EQ(platform.LoadLibrary("libc.so.6"), nullptr);
+    EXPECT_EQ(platform.LoadLibrary(""), nullptr);
+    EXPECT_EQ(platform.LoadLibrary("/nonexistent/libnothing.so"), nullptr);
+    EXPECT_EQ(platform.GetProcAddress(nullptr, "main"), nullptr);
+}
+
+TEST(CPlatformBase, DriverDirectoryFollowsTheEnvironment)
+{
+    CConsolePlatform platform;
+    const char* saved = std::getenv("VARNEL_DRIVER_DIR");
+    std::string keep = saved ? saved : "";
+    setenv("VARNEL_DRIVER_DIR", "/opt/drivers", 1);
+    EXPECT_EQ(platform.DriverDirectory(), "/opt/drivers");
+    setenv("VARNEL_DRIVER_DIR", "", 1);
+    EXPECT_EQ(platform.DriverDirectory(), "");  // demonstration mode
+    unsetenv("VARNEL_DRIVER_DIR");
+    EXPECT_EQ(platform.DriverDirectory(), platform.ApplicationDirectory() + "/drivers");
+    if (saved)
+        setenv("VARNEL_DRIVER_DIR", keep.c_str(), 1);
+}
+
+TEST(CFakePlatform, RecordsMessagesAndAnswersFromItsQueue)
+{
+    test::CFakePlatform fake;
+    EXPECT_EQ(&Platform(), &fake);
+    fake.QueueAnswer(IDYES);
+    EXPECT_EQ(Platform().MessageBox("Save?", MB_YESNOCANCEL), IDYES);
+    EXPECT_EQ(Platform().MessageBox("Again?", MB_YESNO), IDNO);  // nothing scripted
+    EXPECT_EQ(Platform().MessageBox("Done."), IDOK);
+    EXPECT_EQ(fake.Texts(), (std::vector<std::string>{"Save?", "Again?", "Done."}));
+    EXPECT_EQ(fake.m_nUnexpected, 1);
+
+    fake.UseManualClock(100);
+    Platform().Sleep(250);
+    EXPECT_EQ(Platform().GetTickCount(), 350u);
+}
+
+TEST(CConsolePlatform, QuestionsTakeTheCautiousDefault)
+{
+    CConsolePlatform console;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(console.MessageBox("Overwrite?", MB_YESNO), IDNO);
+    EXPECT_EQ(console.MessageBox("Continue?", MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(console.MessageBox("Note.", MB_OK), IDOK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Overwrite?\nContinue?\nNote.\n");
+    EXPECT_FALSE(console.AskFileName({}).has_value());
+}
