@@ -4,7 +4,9 @@
 #include "CDmbBuffer.h"
 #include "CPatternItem.h"
 
+#include <cstring>
 #include <random>
+#include <vector>
 
 using namespace varnel;
 
@@ -23,8 +25,8 @@ static void BM_Synthesis(benchmark::State& state)
 }
 BENCHMARK(BM_Synthesis)->ArgsProduct({{1, 2, 3, 4, 5}, {8, 12, 16, 24, 32}})->Unit(benchmark::kMillisecond);
 
-// Walks 100M samples run by run through GetSamples, as saves and pattern
-// loading do.
+// Walks 100M samples run by run through GetSamples and copies each run out,
+// as saves and pattern loading do.
 static void BM_GetSamplesWalk(benchmark::State& state)
 {
     constexpr int n = 100'000'000;
@@ -34,17 +36,18 @@ static void BM_GetSamplesWalk(benchmark::State& state)
         return;
     }
     const int chunk = static_cast<int>(state.range(0));
+    std::vector<uint8_t> scratch(static_cast<size_t>(chunk));
     for (auto _ : state) {
-        uint64_t sum = 0;
         for (int start = 0; start < n;) {
             int count = chunk;
             const uint8_t* p = item.GetSamples(start, &count);
-            sum += p[0] + p[count - 1];
+            std::memcpy(scratch.data(), p, static_cast<size_t>(count));
             start += count;
         }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(scratch.data());
     }
     state.SetItemsProcessed(state.iterations() * int64_t(n));
+    state.SetBytesProcessed(state.iterations() * int64_t(n));
 }
 BENCHMARK(BM_GetSamplesWalk)->Arg(4096)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
