@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <algorithm>
 
 namespace varnel {
 
@@ -177,6 +178,7 @@ QWidget* CDialogBuilder::CreateRadio(const CControlTemplate& control)
     m_pRadioGroup->addButton(radio);
     radio->setChecked(control.nStyle & CS_CHECKED);
     Place(*radio, control, nullptr);
+    FitToText(*radio);
     return radio;
 }
 
@@ -185,6 +187,7 @@ QWidget* CDialogBuilder::CreateCheck(const CControlTemplate& control)
     auto* check = new QCheckBox(QString::fromStdString(control.strText), &m_host);
     check->setChecked(control.nStyle & CS_CHECKED);
     Place(*check, control, nullptr);
+    FitToText(*check);
     return check;
 }
 
@@ -233,6 +236,13 @@ void CDialogBuilder::Place(QWidget& widget, const CControlTemplate& control, con
     if (pAttached)
         units = units.united(QRect(pAttached->x, pAttached->y, pAttached->cx, pAttached->cy));
     widget.setGeometry(MapDialogRect(units));
+}
+
+void CDialogBuilder::FitToText(QWidget& button)
+{
+    // Qt's check boxes and radios react to the mouse only over their mark
+    // and text: they end where the text ends, so no dead area takes focus.
+    button.resize(std::min(button.width(), button.sizeHint().width()), button.height());
 }
 
 void CDialogBuilder::Register(int id, QWidget* widget)

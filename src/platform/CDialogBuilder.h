@@ -50,6 +50,7 @@ private:
     QWidget* CreateCombo(const CControlTemplate& control);
     QWidget* CreateIcon(const CControlTemplate& control);
     void Place(QWidget& widget, const CControlTemplate& control, const CControlTemplate* pAttached);
+    void FitToText(QWidget& button);
     void Register(int id, QWidget* widget);
 
     QWidget& m_host;
