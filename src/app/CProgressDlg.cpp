@@ -92,7 +92,10 @@ void CProgressDlg::accept()
 
 void CProgressDlg::reject()
 {
-    CloseNow();
+    // Escape acts like the Close button, and only where there is one: a
+    // window without it closes itself when its operation is done.
+    if (m_bShowClose)
+        CloseNow();
 }
 
 void CProgressDlg::timerEvent(QTimerEvent* event)

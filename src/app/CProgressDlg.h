@@ -38,7 +38,7 @@ public:
     QWidget* Control(int id) const { return m_builder.Control(id); }
 
 protected:
-    // The Close button and Escape close the window at once.
+    // The Close button and Escape (when the button is shown) close the window at once.
     void accept() override;
     void reject() override;
     void timerEvent(QTimerEvent* event) override;

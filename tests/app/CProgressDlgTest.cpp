@@ -108,6 +108,13 @@ TEST(CProgressDlgTest, CloseButtonBeforeTheTimerDeletesAtOnce)
         EXPECT_TRUE(dlg.isNull());
         QTest::qWait(20);   // lets the killed timer's period pass
     }
+    // Without a Close button the window cannot be closed by the user.
+    QPointer<CProgressDlg> dlg = new CProgressDlg(false);
+    QTest::keyClick(dlg, Qt::Key_Escape);
+    FlushDeletes();
+    ASSERT_FALSE(dlg.isNull());
+    EXPECT_TRUE(dlg->isVisible());
+    dlg->Close(-1);
 }
 
 // The platform's report never touches a window the user already closed,
