@@ -37,7 +37,10 @@ CFileFormatDlg::CFileFormatDlg(const CFileFormatRequest& request, QWidget* paren
 
 void CFileFormatDlg::ShowFileFigures()
 {
-    m_builder.Get<QLabel>(IDC_FILE_NAME)->setText(QString::fromStdString(m_request.strTitle));
+    // A name too long for its field can still be read in full in the tooltip.
+    auto* name = m_builder.Get<QLabel>(IDC_FILE_NAME);
+    name->setText(QString::fromStdString(m_request.strTitle));
+    name->setToolTip(name->text());
     m_builder.Get<QLabel>(IDC_SAMPLE_BITS)->setText(QString::number(m_request.nSampleBits));
     m_builder.Get<QLabel>(IDC_POST_TRIGGER)->setText(QString::number(m_request.nPostTrigger));
     m_builder.Get<QLabel>(IDC_PRE_TRIGGER)->setText(QString::number(m_request.nTriggerAddress));
