@@ -17,8 +17,6 @@ class CProgressDlg : public QDialog {
     Q_OBJECT
 public:
     enum : int { IDC_TITLE = 1260, IDC_MESSAGE = 1261, IDC_PROGRESS = 1262, IDC_CLOSE = 1 };
-    // The self-close timer's identifier among the application's timers.
-    enum : int { ID_CLOSE_TIMER = 500 };
 
     explicit CProgressDlg(bool bShowClose, QWidget* parent = nullptr);
     ~CProgressDlg() override;
@@ -54,7 +52,7 @@ private:
     int m_nCloseDelay = 0;          // milliseconds of the pending self-close
     bool m_bShowClose = false;
     QString m_strText;              // the message as last set
-    int m_nCloseTimer = 0;          // Qt's id of the running self-close timer, 0 = none
+    int m_nCloseTimer = 0;          // the running self-close timer (the application's timer 500), 0 = none
     bool m_bBusyCursor = false;
     bool m_bClosing = false;
 };

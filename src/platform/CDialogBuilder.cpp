@@ -173,13 +173,27 @@ QWidget* CDialogBuilder::CreateRadio(const CControlTemplate& control)
 {
     auto* radio = new QRadioButton(QString::fromStdString(control.strText), &m_host);
     if (!m_pRadioGroup)
-        m_pRadioGroup = new QButtonGroup(&m_host);
+        m_pRadioGroup = NewRadioGroup();
     radio->setAutoExclusive(false);
     m_pRadioGroup->addButton(radio);
     radio->setChecked(control.nStyle & CS_CHECKED);
     Place(*radio, control, nullptr);
     FitToText(*radio);
     return radio;
+}
+
+QButtonGroup* CDialogBuilder::NewRadioGroup()
+{
+    // Tab enters a group of radios at its checked one; the arrow keys move
+    // within the group.
+    auto* group = new QButtonGroup(&m_host);
+    QObject::connect(group, &QButtonGroup::buttonToggled, group, [group](QAbstractButton* button, bool bChecked) {
+        if (!bChecked)
+            return;
+        for (QAbstractButton* other : group->buttons())
+            other->setFocusPolicy(other == button ? Qt::StrongFocus : Qt::ClickFocus);
+    });
+    return group;
 }
 
 QWidget* CDialogBuilder::CreateCheck(const CControlTemplate& control)

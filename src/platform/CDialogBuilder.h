@@ -45,6 +45,7 @@ private:
     QWidget* CreateStatic(const CControlTemplate& control);
     QWidget* CreateButton(const CControlTemplate& control);
     QWidget* CreateRadio(const CControlTemplate& control);
+    QButtonGroup* NewRadioGroup();
     QWidget* CreateCheck(const CControlTemplate& control);
     QWidget* CreateSpin(const CControlTemplate& edit, const CControlTemplate* pSpin);
     QWidget* CreateCombo(const CControlTemplate& control);

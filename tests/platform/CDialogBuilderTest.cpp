@@ -110,6 +110,25 @@ TEST(CDialogBuilderTest, RadioGroupsAreIndependent)
     EXPECT_TRUE(b.Get<QRadioButton>(102)->isChecked());
 }
 
+// Keyboard: Tab enters a radio group at its checked radio, arrows move the choice.
+TEST(CDialogBuilderTest, TabEntersRadioGroupsAtTheCheckedRadio)
+{
+    BuiltDialog built(QApplication::font());
+    built.dialog.show();
+    built.dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&built.dialog));
+    CDialogBuilder& b = built.builder;
+    b.Control(101)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), b.Control(104));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), b.Control(103));
+    EXPECT_TRUE(b.Get<QRadioButton>(103)->isChecked());
+    EXPECT_TRUE(b.Get<QRadioButton>(101)->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), b.Control(101));
+}
+
 // Enter presses the default button (OK accepts), Escape and Cancel reject.
 TEST(CDialogBuilderTest, EnterAcceptsAndEscapeOrCancelRejects)
 {
