@@ -6,7 +6,7 @@
 # base name matches VARNEL_GUI_NAME_REGEX: dialogs (…Dlg), windows (…Wnd),
 # frames, bars, views, the application object and the Qt-backed platform
 # services (CQt…).
-set(VARNEL_GUI_NAME_REGEX "(Dlg|Wnd|Frame|Bar|View|Widget|Builder)$|^CQt|^CVarnelApp$|^CDialogTemplate")
+set(VARNEL_GUI_NAME_REGEX "(Dlg|Wnd|Frame|Bar|View|Widget|Builder)$|^CQt|^CVarnelApp$")
 
 function(varnel_split_sources out_core out_gui)
   set(core "")

@@ -1,9 +1,12 @@
 #include "CQtPlatform.h"
 
+#include "CFileFormatDlg.h"
+#include "CQtProgress.h"
+#include "CSignalFileDlg.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
@@ -12,16 +15,6 @@
 namespace varnel {
 
 namespace {
-
-// Until the progress window exists, long operations report nothing visible.
-class CSilentProgress : public IProgress {
-public:
-    void SetTitle(const std::string&) override {}
-    void SetMessage(const std::string&, bool) override {}
-    void SetRange(int, int) override {}
-    void SetPos(int) override {}
-    void Close(int) override {}
-};
 
 QString MimeTypeFor(const std::string& format)
 {
@@ -63,39 +56,26 @@ int CQtPlatform::MessageBox(const std::string& text, unsigned style)
 
 std::optional<CFileDialogResult> CQtPlatform::AskFileName(const CFileDialogRequest& request)
 {
-    QStringList filters;
-    for (const auto& f : request.aFilters) {
-        auto bar = f.find('|');
-        QString text = QString::fromStdString(f.substr(0, bar));
-        QString patterns = bar == std::string::npos ? QString() : QString::fromStdString(f.substr(bar + 1));
-        filters << QStringLiteral("%1 (%2)").arg(text, patterns.replace(';', ' '));
-    }
-    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.strTitle));
-    dialog.setAcceptMode(request.bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(filters);
-    if (request.nFilterIndex >= 0 && request.nFilterIndex < filters.size())
-        dialog.selectNameFilter(filters[request.nFilterIndex]);
-    dialog.setDefaultSuffix(QString::fromStdString(request.strDefaultExt));
-    if (!request.strInitialPath.empty())
-        dialog.selectFile(QString::fromStdString(request.strInitialPath));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    CSignalFileDlg dialog(request, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    CFileDialogResult result;
-    result.strPath = dialog.selectedFiles().first().toStdString();
-    result.nFilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
-    result.bTimeColumn = request.bTimeColumn;
+    CFileDialogResult result = dialog.Result();
+    if (result.strPath.empty())
+        return std::nullopt;
     return result;
 }
 
-std::optional<CFileFormatChoice> CQtPlatform::AskFileFormat(const CFileFormatRequest&)
+std::optional<CFileFormatChoice> CQtPlatform::AskFileFormat(const CFileFormatRequest& request)
 {
-    return std::nullopt;
+    CFileFormatDlg dialog(request, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Choice();
 }
 
-std::unique_ptr<IProgress> CQtPlatform::CreateProgress(bool)
+std::unique_ptr<IProgress> CQtPlatform::CreateProgress(bool bShowClose)
 {
-    return std::make_unique<CSilentProgress>();
+    return std::make_unique<CQtProgress>(bShowClose);
 }
 
 void CQtPlatform::Beep()

@@ -1,0 +1,64 @@
+#pragma once
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+#include <map>
+
+#include "CDialogTemplates.h"
+
+class QButtonGroup;
+class QFont;
+
+namespace varnel {
+
+// Turns a dialog template into Qt widgets inside a host widget, each at the
+// template's position converted from dialog units with the host font's real
+// metrics, and finds them again by control id.
+//
+// A dialog unit is a quarter of the font's average character width across
+// and an eighth of its height down. An edit followed by a spin becomes one
+// spin box known under both ids. Radios between two group starts exclude
+// each other. In a QDialog host the caption and size are applied, the
+// default button is marked, button 1 accepts and button 2 rejects.
+class CDialogBuilder {
+public:
+    explicit CDialogBuilder(QWidget& host);
+
+    // Builds the template with that number (which must exist) or the given one.
+    void Build(int templateId);
+    void Build(const CDialogTemplate& dialogTemplate);
+
+    // The control with that id, or nullptr.
+    QWidget* Control(int id) const;
+    template <class T>
+    T* Get(int id) const { return qobject_cast<T*>(Control(id)); }
+
+    // Pixels of a dialog-unit rectangle for the host's font.
+    QRect MapDialogRect(const QRect& units) const;
+    // Average character width and height of a font: the base of the dialog units.
+    static QSize BaseUnits(const QFont& font);
+
+private:
+    void AddControl(const CControlTemplate& control, const CControlTemplate* pNext);
+    QWidget* CreateWidget(const CControlTemplate& control, const CControlTemplate* pNext);
+    QWidget* CreateStatic(const CControlTemplate& control);
+    QWidget* CreateButton(const CControlTemplate& control);
+    QWidget* CreateRadio(const CControlTemplate& control);
+    QButtonGroup* NewRadioGroup();
+    QWidget* CreateCheck(const CControlTemplate& control);
+    QWidget* CreateSpin(const CControlTemplate& edit, const CControlTemplate* pSpin);
+    QWidget* CreateCombo(const CControlTemplate& control);
+    QWidget* CreateIcon(const CControlTemplate& control);
+    void Place(QWidget& widget, const CControlTemplate& control, const CControlTemplate* pAttached);
+    void FitToText(QWidget& button);
+    void Register(int id, QWidget* widget);
+
+    QWidget& m_host;
+    QSize m_base;
+    std::map<int, QPointer<QWidget>> m_controls;
+    QButtonGroup* m_pRadioGroup = nullptr;
+    bool m_bSkipNext = false;
+};
+
+} // namespace varnel

@@ -1,0 +1,96 @@
+#include "CDialogTemplates.h"
+
+#include <algorithm>
+
+namespace varnel {
+
+namespace {
+
+using K = EControlKind;
+
+// The dialog font of every template; the builder substitutes the desktop's
+// user-interface font, whose metrics then define the dialog unit.
+const char* const kDialogFont = "MS Sans Serif";
+
+CDialogTemplate FileFormatTemplate()
+{
+    return {CDialogTemplates::IDD_FILE_FORMAT, "File Format", 262, 184, kDialogFont, 8, {
+        // What the file holds.
+        {kStaticId, K::Static, "File Name: ", 7, 8, 78, 8, 0},
+        {1211, K::Static, "", 87, 7, 168, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Sample bits", 7, 21, 78, 8, 0},
+        {1212, K::Static, "", 87, 20, 50, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Post Trigger samples:", 7, 34, 78, 8, 0},
+        {1213, K::Static, "", 87, 33, 50, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Pre Trigger samples:", 7, 47, 78, 8, 0},
+        {1214, K::Static, "", 87, 46, 50, 10, CS_SUNKEN},
+        // Which samples are read.
+        {kStaticId, K::GroupBox, "Length option", 7, 62, 122, 68, 0},
+        {kStaticId, K::Static, "From", 14, 76, 22, 8, 0},
+        {1200, K::Radio, "Beginning", 40, 75, 84, 10, CS_GROUP},
+        {1201, K::Radio, "Trigger point", 40, 88, 84, 10, CS_CHECKED},
+        {kStaticId, K::Static, "To", 14, 105, 22, 8, CS_GROUP},
+        {1205, K::Check, "End", 40, 104, 84, 10, CS_CHECKED | CS_GROUP},
+        {1206, K::Edit, "", 40, 115, 72, 12, CS_DISABLED},
+        {1207, K::Spin, "", 112, 115, 11, 12, CS_DISABLED},
+        // How stored words become samples.
+        {kStaticId, K::GroupBox, "Read option", 135, 62, 120, 68, 0},
+        {1204, K::Radio, "Multiplexed data", 142, 77, 108, 10, CS_GROUP},
+        {1202, K::Radio, "Straight sign extended", 142, 93, 108, 10, 0},
+        {1203, K::Radio, "Straight zero filled", 142, 109, 108, 10, 0},
+        // Which bits of each stored word are taken.
+        {kStaticId, K::GroupBox, "Bits option", 7, 134, 248, 28, CS_GROUP},
+        {kStaticId, K::Static, "Start bit", 14, 147, 36, 8, 0},
+        {1208, K::Edit, "0", 52, 145, 38, 12, 0},
+        {1209, K::Spin, "", 90, 145, 11, 12, 0},
+        {kStaticId, K::Static, "Width", 124, 147, 26, 8, 0},
+        {1210, K::Combo, "32 bits\n16 bits\n12 bits\n8   bits", 152, 145, 60, 60, 0},
+        {1, K::Button, "OK", 151, 166, 50, 14, CS_DEFAULT | CS_GROUP},
+        {2, K::Button, "Cancel", 205, 166, 50, 14, 0},
+    }};
+}
+
+CDialogTemplate ProgressTemplate()
+{
+    return {CDialogTemplates::IDD_PROGRESS, "Varnel", 246, 71, kDialogFont, 8, {
+        {kStaticId, K::Icon, "128", 7, 3, 21, 20, 0},
+        {1260, K::Static, "", 38, 3, 201, 9, 0},
+        {1261, K::Static, "", 38, 14, 201, 17, 0},
+        {1262, K::Progress, "", 7, 36, 232, 10, CS_HIDDEN},
+        {1, K::Button, "Close", 86, 50, 50, 14, CS_DEFAULT},
+    }};
+}
+
+// The extension of the save dialog for signal files: a strip under the
+// file dialog's own controls.
+CDialogTemplate SignalFileSaveTemplate()
+{
+    return {CDialogTemplates::IDD_SIGNAL_FILE_SAVE, "", 120, 14, kDialogFont, 8, {
+        {1310, K::Check, "Time Column", 4, 2, 110, 10, CS_GROUP},
+    }};
+}
+
+std::vector<CDialogTemplate> MakeTemplates()
+{
+    std::vector<CDialogTemplate> all{FileFormatTemplate(), ProgressTemplate(), SignalFileSaveTemplate()};
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.nId < b.nId; });
+    return all;
+}
+
+} // namespace
+
+const std::vector<CDialogTemplate>& CDialogTemplates::All()
+{
+    static const std::vector<CDialogTemplate> templates = MakeTemplates();
+    return templates;
+}
+
+const CDialogTemplate* CDialogTemplates::Find(int id)
+{
+    for (const auto& t : All())
+        if (t.nId == id)
+            return &t;
+    return nullptr;
+}
+
+} // namespace varnel
