@@ -1,0 +1,511 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "CStringTable.h"
+#include "SimRig.h"
+
+using namespace varnel;
+using namespace varnel::test;
+
+namespace {
+
+CSimRig::COptions Sorel(const std::string& extra)
+{
+    CSimRig::COptions o;
+    o.strSorelIni = DefaultSorelIni(extra);
+    return o;
+}
+
+// The output sample n of the output board's current (single) pattern,
+// generated endlessly.
+uint32_t Played(COutputBoard& out, int64_t n)
+{
+    CPatternItem* item = out.m_aPatterns.GetAt(0);
+    const int64_t length = item->m_nLength;
+    return item->GetSample(static_cast<int>(((n % length) + length) % length));
+}
+
+} // namespace
+
+// --- settings rules (Part 2.3) ---------------------------------------------------
+
+struct CPretriggerCase {
+    int nIn, nStored;
+};
+class CInputPretrigger : public ::testing::TestWithParam<CPretriggerCase> {};
+TEST_P(CInputPretrigger, RoundsUpToAMultipleOf4)
+{
+    CSimRig rig;
+    CInputBoard* in = rig.Discover().Input();
+    ASSERT_NE(in, nullptr);
+    in->m_bModified = 0;
+    in->SetPretrigger(GetParam().nIn);
+    EXPECT_EQ(in->m_nPretriggerSet, GetParam().nStored);
+    EXPECT_EQ(in->m_bModified, 1);
+}
+INSTANTIATE_TEST_SUITE_P(Part23, CInputPretrigger,
+                         ::testing::Values(CPretriggerCase{13, 16}, CPretriggerCase{12, 12}, CPretriggerCase{0, 0},
+                                           CPretriggerCase{1, 4}, CPretriggerCase{-3, 0}, CPretriggerCase{514, 516}));
+
+struct CDepthCase {
+    unsigned nIn, nStored;
+};
+class CInputDepth : public ::testing::TestWithParam<CDepthCase> {};
+TEST_P(CInputDepth, RoundsToTheGranularity)
+{
+    CSimRig rig(Sorel("[Board1]\nGranularity=128\n"));  // doubled: 256
+    CInputBoard* in = rig.Discover().Input();
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->m_pInfoSet->GetI16(CInputBoard::RecGranularity), 256);
+    in->SetDepth(GetParam().nIn);
+    EXPECT_EQ(in->m_pInfoSet->GetU32(CInputBoard::RecDepth), GetParam().nStored);
+    EXPECT_EQ(in->GetDepth(), 2048u);  // the copy in force is unchanged until the next configuration
+    in->Prepare();
+    EXPECT_EQ(in->GetDepth(), GetParam().nStored);
+}
+INSTANTIATE_TEST_SUITE_P(Part23, CInputDepth,
+                         ::testing::Values(CDepthCase{100, 256}, CDepthCase{300, 512}, CDepthCase{512, 512},
+                                           CDepthCase{0, 256}, CDepthCase{257, 512}));
+
+struct CLevelCase {
+    int nBits, nLevel, nStored;
+};
+class CInputTriggerLevel : public ::testing::TestWithParam<CLevelCase> {};
+TEST_P(CInputTriggerLevel, IsScaledOnWideBoards)
+{
+    const CLevelCase& c = GetParam();
+    CSimRig rig(Sorel("[Board1]\nSampleBits=" + std::to_string(c.nBits) + "\n"));
+    CInputBoard* in = rig.Discover().Input();
+    ASSERT_NE(in, nullptr);
+    in->SetTriggerLevel(c.nLevel);
+    EXPECT_EQ(in->m_pInfoSet->GetI16(CInputBoard::RecTrigLevel), c.nStored);
+    in->Prepare();
+    EXPECT_EQ(in->GetTriggerLevel(), c.nLevel);
+}
+INSTANTIATE_TEST_SUITE_P(Part23, CInputTriggerLevel,
+                         ::testing::Values(CLevelCase{12, 100, 1600}, CLevelCase{8, 100, 100},
+                                           CLevelCase{16, -5, -80}, CLevelCase{8, 255, 255}));
+
+struct CModeCase {
+    int nFrom, nTo, nGranularityBefore, nGranularityAfter;
+};
+class CInputBoardMode : public ::testing::TestWithParam<CModeCase> {};
+TEST_P(CInputBoardMode, RescalesTheGranularity)
+{
+    const CModeCase& c = GetParam();
+    CSimRig rig(Sorel("[Board1]\nType=258\nSampleBits=32\n"));
+    CInputBoard* in = rig.Discover().Input();
+    ASSERT_NE(in, nullptr);
+    in->m_pInfoSet->SetI16(CInputBoard::RecWidthCode, c.nFrom);
+    in->m_pInfoSet->SetI16(CInputBoard::RecGranularity, c.nGranularityBefore);
+    in->m_bModified = 0;
+    in->SetBoardMode(c.nTo);
+    EXPECT_EQ(in->m_pInfoSet->GetI16(CInputBoard::RecGranularity), c.nGranularityAfter);
+    EXPECT_EQ(in->m_pInfoSet->GetI16(CInputBoard::RecWidthCode), c.nTo);
+    EXPECT_EQ(in->m_bModified, c.nFrom != c.nTo ? 1 : 0);
+}
+INSTANTIATE_TEST_SUITE_P(Part23, CInputBoardMode,
+                         ::testing::Values(CModeCase{1, 2, 256, 128}, CModeCase{2, 3, 256, 128},
+                                           CModeCase{3, 2, 128, 256}, CModeCase{2, 1, 128, 128},
+                                           CModeCase{3, 1, 64, 64}, CModeCase{1, 3, 256, 64},
+                                           CModeCase{2, 2, 100, 100}));
+
+TEST(CInputBoard, ThirtyTwoBitModeOnlyOnType258)
+{
+    CSimRig rig;
+    CInputBoard* in = rig.Discover().Input();
+    ASSERT_NE(in, nullptr);
+    in->SetBoardMode(3);
+    EXPECT_EQ(in->m_pInfoSet->GetI16(CInputBoard::RecWidthCode), 1);
+    in->SetBoardMode(2);
+    EXPECT_EQ(in->m_pInfoSet->GetI16(CInputBoard::RecWidthCode), 2);
+}
+
+struct CClockCase {
+    int nType, nWidth, nExternal, nIndex;
+};
+class CInputDefaultClock : public ::testing::TestWithParam<CClockCase> {};
+TEST_P(CInputDefaultClock, FollowsTheTable)
+{
+    const CClockCase& c = GetParam();
+    EXPECT_EQ(CInputBoard::DefaultClockIndex(c.nType, c.nWidth, c.nExternal), c.nIndex);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Part23, CInputDefaultClock,
+    ::testing::Values(CClockCase{512, 1, 0, 27}, CClockCase{512, 2, 0, 24}, CClockCase{512, 3, 0, 21},
+                      CClockCase{512, 1, 1, 47}, CClockCase{0x4000, 2, 0, 34}, CClockCase{3, 1, 0, 44},
+                      CClockCase{258, 2, 0, 32}, CClockCase{1, 2, 0, 30}, CClockCase{1024, 1, 0, 32},
+                      CClockCase{130, 1, 0, 42}, CClockCase{2, 1, 0, 40}, CClockCase{64, 2, 0, 25},
+                      CClockCase{2048, 1, 0, 27}, CClockCase{8, 1, 0, 32}, CClockCase{8192, 2, 0, 26},
+                      CClockCase{4096, 1, 0, 24}, CClockCase{0, 1, 0, 21}));
+
+TEST(CInputBoard, InitialisationFollowsPart23)
+{
+    CSimRig rig;
+    CInputBoard* in = rig.Discover().Input();
+    ASSERT_NE(in, nullptr);
+    EXPECT_STREQ(in->m_szModel, "DX-160");
+    EXPECT_EQ(in->m_nType, 512);
+    EXPECT_EQ(in->m_nBits, 8);
+    EXPECT_EQ(in->m_nBytes, 1);
+    EXPECT_EQ(in->m_nClock, 27);
+    EXPECT_EQ(in->m_nTransfer, 1);
+    EXPECT_EQ(in->m_nTriggerTimeout, 10);
+    EXPECT_EQ(in->m_nPretrigger, 512);
+    EXPECT_EQ(in->m_bModified, 1);
+    EXPECT_EQ(in->m_pInfo->Size(), 140u);
+    EXPECT_EQ(in->m_pInfo->GetI32(CInputBoard::RecDepth), 2048);
+    EXPECT_EQ(in->m_pInfo->GetI16(CInputBoard::RecTrigSource), 4);
+    EXPECT_EQ(in->m_pInfo->GetI16(CInputBoard::RecGranularity), 32);
+    EXPECT_FLOAT_EQ(in->m_pInfo->GetF32(CInputBoard::RecExtRate), 5e7f);
+    // Bytes of the driver are carried along untouched.
+    EXPECT_EQ(in->m_pInfo->GetU32(100), 0x534F5245u);
+    EXPECT_DOUBLE_EQ(in->GetSamplePeriod(), 25.0);
+    EXPECT_EQ(in->m_nCaptureTimeout, 1);
+    EXPECT_EQ(in->GetPatternLength(0), 512 + 2048);
+    EXPECT_EQ(in->GetPatternCount(), 1);
+    in->m_nClock = 47;
+    EXPECT_TRUE(in->IsExternalClock());
+    EXPECT_DOUBLE_EQ(in->GetSamplePeriod(), 20.0);
+    EXPECT_EQ(in->GetClockName(20), "2.5 MHz");
+    EXPECT_EQ(in->GetClockName(99), "");
+}
+
+TEST(CInputBoard, RefusesPatternFilesAndDeletion)
+{
+    CSimRig rig;
+    CInputBoard* in = rig.Discover().Input();
+    ASSERT_NE(in, nullptr);
+    EXPECT_FALSE(in->LoadPatternFile("x.sig"));
+    in->DeleteSamples(0, 0, 1);
+    ASSERT_EQ(rig.m_platform.m_aMessages.size(), 2u);
+    EXPECT_EQ(rig.m_platform.m_aMessages[0].strText, CStringTable::Load(61258));
+    EXPECT_EQ(rig.m_platform.m_aMessages[1].strText, CStringTable::Load(61277));
+    in->SelectPattern(4);
+    EXPECT_EQ(in->m_nRecord, 5);
+}
+
+// --- the capture state machine -------------------------------------------------------
+
+TEST(CInputBoard, OneShotCaptureArrivesThroughPoll)
+{
+    // Manual trigger (the driver waits for a force) on a slow 1 kHz clock, so
+    // that each state can be seen: Waiting, then Busy, then completion.
+    CSimRig rig;
+    CInputBoard* in = rig.Discover().Input();
+    ASSERT_NE(in, nullptr);
+    in->m_pInfoSet->SetI16(CInputBoard::RecTrigSource, 4101);
+    in->m_nClockSet = 9;  // 1 KHz
+    in->SetDepth(64);     // 64 ms of capture
+    in->SetPretrigger(0);
+    in->m_nTriggerTimeout = 0;
+    in->SetLoop(1);
+    EXPECT_EQ(in->Poll(), CInputBoard::StatusWaiting);
+    EXPECT_EQ(in->m_bModified, 0);
+    EXPECT_EQ(in->Poll(), CInputBoard::StatusWaiting);
+    in->Trigger();
+    EXPECT_EQ(in->m_nState, CInputBoard::StatusTriggered);
+    EXPECT_EQ(in->Poll(), CInputBoard::StatusBusy);
+    const int status = rig.PollUntilComplete(*in);
+    EXPECT_EQ(status, CInputBoard::StatusComplete | CInputBoard::StatusBusy);
+    EXPECT_EQ(in->GetPatternLength(0), 64);
+    in->Finish();
+    EXPECT_EQ(in->m_nState, 0);
+}
+
+TEST(CInputBoard, TriggerTimeoutForcesTheCapture)
+{
+    CSimRig rig(Sorel("[Faults]\nTriggerNeverComes=1\n"));
+    CInputBoard* in = rig.Discover().Input();
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->Poll(), CInputBoard::StatusWaiting);
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    // Forced (status 2); the 64 us capture is over within the 1 ms sleep.
+    EXPECT_EQ(in->Poll(), CInputBoard::StatusComplete | CInputBoard::StatusAuto);
+    // The next poll starts the next acquisition.
+    EXPECT_EQ(in->Poll(), CInputBoard::StatusWaiting);
+}
+
+TEST(CInputBoard, FinishForcesAWaitingCapture)
+{
+    CSimRig rig(Sorel("[Faults]\nTriggerNeverComes=1\n"));
+    CInputBoard* in = rig.Discover().Input();
+    ASSERT_NE(in, nullptr);
+    in->m_nTriggerTimeout = 0;
+    EXPECT_EQ(in->Poll(), CInputBoard::StatusWaiting);
+    EXPECT_EQ(in->Poll(), CInputBoard::StatusWaiting);
+    in->Finish();
+    EXPECT_EQ(in->m_nState, 0);
+    EXPECT_EQ(in->m_bModified, 0);
+    bool ok = false;
+    in->GetSample(0, &ok);
+    EXPECT_TRUE(ok);
+}
+
+TEST(CInputBoard, FinishAbortsACaptureThatNeverEnds)
+{
+    CSimRig rig(Sorel("[Faults]\nCaptureNeverEnds=1\n"));
+    CInputBoard* in = rig.Discover().Input();
+    ASSERT_NE(in, nullptr);
+    in->m_pInfoSet->SetI16(CInputBoard::RecTrigSource, 5);  // software: triggers at once
+    rig.m_platform.UseManualClock();
+    EXPECT_EQ(in->Poll(), CInputBoard::StatusBusy);
+    EXPECT_EQ(in->Poll(), CInputBoard::StatusBusy);
+    const uint32_t before = rig.m_platform.GetTickCount();
+    in->Finish();
+    EXPECT_GE(rig.m_platform.GetTickCount() - before, static_cast<uint32_t>(in->m_nCaptureTimeout));
+    EXPECT_EQ(in->m_nState, 0);
+    EXPECT_EQ(in->m_bModified, 1);  // the next capture reconfigures the board
+}
+
+TEST(CInputBoard, ContinuousCaptureRearms)
+{
+    CSimRig rig;
+    CBoardDiscovery& d = rig.Discover();
+    ASSERT_NE(d.Output(), nullptr);
+    CInputBoard* in = d.Input();
+    in->m_nTriggerTimeout = 0;
+    ASSERT_TRUE(d.Output()->Generate(true));
+    for (int acquisition = 0; acquisition < 3; ++acquisition) {
+        const int status = rig.PollUntilComplete(*in);
+        ASSERT_NE(status, -1);
+        EXPECT_EQ(status & 0xFFF, CInputBoard::StatusTriggered);
+        for (int i = -512; i < 2048; i += 97) {
+            bool ok = false;
+            EXPECT_EQ(in->GetSample(i, &ok), Played(*d.Output(), i) & 0xFF) << i;
+            EXPECT_TRUE(ok);
+        }
+    }
+    d.Output()->Stop();
+}
+
+TEST(CInputBoard, GetSamplesIsRefusedOutsideTheCapture)
+{
+    CSimRig rig;
+    CInputBoard* in = rig.Discover().Input();
+    ASSERT_NE(in, nullptr);
+    int count = 10;
+    EXPECT_EQ(in->GetSamples(2048, &count), nullptr);
+    EXPECT_EQ(in->GetSamples(-513, &count), nullptr);
+    bool ok = true;
+    EXPECT_EQ(in->GetSample(5000, &ok), 0u);
+    EXPECT_FALSE(ok);
+}
+
+// --- the loopback ----------------------------------------------------------------------
+
+class CInputTransfer : public ::testing::TestWithParam<int> {};
+
+TEST_P(CInputTransfer, ACounterReadsBackBitExact)
+{
+    CSimRig rig;
+    CBoardDiscovery& d = rig.Discover();
+    COutputBoard* out = d.Output();
+    CInputBoard* in = d.Input();
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(in, nullptr);
+    in->m_nTransfer = GetParam();
+    in->m_nTriggerTimeout = 0;
+    in->SetDepth(20000);  // several pages and passes
+    ASSERT_TRUE(out->Generate(true));
+    ASSERT_NE(rig.PollUntilComplete(*in), -1);
+    const int p = in->m_nCapturedPretrigger;
+    ASSERT_EQ(p, 512);
+    ASSERT_EQ(in->GetPatternLength(0), 512 + 20000);
+    // Sample 0 is the first sample of a pass; the pretrigger is the end of the previous pass.
+    for (int i = -p; i < 20000; ++i) {
+        bool ok = false;
+        const uint32_t v = in->GetSample(i, &ok);
+        ASSERT_TRUE(ok) << i;
+        ASSERT_EQ(v, Played(*out, i) & 0xFF) << "sample " << i;
+    }
+    int mismatches = 0;
+    for (int start = -p; start < 20000;) {
+        int count = 20000 - start;
+        const uint8_t* data = in->GetSamples(start, &count);
+        ASSERT_NE(data, nullptr) << start;
+        ASSERT_GT(count, 0);
+        for (int j = 0; j < count; ++j)
+            mismatches += data[j] != (Played(*out, start + j) & 0xFF);
+        start += count;
+    }
+    EXPECT_EQ(mismatches, 0);
+    out->Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Part27, CInputTransfer, ::testing::Values(0, 1, 2, 3));
+
+TEST(CInputBoard, SixteenBitModeReadsBothBytes)
+{
+    CSimRig rig(Sorel("[Board1]\nSampleBits=16\n"));
+    CBoardDiscovery& d = rig.Discover();
+    CInputBoard* in = d.Input();
+    in->SetBoardMode(2);
+    in->m_nTriggerTimeout = 0;
+    for (int transfer : {0, 1, 2}) {
+        in->m_nTransfer = transfer;
+        ASSERT_TRUE(d.Output()->Generate(true));
+        ASSERT_NE(rig.PollUntilComplete(*in), -1);
+        EXPECT_EQ(in->m_nBytes, 2);
+        for (int i = -512; i < 2048; i += 7) {
+            bool ok = false;
+            ASSERT_EQ(in->GetSample(i, &ok), Played(*d.Output(), i) & 0xFFFF) << transfer << " " << i;
+        }
+        in->Finish();
+    }
+}
+
+TEST(CInputBoard, MissingTransferExportsAreSkipped)
+{
+    CSimRig::COptions o;
+    o.bMissingExports = true;
+    CSimRig rig(o);
+    CBoardDiscovery& d = rig.Discover();
+    CInputBoard* in = d.Input();
+    ASSERT_NE(in, nullptr);
+    in->m_nTriggerTimeout = 0;
+    ASSERT_TRUE(d.Output()->Generate(true));
+    ASSERT_NE(rig.PollUntilComplete(*in), -1);
+    // Sample by sample still works; the block transfers are skipped without harm.
+    in->m_nTransfer = 0;
+    in->ReadTrigger();
+    bool ok = false;
+    EXPECT_EQ(in->GetSample(100, &ok), Played(*d.Output(), 100) & 0xFF);
+    for (int transfer : {1, 2}) {
+        in->m_nTransfer = transfer;
+        in->ReadTrigger();
+        int count = 4096;
+        EXPECT_NE(in->GetSamples(1000, &count), nullptr);
+    }
+}
+
+TEST(CInputBoard, ATriggerAddressOffsetWidensThePretrigger)
+{
+    CSimRig rig(Sorel("[Board1]\nTriggerAddressOffset=2\n"));
+    CBoardDiscovery& d = rig.Discover();
+    CInputBoard* in = d.Input();
+    in->m_nTriggerTimeout = 0;
+    ASSERT_TRUE(d.Output()->Generate(true));
+    ASSERT_NE(rig.PollUntilComplete(*in), -1);
+    EXPECT_EQ(in->m_nTriggerAddress, 514);
+    EXPECT_EQ(in->m_nCapturedPretrigger, 514);
+    EXPECT_EQ(in->GetPatternLength(0), 514 + 2048);
+    for (int i = -514; i < 2048; i += 11) {
+        bool ok = false;
+        ASSERT_EQ(in->GetSample(i, &ok), Played(*d.Output(), i) & 0xFF) << i;
+    }
+}
+
+// --- injected faults ------------------------------------------------------------------------
+
+struct CFaultCase {
+    const char* szName;
+    uint32_t nStuck0, nStuck1, nInvert;
+    int nDelay;
+    uint32_t nPpm;
+    uint64_t nSeed;
+};
+
+class CInputFault : public ::testing::TestWithParam<CFaultCase> {};
+
+// Capture first, then generate one pass: the capture's sample 0 is output
+// sample 0 and its pretrigger the idle level before the first pass.
+TEST_P(CInputFault, ShowsUpExactlyWhereExpected)
+{
+    const CFaultCase& c = GetParam();
+    char wire[256];
+    std::snprintf(wire, sizeof wire, "[Wire]\nStuck0=0x%X\nStuck1=0x%X\nInvert=0x%X\nDelay=%d\nErrorPpm=%u\nErrorSeed=%llu\n",
+                  c.nStuck0, c.nStuck1, c.nInvert, c.nDelay, c.nPpm, static_cast<unsigned long long>(c.nSeed));
+    CSimRig rig(Sorel(wire));
+    CBoardDiscovery& d = rig.Discover();
+    COutputBoard* out = d.Output();
+    CInputBoard* in = d.Input();
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(in, nullptr);
+    in->m_nTriggerTimeout = 0;
+    out->SetLoop(1);
+    EXPECT_EQ(in->Poll(), CInputBoard::StatusWaiting);
+    ASSERT_TRUE(out->Generate(true));
+    ASSERT_EQ(rig.PollUntilComplete(*in), CInputBoard::StatusComplete | CInputBoard::StatusTriggered);
+
+    int differences = 0, expectedDifferences = 0;
+    for (int i = -512; i < 2048; ++i) {
+        const int64_t n = int64_t(i) - c.nDelay;
+        uint32_t v = (n >= 0 && n < 2048) ? Played(*out, n) & 0xFF : 0;
+        if (c.nPpm) {
+            // The bench's bit errors (README): splitmix64 of seed + n.
+            uint64_t x = c.nSeed + static_cast<uint64_t>(n) + 0x9E3779B97F4A7C15ull;
+            x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+            x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+            x ^= x >> 31;
+            if (x % 1000000u < c.nPpm)
+                v ^= 1u << ((x >> 32) % 8);
+        }
+        v = (((v ^ c.nInvert) & ~c.nStuck0) | c.nStuck1) & 0xFF;
+        bool ok = false;
+        const uint32_t got = in->GetSample(i, &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(got, v) << "sample " << i;
+        // Compare against the pattern as Compare would (low 8 bits, samples 0..D-1).
+        if (i >= 0) {
+            differences += got != (Played(*out, i) & 0xFF);
+            expectedDifferences += v != (Played(*out, i) & 0xFF);
+        }
+    }
+    EXPECT_EQ(differences, expectedDifferences);
+    if (c.nStuck0 == 0 && c.nStuck1 == 0 && c.nInvert == 0 && c.nDelay == 0 && c.nPpm == 0)
+        EXPECT_EQ(differences, 0);
+    else
+        EXPECT_GT(differences, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bench, CInputFault,
+    ::testing::Values(CFaultCase{"None", 0, 0, 0, 0, 0, 1}, CFaultCase{"StuckAt0Bit0", 0x01, 0, 0, 0, 0, 1},
+                      CFaultCase{"StuckAt1Bit7", 0, 0x80, 0, 0, 0, 1}, CFaultCase{"InvertedNibble", 0, 0, 0x0F, 0, 0, 1},
+                      CFaultCase{"Delay5", 0, 0, 0, 5, 0, 1}, CFaultCase{"BitErrors", 0, 0, 0, 0, 20000, 7},
+                      CFaultCase{"Everything", 0x10, 0x02, 0x40, 3, 5000, 99}),
+    [](const ::testing::TestParamInfo<CFaultCase>& info) { return std::string(info.param.szName); });
+
+TEST(CInputBoard, AStuckBitDiffersExactlyWhereThePatternBitDiffers)
+{
+    CSimRig rig(Sorel("[Wire]\nStuck1=0x04\n"));
+    CBoardDiscovery& d = rig.Discover();
+    CInputBoard* in = d.Input();
+    in->m_nTriggerTimeout = 0;
+    ASSERT_TRUE(d.Output()->Generate(true));
+    ASSERT_NE(rig.PollUntilComplete(*in), -1);
+    for (int i = 0; i < 2048; ++i) {
+        bool ok = false;
+        const uint32_t pattern = Played(*d.Output(), i) & 0xFF;
+        const bool differs = in->GetSample(i, &ok) != pattern;
+        ASSERT_EQ(differs, (pattern & 0x04) == 0) << i;
+    }
+}
+
+TEST(CInputBoard, AChainCapturesOnEveryBoard)
+{
+    CSimRig::COptions o;
+    o.strPtxIni = DefaultPtxIni("", 2);
+    o.strSorelIni = DefaultSorelIni("", 2);
+    CSimRig rig(o);
+    CBoardDiscovery& d = rig.Discover();
+    ASSERT_EQ(d.Output()->ChainLength(), 2);
+    ASSERT_EQ(d.Input()->ChainLength(), 2);
+    auto* out2 = static_cast<COutputBoard*>(d.Output()->m_pNext);
+    // The slave plays its own pattern: a counter from 0x40.
+    CPatternItem* item = out2->m_aPatterns.GetAt(0);
+    for (int i = 0; i < item->m_nLength; ++i)
+        reinterpret_cast<uint32_t*>(item->m_pData)[i] = static_cast<uint32_t>(i + 0x40);
+    d.Input()->m_nTriggerTimeout = 0;
+    ASSERT_TRUE(d.Output()->Generate(true));
+    ASSERT_NE(rig.PollUntilComplete(*d.Input()), -1);
+    auto* in2 = static_cast<CInputBoard*>(d.Input()->m_pNext);
+    for (int i = -512; i < 2048; i += 5) {
+        bool ok = false;
+        ASSERT_EQ(d.Input()->GetSample(i, &ok), Played(*d.Output(), i) & 0xFF) << i;
+        ASSERT_EQ(in2->GetSample(i, &ok), Played(*out2, i) & 0xFF) << i;
+    }
+    d.Output()->Stop();
+}
