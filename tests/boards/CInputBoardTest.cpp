@@ -509,3 +509,63 @@ TEST(CInputBoard, AChainCapturesOnEveryBoard)
     }
     d.Output()->Stop();
 }
+
+namespace {
+int g_nCaptureModes = 0;
+int g_nChainStarts = 0;
+sorel_capture_mode_fn g_pCaptureMode = nullptr;
+sorel_start_capture_fn g_pStart = nullptr;
+int16_t CountCaptureMode(int16_t mode, int16_t rate, int16_t unit)
+{
+    ++g_nCaptureModes;
+    return g_pCaptureMode(mode, rate, unit);
+}
+int16_t CountChainStart(int16_t autoTrigger)
+{
+    ++g_nChainStarts;
+    return g_pStart(autoTrigger);
+}
+} // namespace
+
+TEST(CInputBoard, ASlaveIsConfiguredTwice)
+{
+    CSimRig::COptions o;
+    o.strSorelIni = DefaultSorelIni("", 3);
+    CSimRig rig(o);
+    CBoardDiscovery& d = rig.Discover();
+    ASSERT_EQ(d.Input()->ChainLength(), 3);
+    CSorelDriver* driver = d.InputDriver();
+    g_pCaptureMode = driver->sorel_capture_mode;
+    driver->sorel_capture_mode = &CountCaptureMode;
+    g_nCaptureModes = 0;
+    d.Input()->Configure();
+    // Master once; board 2 twice, and each of its configurations configures board 3 twice.
+    EXPECT_EQ(g_nCaptureModes, 1 + 2 + 4);
+    for (CBoard* b = d.Input(); b; b = b->m_pNext)
+        EXPECT_EQ(b->m_bModified, 0);
+}
+
+TEST(CInputBoard, ASelectedBoardUsesThePerBoardCalls)
+{
+    CSimRig::COptions o;
+    o.strSorelIni = DefaultSorelIni("", 3);
+    CSimRig rig(o);
+    CBoardDiscovery& d = rig.Discover(2, 0);
+    CInputBoard* in = d.Input();
+    ASSERT_NE(in, nullptr);
+    ASSERT_EQ(in->m_nBoard, 2);
+    ASSERT_EQ(in->ChainLength(), 1);
+    CSorelDriver* driver = d.InputDriver();
+    g_pStart = driver->sorel_start_capture;
+    driver->sorel_start_capture = &CountChainStart;
+    g_nChainStarts = 0;
+    in->m_nTriggerTimeout = 0;
+    ASSERT_TRUE(d.Output()->Generate(true));
+    ASSERT_NE(rig.PollUntilComplete(*in), -1);
+    EXPECT_EQ(g_nChainStarts, 0);
+    // Input board 2 is wired to the only output board.
+    for (int i = -512; i < 2048; i += 13) {
+        bool ok = false;
+        ASSERT_EQ(in->GetSample(i, &ok), Played(*d.Output(), i) & 0xFF) << i;
+    }
+}
