@@ -310,7 +310,11 @@ int CInputBoard::GetPatternCount()
     return 1;
 }
 
-int CInputBoard::GetPatternLength(int /*pattern*/) { return m_nCapturedPretrigger + Depth(); }
+int CInputBoard::GetPatternLength(int /*pattern*/)
+{
+    // P + D, kept inside int whatever the settings hold.
+    return static_cast<int>(std::clamp<int64_t>(int64_t(m_nCapturedPretrigger) + Depth(), 0, INT_MAX));
+}
 
 // --- settings -------------------------------------------------------------------
 
@@ -379,8 +383,8 @@ void CInputBoard::Prepare()
     case 3: m_nBits = 32; m_nBytes = 4; break;
     default: break;
     }
-    if (m_nViewPos < -m_nPretrigger)
-        m_nViewPos = -m_nPretrigger;
+    if (m_nViewPos < -int64_t(m_nPretrigger))
+        m_nViewPos = static_cast<int>(std::max<int64_t>(-int64_t(m_nPretrigger), INT_MIN));
     else if (m_nViewPos >= Depth())
         m_nViewPos = Depth() - 1;
 }
@@ -517,7 +521,7 @@ void CInputBoard::ReadTrigger()
         DriverCall(m_pDriver->sorel_need_ram, 1);
         const int32_t t = DriverCall(m_pDriver->sorel_trigger_address);
         m_nTriggerAddress = t;
-        m_nCapturedPretrigger = m_nPretrigger + t % 4;
+        m_nCapturedPretrigger = static_cast<int>(std::clamp<int64_t>(int64_t(m_nPretrigger) + t % 4, INT_MIN + 1, INT_MAX));
         const int p = m_nCapturedPretrigger;
         if (m_nViewPos < -p)
             m_nViewPos = -p;

@@ -197,7 +197,7 @@ TEST(CInputBoard, OneShotCaptureArrivesThroughPoll)
     ASSERT_NE(in, nullptr);
     in->m_pInfoSet->SetI16(CInputBoard::RecTrigSource, 4101);
     in->m_nClockSet = 9;  // 1 KHz
-    in->SetDepth(64);     // 64 ms of capture
+    in->SetDepth(128);    // 128 ms of capture
     in->SetPretrigger(0);
     in->m_nTriggerTimeout = 0;
     in->SetLoop(1);
@@ -209,7 +209,7 @@ TEST(CInputBoard, OneShotCaptureArrivesThroughPoll)
     EXPECT_EQ(in->Poll(), CInputBoard::StatusBusy);
     const int status = rig.PollUntilComplete(*in);
     EXPECT_EQ(status, CInputBoard::StatusComplete | CInputBoard::StatusBusy);
-    EXPECT_EQ(in->GetPatternLength(0), 64);
+    EXPECT_EQ(in->GetPatternLength(0), 128);
     in->Finish();
     EXPECT_EQ(in->m_nState, 0);
 }
@@ -224,6 +224,7 @@ TEST(CInputBoard, TriggerTimeoutForcesTheCapture)
     // Forced (status 2); the 64 us capture is over within the 1 ms sleep.
     EXPECT_EQ(in->Poll(), CInputBoard::StatusComplete | CInputBoard::StatusAuto);
     // The next poll starts the next acquisition.
+    in->m_nTriggerTimeout = 0;
     EXPECT_EQ(in->Poll(), CInputBoard::StatusWaiting);
 }
 
@@ -380,22 +381,52 @@ TEST(CInputBoard, MissingTransferExportsAreSkipped)
     }
 }
 
-TEST(CInputBoard, ATriggerAddressOffsetWidensThePretrigger)
+struct CTriggerAddressCase {
+    const char* szName;
+    int nOffset;           // added by the driver to the trigger address
+    int nAddress;          // T reported
+    int nPretrigger;       // P
+    bool bLoopback;        // the data read back are the played samples
+};
+class CInputTriggerAddress : public ::testing::TestWithParam<CTriggerAddressCase> {};
+
+// The trigger address locates the capture; a faulty one must not make the
+// board read outside its buffers.
+TEST_P(CInputTriggerAddress, LocatesTheCapture)
 {
-    CSimRig rig(Sorel("[Board1]\nTriggerAddressOffset=2\n"));
+    const CTriggerAddressCase& c = GetParam();
+    CSimRig rig(Sorel("[Board1]\nTriggerAddressOffset=" + std::to_string(c.nOffset) + "\n"));
     CBoardDiscovery& d = rig.Discover();
     CInputBoard* in = d.Input();
     in->m_nTriggerTimeout = 0;
     ASSERT_TRUE(d.Output()->Generate(true));
     ASSERT_NE(rig.PollUntilComplete(*in), -1);
-    EXPECT_EQ(in->m_nTriggerAddress, 514);
-    EXPECT_EQ(in->m_nCapturedPretrigger, 514);
-    EXPECT_EQ(in->GetPatternLength(0), 514 + 2048);
-    for (int i = -514; i < 2048; i += 11) {
-        bool ok = false;
-        ASSERT_EQ(in->GetSample(i, &ok), Played(*d.Output(), i) & 0xFF) << i;
+    EXPECT_EQ(in->m_nTriggerAddress, c.nAddress);
+    EXPECT_EQ(in->m_nCapturedPretrigger, c.nPretrigger);
+    EXPECT_EQ(in->GetPatternLength(0), c.nPretrigger + 2048);
+    for (int transfer : {0, 1, 2}) {
+        in->m_nTransfer = transfer;
+        in->ReadTrigger();
+        for (int i = -c.nPretrigger; i < 2048; i += 11) {
+            bool ok = false;
+            const uint32_t v = in->GetSample(i, &ok);
+            ASSERT_TRUE(ok) << i;
+            if (c.bLoopback) {
+                ASSERT_EQ(v, Played(*d.Output(), i) & 0xFF) << i;
+            }
+        }
+        int count = 100000;
+        ASSERT_NE(in->GetSamples(-c.nPretrigger, &count), nullptr);
+        EXPECT_LE(count, c.nPretrigger + 2048);
     }
 }
+INSTANTIATE_TEST_SUITE_P(
+    Part27, CInputTriggerAddress,
+    ::testing::Values(CTriggerAddressCase{"Plain", 0, 512, 512, true},
+                      CTriggerAddressCase{"Plus2", 2, 514, 514, true},
+                      CTriggerAddressCase{"Minus3", -515, -3, 509, false},
+                      CTriggerAddressCase{"FarOutside", 2000000001, 2000000513, 513, false}),
+    [](const ::testing::TestParamInfo<CTriggerAddressCase>& info) { return std::string(info.param.szName); });
 
 // --- injected faults ------------------------------------------------------------------------
 
