@@ -386,7 +386,7 @@ void CInputBoard::Prepare()
     if (m_nViewPos < -int64_t(m_nPretrigger))
         m_nViewPos = static_cast<int>(std::max<int64_t>(-int64_t(m_nPretrigger), INT_MIN));
     else if (m_nViewPos >= Depth())
-        m_nViewPos = Depth() - 1;
+        m_nViewPos = static_cast<int>(std::max<int64_t>(int64_t(Depth()) - 1, INT_MIN));
 }
 
 void CInputBoard::Configure()

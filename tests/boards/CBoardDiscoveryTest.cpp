@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CStringTable.h"
-#include "SimRig.h"
+#include "CSimRig.h"
 
 using namespace varnel;
 using namespace varnel::test;

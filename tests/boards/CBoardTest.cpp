@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SimRig.h"
+#include "CSimRig.h"
 
 using namespace varnel;
 using namespace varnel::test;

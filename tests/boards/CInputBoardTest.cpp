@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "CStringTable.h"
-#include "SimRig.h"
+#include "CSimRig.h"
 
 using namespace varnel;
 using namespace varnel::test;
@@ -190,14 +190,18 @@ TEST(CInputBoard, RefusesPatternFilesAndDeletion)
 
 TEST(CInputBoard, OneShotCaptureArrivesThroughPoll)
 {
-    // Manual trigger (the driver waits for a force) on a slow 1 kHz clock, so
-    // that each state can be seen: Waiting, then Busy, then completion.
-    CSimRig rig;
+    // Manual trigger (the driver waits for a force) on a slow 10 Hz clock, so
+    // that each state can be seen: Waiting, then Busy, then completion. The
+    // 12.8 s capture takes 128 ms at the time scale of 100.
+    CSimRig::COptions o;
+    o.strSorelIni = "[Driver]\nBoards=1\nTimeScale=100\n";
+    o.strPtxIni = "[Driver]\nBoards=1\nTimeScale=100\n";
+    CSimRig rig(o);
     CInputBoard* in = rig.Discover().Input();
     ASSERT_NE(in, nullptr);
     in->m_pInfoSet->SetI16(CInputBoard::RecTrigSource, 4101);
-    in->m_nClockSet = 9;  // 1 KHz
-    in->SetDepth(128);    // 128 ms of capture
+    in->m_nClockSet = 3;  // 10 Hz
+    in->SetDepth(128);
     in->SetPretrigger(0);
     in->m_nTriggerTimeout = 0;
     in->SetLoop(1);
