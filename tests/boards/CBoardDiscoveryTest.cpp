@@ -164,8 +164,25 @@ TEST(CBoardDiscovery, ATooSmallInformationRecordIsRefused)
     EXPECT_EQ(rig.m_platform.m_aMessages[0].strText, CStringTable::Load(61276));
 }
 
+TEST(CBoardDiscovery, WithoutConfigurationFilesEachDriverHasOneBoard)
+{
+    CSimRig::COptions o;
+    o.bWriteIni = false;
+    CSimRig rig(o);
+    CBoardDiscovery& d = rig.Discover();
+    EXPECT_EQ(d.OutputBoardsFound(), 1);
+    EXPECT_EQ(d.InputBoardsFound(), 1);
+    ASSERT_NE(d.Output(), nullptr);
+    ASSERT_NE(d.Input(), nullptr);
+}
+
 TEST(CBoardDiscovery, TheBuiltLibrariesCarryTheirVersionInTheFileName)
 {
+    // The shipped configuration files beside the libraries are read.
+    std::optional<std::string> previous;
+    if (const char* dir = std::getenv("VARNEL_SIM_CONFIG_DIR"))
+        previous = dir;
+    unsetenv("VARNEL_SIM_CONFIG_DIR");
     CFakePlatform platform;
     platform.SetDriverDirectory(DriverDir());
     CBoardDiscovery d;
@@ -182,4 +199,7 @@ TEST(CBoardDiscovery, TheBuiltLibrariesCarryTheirVersionInTheFileName)
     EXPECT_EQ(d.Output()->GetClockName(-1), "40 MHz");
     EXPECT_EQ(d.Input()->GetClockName(-1), "40 MHz");
     EXPECT_EQ(d.Input()->m_nMemory, 1048576);
+    d.Release();
+    if (previous)
+        setenv("VARNEL_SIM_CONFIG_DIR", previous->c_str(), 1);
 }

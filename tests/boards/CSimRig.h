@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -37,6 +39,7 @@ public:
         bool bPtx = true;             // link libptxwin.so
         bool bMissingExports = false;  // the input driver without the optional exports
         bool bBrokenSorel = false;     // a libsorel_drv.so that does not load
+        bool bWriteIni = true;         // write the two .INC files
     };
 
     CSimRig() : CSimRig(COptions{}) {}
@@ -54,10 +57,26 @@ public:
                                                    : built / "libsorel_drv.so";
             fs::create_symlink(fs::canonical(lib), m_dir.File("libsorel_drv.so"));
         }
-        std::ofstream(m_dir.File("SORELSCP.INC")) << o.strSorelIni;
-        std::ofstream(m_dir.File("PATTRIX.INC")) << o.strPtxIni;
+        if (o.bWriteIni) {
+            std::ofstream(m_dir.File("SORELSCP.INC")) << o.strSorelIni;
+            std::ofstream(m_dir.File("PATTRIX.INC")) << o.strPtxIni;
+        }
+        // The simulators read their configuration from this test's folder only.
+        if (const char* previous = std::getenv("VARNEL_SIM_CONFIG_DIR"))
+            m_strPreviousConfigDir = previous;
+        setenv("VARNEL_SIM_CONFIG_DIR", m_dir.Path().c_str(), 1);
         m_platform.SetDriverDirectory(m_dir.Path());
     }
+    ~CSimRig()
+    {
+        m_discovery.Release();
+        if (m_strPreviousConfigDir)
+            setenv("VARNEL_SIM_CONFIG_DIR", m_strPreviousConfigDir->c_str(), 1);
+        else
+            unsetenv("VARNEL_SIM_CONFIG_DIR");
+    }
+    CSimRig(const CSimRig&) = delete;
+    CSimRig& operator=(const CSimRig&) = delete;
 
     CBoardDiscovery& Discover(int selectedInput = 0, int selectedOutput = 0)
     {
@@ -86,6 +105,9 @@ public:
     CTempDir m_dir;
     CBoardDiscovery m_discovery;
     std::vector<int> m_aSeen;
+
+private:
+    std::optional<std::string> m_strPreviousConfigDir;
 };
 
 } // namespace varnel::test
