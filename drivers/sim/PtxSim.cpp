@@ -24,6 +24,7 @@ struct CDriver {
     int nBoards = 0;
     int nCurrent = 1;
     double dExternalClock = 1e6;
+    double dExternalTrigger = 0.001;  // seconds from arming to the external trigger; < 0 never
 };
 
 CDriver& Drv()
@@ -62,7 +63,8 @@ void StopBoard(simbench::COutputBoard& board, double now)
     board.bFreshLoad = true;
 }
 
-void StartBoard(simbench::COutputBoard& board, double now)
+// Starts playback at simulated time `at` (which may lie a little ahead).
+void StartBoard(simbench::COutputBoard& board, double at)
 {
     if (!board.bArmed)
         return;
@@ -72,7 +74,7 @@ void StartBoard(simbench::COutputBoard& board, double now)
     run->nPassLength = board.aPieces.empty() ? 0 : board.aPieces.back().nEnd;
     run->nLoop = board.nLoop;
     run->dRate = board.dRate;
-    run->dStart = now;
+    run->dStart = at;
     run->nMask = board.nBits >= 32 ? 0xFFFFFFFFu : (1u << board.nBits) - 1;
     board.aRuns.push_back(std::move(run));
     if (board.aRuns.size() > 8)
@@ -127,6 +129,7 @@ int16_t ptx_driver_initialize(uint8_t*, int16_t)
     const simbench::CIni& ini = d.ini;
     d.nBoards = d.bConfig ? static_cast<int>(std::clamp<int64_t>(ini.Int("Driver", "Boards", 1), 0, 16)) : 1;
     d.dExternalClock = d.bConfig ? ini.Real("Driver", "ExternalClockHz", 1e6) : 1e6;
+    d.dExternalTrigger = (d.bConfig ? ini.Real("Driver", "ExternalTriggerMs", 1) : 1) / 1000.0;
     if (d.bConfig && ini.Has("Driver", "TimeScale"))
         simbench::SetTimeScale(ini.Real("Driver", "TimeScale", 1));
     d.nCurrent = 1;
@@ -254,6 +257,9 @@ int16_t ptx_dump_data(void)
     if (!board)
         return -1;
     board->bArmed = true;
+    // The external trigger input fires a fixed time after arming.
+    if (board->nTriggerSource == 0 && Drv().dExternalTrigger >= 0)
+        StartBoard(*board, simbench::Now() + Drv().dExternalTrigger);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "CSimRig.h"
 
 using namespace varnel;
@@ -254,5 +256,30 @@ TEST(COutputBoard, StopEndsTheOutput)
     for (int i = 0; i < 2048; i += 3) {
         bool ok = false;
         ASSERT_EQ(in->GetSample(i, &ok), 0u) << i;
+    }
+}
+
+TEST(COutputBoard, AnExternalTriggerStartsTheGenerationByItself)
+{
+    for (const char* delay : {"1", "-1"}) {
+        CSimRig rig(Ptx(std::string("ExternalTriggerMs=") + delay + "\n"));
+        CBoardDiscovery& d = rig.Discover();
+        COutputBoard* out = d.Output();
+        CInputBoard* in = d.Input();
+        out->SetTriggerSource(0);
+        in->m_nTriggerTimeout = 0;
+        EXPECT_EQ(in->Poll(), CInputBoard::StatusWaiting);
+        ASSERT_TRUE(out->Generate(true));
+        if (delay[0] == '-') {
+            // Never fires: nothing plays until the manual trigger.
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            EXPECT_EQ(in->Poll(), CInputBoard::StatusWaiting);
+            out->Trigger();
+        }
+        ASSERT_NE(rig.PollUntilComplete(*in), -1);
+        for (int i = 0; i < 2048; i += 7) {
+            bool ok = false;
+            ASSERT_EQ(in->GetSample(i, &ok), static_cast<uint32_t>(i) & 0xFF) << i;
+        }
     }
 }
