@@ -604,3 +604,30 @@ TEST(CInputBoard, ASelectedBoardUsesThePerBoardCalls)
         ASSERT_EQ(in->GetSample(i, &ok), Played(*d.Output(), i) & 0xFF) << i;
     }
 }
+
+TEST(CInputBoard, ThirtyTwoBitModeCombinesBothChannels)
+{
+    CSimRig rig(Sorel("[Board1]\nType=258\nSampleBits=32\n"));
+    CBoardDiscovery& d = rig.Discover();
+    COutputBoard* out = d.Output();
+    CInputBoard* in = d.Input();
+    ASSERT_STREQ(in->m_szModel, "DX-150");
+    CPatternItem* item = out->m_aPatterns.GetAt(0);
+    for (int i = 0; i < item->m_nLength; ++i)
+        reinterpret_cast<uint32_t*>(item->m_pData)[i] = 0xA5000000u + static_cast<uint32_t>(i) * 0x00010003u;
+    in->SetBoardMode(3);
+    in->m_nClockSet = 27;  // 40 MHz, the output's clock
+    in->m_nTriggerTimeout = 0;
+    for (int transfer : {0, 1, 2}) {
+        in->m_nTransfer = transfer;
+        ASSERT_TRUE(out->Generate(true));
+        ASSERT_NE(rig.PollUntilComplete(*in), -1);
+        ASSERT_EQ(in->m_nBits, 32);
+        ASSERT_EQ(in->m_nBytes, 4);
+        for (int i = -512; i < 2048; i += 3) {
+            bool ok = false;
+            ASSERT_EQ(in->GetSample(i, &ok), Played(*out, i)) << transfer << " " << i;
+        }
+        in->Finish();
+    }
+}
