@@ -1,0 +1,122 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "CBoard.h"
+#include "CDmbBuffer.h"
+#include "CDriverRecord.h"
+
+namespace varnel {
+
+class CSorelDriver;
+
+// One entry of the input clock table (Part 2.3).
+struct CInputClock {
+    int nRate;
+    int nUnit;  // 1 Hz, 2 kHz, 3 MHz, 4 GHz, 5 external
+    uint32_t nMask;
+    float fPeriod;  // nanoseconds; 1.0 for External
+    const char* szName;
+};
+
+// The digital input (capture) board: Parts 2.3 and 2.7.
+class CInputBoard : public CBoard {
+public:
+    // Information record fields (byte offsets, Part 2.3).
+    enum : size_t {
+        RecIoIndex = 0, RecSegment = 2, RecType = 4, RecMemory = 12, RecWidthCode = 18, RecInput2 = 20,
+        RecOption22 = 22, RecOption24 = 24, RecOption26 = 26, RecInput3 = 28, RecOption30 = 30,
+        RecTrig2 = 32, RecRange = 34, RecTrig3 = 38, RecDepth = 40, RecTrigLevel = 44, RecTrigSlope = 46,
+        RecTrigSource = 48, RecGranularity = 50, RecMultiCap = 52, RecSampleWidth = 58, RecExtDelay = 60,
+        RecExtRate = 64, RecRangeFlag = 82, RecHeader84 = 84, RecOption86 = 86, RecHeader90 = 90,
+        RecFlags = 92, RecRecordCount = 112
+    };
+    // The smallest record that holds every field the application uses.
+    static constexpr int MinInfoSize = 116;
+    static constexpr int MaxInfoSize = 65536;
+    static constexpr int ClockCount = 48;
+    static constexpr int ExternalClock = 47;
+    static const CInputClock s_aClocks[ClockCount];
+
+    enum : int {
+        StatusReady = 0, StatusAuto = 2, StatusTriggered = 4, StatusWaiting = 8, StatusBusy = 16,
+        StatusSaving = 0x40, StatusComplete = 0x1000
+    };
+
+    // driver: the bound library (outlives the board); selected: the /indin= value.
+    CInputBoard(CSorelDriver* driver, int board, CInputBoard* prev, int slave, int selected);
+    ~CInputBoard() override;
+
+    // The virtual operations of Part 2.1.
+    int GetBoardMode() override;
+    void SetBoardMode(int mode) override;
+    int GetLoop() override { return m_nLoop; }
+    void SetLoop(int loop) override { m_nLoop = loop; }
+    bool LoadPatternFile(const char* path) override;
+    bool SavePatternFile(bool saveAs) override;
+    void Trigger() override;
+    bool IsExternalClock() override;
+    double GetSamplePeriod() override;
+    std::string GetClockName(int index) override;
+    int GetPretrigger() override { return m_nPretrigger; }
+    void SelectPattern(int index) override { m_nRecord = index + 1; }
+    int DeleteSamples(int pattern, int start, int count) override;
+    int GetPatternCount() override;
+    int GetPatternLength(int pattern) override;
+    uint8_t* GetSamples(int start, int* count) override;
+    uint32_t GetSample(int index, bool* ok) override;
+
+    // Capture (Part 2.3).
+    int Poll();
+    void Finish();
+    void Prepare();
+    void Configure();
+    // Data access (Part 2.7).
+    void ReadTrigger();
+    // TRUE when the page was filled (nothing is read while the board is busy).
+    bool LoadPage(int k);
+
+    // Settings.
+    int GetTriggerLevel() const;
+    void SetTriggerLevel(int level);
+    unsigned GetDepth() const;
+    void SetDepth(unsigned depth);
+    void SetPretrigger(int pretrigger);
+    static int DefaultClockIndex(int type, int widthCode, int external);
+    // FALSE when the information records could not be obtained (Part 2.1).
+    bool HasRecords() const { return m_pInfo && m_pInfoSet; }
+
+    int m_nLoop = 0;
+    int m_nTransfer = 1;
+    int m_nPretrigger = 512;
+    int m_nPretriggerSet = 512;
+    int m_nCapturedPretrigger = 512;
+    int m_nTriggerAddress = 0;
+    int m_nRecord = -1;
+    int m_nClockEdge = 0;
+    int m_nSignalType = 0;
+    int m_nTriggerTimeout = 10;
+    int m_nCaptureTimeout = 1;
+    std::unique_ptr<CDriverRecord> m_pInfo;
+    std::unique_ptr<CDriverRecord> m_pInfoSet;
+    std::unique_ptr<CDmbBuffer> m_pCache;
+    int m_nViewPos = 0;
+    uint32_t m_dwStartTick = 0;
+    std::vector<uint8_t> m_pBounce;
+
+private:
+    void Init();
+    void Select();
+    bool PerBoard() const { return m_nSelectedBoard != 0; }
+    bool DriverBusy() const;
+    bool DriverTriggered() const;
+    void ForceCapture(int source);
+    void AbortCapture();
+    int Depth() const;  // D, from the record in force
+    static const CInputClock* Clock(int index);
+    static int CaptureTimeout(double period, int64_t samples);
+
+    CSorelDriver* m_pDriver;
+};
+
+} // namespace varnel
