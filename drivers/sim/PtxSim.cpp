@@ -1,4 +1,4 @@
-// The simulated output board driver library, libptxwin.so (Part 2.4 ABI).
+// The simulated output board driver library, libptxwin.so.
 // See README.md for the timing model and the configuration keys.
 #include <algorithm>
 #include <cstdio>

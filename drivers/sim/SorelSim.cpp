@@ -1,7 +1,7 @@
-// The simulated input board driver library, libsorel_drv.so (Part 2.2 ABI).
+// The simulated input board driver library, libsorel_drv.so.
 // See README.md for the wiring, the timing model and the configuration keys.
 // Built twice: the second build (SIM_MISSING_EXPORTS) leaves out the three
-// operations Part 2.2 allows to be missing, for the binding's tests.
+// operations that may be missing, for the binding's tests.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -6,7 +6,7 @@
 
 namespace varnel {
 
-// The abstract board of Part 2.1: the chain links, the sample width and the
+// The abstract board: the chain links, the sample width and the
 // 18 virtual operations in their slot order. Each board owns the next board
 // of its chain and the patterns in m_aPatterns.
 class CBoard {
@@ -16,7 +16,7 @@ public:
     CBoard(const CBoard&) = delete;
     CBoard& operator=(const CBoard&) = delete;
 
-    // 1-18, the slot order of Part 2.1.
+    // 1-18, the slot order.
     virtual int GetBoardMode() = 0;
     virtual void SetBoardMode(int mode) = 0;
     virtual int GetLoop() = 0;
@@ -57,7 +57,7 @@ public:
     int m_nPattern = 0;
 
 protected:
-    // Links this board behind prev (the chain invariant of Part 2.1).
+    // Links this board behind prev (the chain invariant).
     void Link(int board, CBoard* prev, int slave, int selected);
     void SetModel(const char* name);
 };

@@ -6,7 +6,7 @@ namespace {
 
 // Builds the chain of one kind: all boards 1..found (master first), or only
 // the selected one as a master, or none when the selection is beyond found.
-// A board left without driver records is of no further use (Part 2.1): it
+// A board left without driver records is of no further use: it
 // ends the chain there, and without a master the kind is absent.
 template <typename Board, typename Driver>
 std::unique_ptr<Board> BuildChain(Driver* driver, int found, int selected)

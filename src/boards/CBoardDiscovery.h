@@ -8,7 +8,7 @@
 
 namespace varnel {
 
-// Board discovery and chain building (Part 2.1), run once by the controller:
+// Board discovery and chain building, run once by the controller:
 // loads the output driver library and builds the output chain, then the
 // input library and the input chain. Owns both chains and both libraries;
 // destruction deletes the chains first, then frees the input and the output

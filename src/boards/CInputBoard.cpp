@@ -272,7 +272,7 @@ bool CInputBoard::LoadPatternFile(const char* /*path*/)
 
 bool CInputBoard::SavePatternFile(bool /*saveAs*/)
 {
-    return false;  // provided by the signal-file layer (Part 2.7 with 3.2, 3.3), completed after the merge
+    return false;  // provided by the signal-file layer, completed after the merge
 }
 
 int CInputBoard::DeleteSamples(int /*pattern*/, int /*start*/, int /*count*/)
@@ -511,7 +511,7 @@ void CInputBoard::Finish()
     ReadTrigger();
 }
 
-// --- data access (Part 2.7) -------------------------------------------------------
+// --- data access -------------------------------------------------------
 
 void CInputBoard::ReadTrigger()
 {
@@ -539,7 +539,7 @@ bool CInputBoard::LoadPage(int k)
 {
     if (!HasRecords())
         return false;
-    // The busy state asked is this board's (the spec asks before selecting).
+    // The busy state asked is this board's (asking before selecting would ask whichever board was selected last).
     Select();
     if (DriverBusy())
         return false;

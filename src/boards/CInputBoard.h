@@ -10,7 +10,7 @@ namespace varnel {
 
 class CSorelDriver;
 
-// One entry of the input clock table (Part 2.3).
+// One entry of the input clock table.
 struct CInputClock {
     int nRate;
     int nUnit;  // 1 Hz, 2 kHz, 3 MHz, 4 GHz, 5 external
@@ -19,10 +19,10 @@ struct CInputClock {
     const char* szName;
 };
 
-// The digital input (capture) board: Parts 2.3 and 2.7.
+// The digital input (capture) board.
 class CInputBoard : public CBoard {
 public:
-    // Information record fields (byte offsets, Part 2.3).
+    // Information record fields (byte offsets).
     enum : size_t {
         RecIoIndex = 0, RecSegment = 2, RecType = 4, RecMemory = 12, RecWidthCode = 18, RecInput2 = 20,
         RecOption22 = 22, RecOption24 = 24, RecOption26 = 26, RecInput3 = 28, RecOption30 = 30,
@@ -47,7 +47,7 @@ public:
     CInputBoard(CSorelDriver* driver, int board, CInputBoard* prev, int slave, int selected);
     ~CInputBoard() override;
 
-    // The virtual operations of Part 2.1.
+    // The virtual operations.
     int GetBoardMode() override;
     void SetBoardMode(int mode) override;
     int GetLoop() override { return m_nLoop; }
@@ -66,12 +66,12 @@ public:
     uint8_t* GetSamples(int start, int* count) override;
     uint32_t GetSample(int index, bool* ok) override;
 
-    // Capture (Part 2.3).
+    // Capture.
     int Poll();
     void Finish();
     void Prepare();
     void Configure();
-    // Data access (Part 2.7).
+    // Data access.
     void ReadTrigger();
     // TRUE when the page was filled (nothing is read while the board is busy).
     bool LoadPage(int k);
@@ -83,7 +83,7 @@ public:
     void SetDepth(unsigned depth);
     void SetPretrigger(int pretrigger);
     static int DefaultClockIndex(int type, int widthCode, int external);
-    // FALSE when the information records could not be obtained (Part 2.1).
+    // FALSE when the information records could not be obtained.
     bool HasRecords() const { return m_pInfo && m_pInfoSet; }
 
     int m_nLoop = 0;

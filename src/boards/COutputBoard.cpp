@@ -132,12 +132,12 @@ void COutputBoard::SetLoop(int loop)
 
 bool COutputBoard::LoadPatternFile(const char* /*path*/)
 {
-    return false;  // provided by the signal-file layer (Part 3.2), completed after the merge
+    return false;  // provided by the signal-file layer, completed after the merge
 }
 
 bool COutputBoard::SavePatternFile(bool /*saveAs*/)
 {
-    return false;  // provided by the signal-file layer (Parts 3.2, 3.3), completed after the merge
+    return false;  // provided by the signal-file layer, completed after the merge
 }
 
 bool COutputBoard::IsExternalClock()

@@ -8,7 +8,7 @@ namespace varnel {
 
 class CPtxDriver;
 
-// One entry of the output clock table (Part 2.5).
+// One entry of the output clock table.
 struct COutputClock {
     int nRate;
     int nUnit;  // 1 Hz, 2 kHz, 3 MHz, 5 external
@@ -17,10 +17,10 @@ struct COutputClock {
     const char* szName;
 };
 
-// The digital pattern generator (Part 2.5).
+// The digital pattern generator.
 class COutputBoard : public CBoard {
 public:
-    // Settings record fields (byte offsets, Part 2.5).
+    // Settings record fields (byte offsets).
     enum : size_t {
         RecMode = 12, RecLoop = 18, RecMemory = 20, RecType = 24, RecControl1 = 26, RecControl2 = 28,
         RecTrigSource = 30, RecTrigSlope = 32, RecTrigOption = 34, RecTrigLevel = 36, RecClockImped = 38,
@@ -33,7 +33,7 @@ public:
     COutputBoard(CPtxDriver* driver, int board, COutputBoard* prev, int slave, int selected);
     ~COutputBoard() override;
 
-    // The virtual operations of Part 2.1.
+    // The virtual operations.
     int GetBoardMode() override;
     void SetBoardMode(int mode) override;
     int GetLoop() override;
@@ -53,7 +53,7 @@ public:
     void LoadPatterns();
     // Bytes the board memory takes by the pending record.
     int64_t Capacity() const;
-    // FALSE when the settings records could not be obtained (Part 2.1).
+    // FALSE when the settings records could not be obtained.
     bool HasRecords() const { return m_pSettings && m_pSettingsSet; }
 
     // Settings: getters read the record in force, setters the pending one.

@@ -6,8 +6,8 @@
 
 namespace varnel {
 
-// The binding of the output board driver library (Part 2.4): every operation
-// looked up by name; a missing name leaves its entry empty. Part 2.4 calls
+// The binding of the output board driver library: every operation
+// looked up by name; a missing name leaves its entry empty. The application calls
 // every operation as bound; callers go through DriverCall, which skips an
 // empty entry with a zero result instead of crashing.
 class CPtxDriver {

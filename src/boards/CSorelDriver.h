@@ -6,11 +6,11 @@
 
 namespace varnel {
 
-// The binding of the input board driver library (Part 2.2): every operation
+// The binding of the input board driver library: every operation
 // looked up by name; a missing name leaves its entry empty. Callers go
 // through DriverCall, which skips an empty entry with a zero result, so that
 // sorel_transfer_buffer and sorel_multiple_record_acquisitions are skipped
-// and sorel_transfer_buffer_3 yields 0 as Part 2.2 requires (and any other
+// and sorel_transfer_buffer_3 yields 0 as the callers require (and any other
 // missing operation is skipped instead of crashing).
 class CSorelDriver {
 public:

@@ -1,7 +1,7 @@
-/* The output board driver library (libptxwin.so), Part 2.4: its C ABI.
+/* The output board driver library (libptxwin.so): its C ABI.
  *
  * Plain C, fixed-width types. PTX_OPERATIONS(X) lists each operation once as
- * X(result, name, parameters). "w" in Part 2.4 is a 16-bit value. */
+ * X(result, name, parameters). a "w" argument is a 16-bit value. */
 #ifndef VARNEL_PTX_DRV_H
 #define VARNEL_PTX_DRV_H
 
@@ -13,7 +13,7 @@ extern "C" {
 
 #define PTX_BOARD_TABLE_SIZE 96   /* board table passed to the configuration calls */
 #define PTX_CONFIG_NAME_SIZE 260  /* buffer of ptx_get_config_filename */
-#define PTX_SETTINGS_SIZE 56      /* the settings record (Part 2.5) */
+#define PTX_SETTINGS_SIZE 56      /* the settings record */
 #define PTX_RECORD_COUNT 16       /* ptx_set_records numbers records 0 to 15 */
 
 #define PTX_OPERATIONS(X)                                                                            \
@@ -37,7 +37,7 @@ extern "C" {
     X(int16_t, ptx_dump_data, (void))                                                               \
     X(int16_t, ptx_software_trigger, (void))
 
-/* The fifteen exports that are looked up but never called (Part 2.4). */
+/* The fifteen exports that are looked up but never called. */
 #define PTX_UNUSED_OPERATIONS(X)                          \
     X(int16_t, ptx_software_clock_pulse, (void))          \
     X(int16_t, ptx_get_boards_found, (void))              \

@@ -1,10 +1,10 @@
-/* The input board driver library (libsorel_drv.so), Part 2.2: its C ABI.
+/* The input board driver library (libsorel_drv.so): its C ABI.
  *
  * Plain C, fixed-width types, no C++ across the boundary. Every operation is
  * listed once in SOREL_OPERATIONS(X) as X(result, name, parameters); the
  * list gives the function-pointer types the binding looks up by name and the
  * prototypes a driver (such as the simulated one in drivers/sim) exports.
- * "w" in Part 2.2 is a 16-bit value: int16_t / uint16_t here. */
+ * a "w" argument is a 16-bit value: int16_t / uint16_t here. */
 #ifndef VARNEL_SOREL_DRV_H
 #define VARNEL_SOREL_DRV_H
 
@@ -16,10 +16,10 @@ extern "C" {
 
 #define SOREL_BOARD_TABLE_SIZE 128  /* board table passed to the configuration calls */
 #define SOREL_CONFIG_NAME_SIZE 260  /* buffer of sorel_get_config_filename */
-#define SOREL_INFO_SIZE 140         /* the information record (Part 2.3) */
+#define SOREL_INFO_SIZE 140         /* the information record */
 #define SOREL_BOUNCE_SIZE 5120      /* the bus-mastering transfer buffer */
 
-/* Operations the application calls (Part 2.2, table). */
+/* Operations the application calls. */
 #define SOREL_OPERATIONS(X)                                                                          \
     X(int16_t, sorel_read_config_file, (const char* name, uint8_t* table))                          \
     X(int16_t, sorel_get_config_filename, (char* buffer))                                           \
@@ -57,7 +57,7 @@ extern "C" {
     X(int16_t, sorel_transfer_buffer, (int32_t address, int16_t mode, void* buffer, int32_t count)) \
     X(int32_t, sorel_transfer_buffer_3, (int32_t address, int16_t mode, void* buffer, int32_t count))
 
-/* Exports that are looked up but never called (Part 2.2 names about 110 of
+/* Exports that are looked up but never called (about 110 of
  * them; these are the ones this implementation binds). */
 #define SOREL_UNUSED_OPERATIONS(X)                 \
     X(int16_t, sorel_get_error_code, (void))        \

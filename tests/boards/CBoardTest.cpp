@@ -5,7 +5,7 @@
 using namespace varnel;
 using namespace varnel::test;
 
-// The base-class behaviours of Part 2.1, on a chain of output boards.
+// The base-class behaviours, on a chain of output boards.
 
 TEST(CBoard, PatternCountIsTheLongestListOfTheChain)
 {

@@ -28,7 +28,7 @@ uint32_t Played(COutputBoard& out, int64_t n)
 
 } // namespace
 
-// --- settings rules (Part 2.3) ---------------------------------------------------
+// --- settings rules ---------------------------------------------------
 
 struct CPretriggerCase {
     int nIn, nStored;
