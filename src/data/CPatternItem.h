@@ -21,6 +21,7 @@ public:
     static constexpr int MinCapacity = 12288;   // bytes reserved by Create at least
     static constexpr int Granularity = 128;     // growth step of the sample memory
     static constexpr int WindowSamples = 3072;  // samples held in memory in mapped mode
+    static constexpr int64_t MaxInMemoryBytes = 2000000;  // larger files are mapped
 
     CPatternItem();
     virtual ~CPatternItem();
@@ -31,6 +32,15 @@ public:
     // kind's waveform. FALSE (item unchanged) for a bad length or width or
     // when the memory cannot be had.
     bool Create(int length, int bits, int kind);
+
+    // Loads a signal file as samples of the given width; no path asks for
+    // the file. Files that would need more than MaxInMemoryBytes are mapped:
+    // a window of WindowSamples slides over a 32-bit working copy (or, when
+    // no copy can be made, over the file itself, read-only).
+    bool LoadFile(int bits, const char* path);
+    // Writes the item to a signal or text file. Asks for the name unless the
+    // item came from a file and saveAs is FALSE, or a path is given.
+    bool Save(bool saveAs, const char* path = nullptr);
 
     // Pointer to sample start; count in: samples wanted, out: samples readable
     // contiguously from the pointer. nullptr when start is outside 0..length.
@@ -83,6 +93,9 @@ private:
     std::unique_ptr<uint8_t, CFree> m_hData;  // owns m_pData
 
     bool Reallocate(int64_t bytes);
+    bool LoadMapped(CSignalFile* file, bool expanded);
+    bool SaveMapped(bool saveAs, const char* path);
+    bool WriteWindowBack();
     void MapWindowFor(int index);
 
     static int s_nCounter;
