@@ -281,8 +281,8 @@ bool CPatternItem::Save(bool saveAs, const char* path)
 
     out.m_header.SetSampleFormat(m_nBits);
     out.m_header.SetPatternAddresses(m_nLength);
-    bool ok = out.WriteHeader() && out.WriteSamples(m_pData, 0, uint64_t(m_nLength) * m_nBytes) && out.FinishSave();
-    if (!ok)
+    const bool written = out.WriteHeader() && out.WriteSamples(m_pData, 0, uint64_t(m_nLength) * m_nBytes);
+    if (!out.FinishSave(written))
         return false;
     m_nKind = KindFile;
     if (newName && info.m_strPath != defaultName) {

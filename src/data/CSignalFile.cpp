@@ -544,12 +544,12 @@ bool CSignalFile::WriteDelivered(const void* src, int first, int count, int srcB
     return WriteSamples(src, int64_t(first) + m_nStart, uint64_t(n) * size);
 }
 
-bool CSignalFile::FinishSave()
+bool CSignalFile::FinishSave(bool complete)
 {
     if (!m_pSave)
         return false;
-    bool ok = m_pSave->Commit();
-    int error = m_pSave->Error();
+    bool ok = complete && m_pSave->Commit();
+    int error = m_pSave->Error() ? m_pSave->Error() : EIO;
     m_pSave.reset();
     if (!ok)
         Platform().MessageBox("An error happened while saving Sorel signal file.\n\nError = " + Platform().ErrorText(error));

@@ -71,9 +71,10 @@ public:
     // stored samples of the same size (one channel, straight read, no bit
     // selection); FALSE otherwise. Never writes past the read range.
     bool WriteDelivered(const void* src, int first, int count, int srcBytes);
-    // Completes a save: the new file replaces the target. FALSE (target
-    // untouched) when anything could not be written.
-    bool FinishSave();
+    // Completes a save: the new file replaces the target. With complete
+    // FALSE (a step of the save failed), or when anything could not be
+    // written, the target stays untouched and the failure is shown (FALSE).
+    bool FinishSave(bool complete = true);
 
     // --- text export -----------------------------------------------------
     // Length of one text line: 23 with the time column, 11 without.

@@ -66,7 +66,7 @@ bool CTextSaver::Save(CPatternItem& item, CSignalFile& file, CSignalSaveInfo& in
     progress->SetTitle(title);
     progress->SetMessage(ProgressText(total / 1024, total / 1024, Platform().GetTickCount() - start), false);
     progress->Close(1);
-    return complete && file.FinishSave();
+    return file.FinishSave(complete);
 }
 
 } // namespace varnel
