@@ -241,6 +241,8 @@ bool CSignalFile::ApplyFormatChoice(const CFileFormatChoice& choice)
     m_nStartBit = choice.nStartBit;
     m_nWidth = choice.nWidth;
     m_nReadOption = choice.nReadOption;
+    if (m_fd >= 0)
+        ClampReadRange();
     return true;
 }
 
@@ -258,7 +260,6 @@ void CSignalFile::LimitReadRange()
     // The header comes from outside: keep the read range inside the samples
     // the header announces and the data area really holds.
     const int64_t stored = StoredSamples();
-    int64_t end = std::min<int64_t>(m_header.nSampleCount, stored);
     if (stored < m_header.nSampleCount) {
         char text[300];
         std::snprintf(text, sizeof text,
@@ -267,6 +268,12 @@ void CSignalFile::LimitReadRange()
                       static_cast<long long>(stored), m_header.nSampleCount);
         Platform().MessageBox(text);
     }
+    ClampReadRange();
+}
+
+void CSignalFile::ClampReadRange()
+{
+    const int64_t end = std::min<int64_t>(m_header.nSampleCount, StoredSamples());
     m_nEnd = static_cast<int>(std::clamp<int64_t>(m_nEnd, 0, end));
     m_nStart = std::clamp(m_nStart, 0, m_nEnd);
     if (m_nWidth < 1 || m_nWidth > 32)

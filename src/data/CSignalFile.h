@@ -122,6 +122,7 @@ private:
     bool AskOpenName();
     void CloseHandle();
     void LimitReadRange();
+    void ClampReadRange();
     int64_t StoredSamples() const;
     bool FillCache(int64_t block, bool twoChannels, int size);
     bool ReadDirect(void* dst, int first, int count, int elemBytes);
