@@ -125,7 +125,8 @@ uint32_t CPatternItem::GetSample(int index)
 
 bool CPatternItem::SetLength(int n)
 {
-    if (n < 0 || m_nBytes == 0)
+    // A mapped item's length is the file's; it is not resized.
+    if (n < 0 || m_nBytes == 0 || IsMapped())
         return false;
     int64_t bytes = int64_t(n) * m_nBytes;
     if (bytes >= m_nCapacity) {

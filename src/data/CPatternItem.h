@@ -48,7 +48,8 @@ public:
     // Value of one sample masked to m_nBits; 0 outside the item.
     uint32_t GetSample(int index);
     // Makes the item n samples long; storage grows in 128-byte steps and
-    // never shrinks. FALSE (item unchanged) for a negative n or no memory.
+    // never shrinks. FALSE (item unchanged) for a negative n, no memory or a
+    // mapped item.
     bool SetLength(int n);
     // Removes count samples at start and returns the new length.
     int DeleteSamples(int start, int count);

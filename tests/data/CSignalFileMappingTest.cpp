@@ -240,3 +240,29 @@ TEST(CSignalFileMapping, NarrowItemsRefuseFilesTooLargeForMemory)
               std::vector<std::string>{"This signal file is too large to be loaded as 8-bit data.\nOpen it as 32-bit data."});
     EXPECT_EQ(item.m_pFile, nullptr);
 }
+
+TEST(CSignalFileMapping, FilesBeyondTwoGigabytesUseWideOffsets)
+{
+    CTempFullPlatform platform;
+    platform.m_bTempFull = true;  // read-only mapping: no 3 GB copy
+    CTempDir dir;
+    const std::string path = dir.File("huge.sig");
+    const int count = 750'000'000;  // 3 GB of data
+    WriteSignalFile(path, MakeHeader(32, count), {});
+    {
+        FILE* f = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        const uint8_t last[4] = {0x44, 0x33, 0x22, 0x11};
+        ASSERT_EQ(fseeko(f, 512 + off_t(count - 1) * 4, SEEK_SET), 0);
+        ASSERT_EQ(std::fwrite(last, 1, 4, f), 4u);
+        std::fclose(f);
+    }
+    CPatternItem item;
+    ASSERT_TRUE(item.LoadFile(32, path.c_str()));
+    ASSERT_TRUE(item.IsMapped());
+    EXPECT_EQ(item.m_nLength, count);
+    EXPECT_EQ(item.GetSample(count - 1), 0x11223344u);
+    EXPECT_EQ(item.GetSample(count - 2), 0u);
+    EXPECT_FALSE(item.SetLength(10));
+    EXPECT_EQ(item.m_nLength, count);
+}
