@@ -67,6 +67,12 @@ bool CAtomicFile::Open()
         Fail(EISDIR);
         return false;
     }
+    // A write-protected target stays protected: renaming over it would
+    // replace it although its folder is writable.
+    if (::access(m_strTarget.c_str(), F_OK) == 0 && ::access(m_strTarget.c_str(), W_OK) != 0) {
+        Fail(EACCES);
+        return false;
+    }
     std::string pattern = dir + "/." + name + ".XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');

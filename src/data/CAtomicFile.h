@@ -20,7 +20,7 @@ public:
     CAtomicFile& operator=(const CAtomicFile&) = delete;
 
     // Creates the new file beside the target. FALSE (Error() set) when the
-    // folder does not take a new file.
+    // target is write-protected or the folder does not take a new file.
     bool Open();
     bool IsOpen() const { return m_fd >= 0; }
 

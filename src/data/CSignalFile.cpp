@@ -666,10 +666,11 @@ bool CSignalFile::Expand()
     // The copy's header: the user's, in the 32-bit format, with addresses
     // counted from the first sample of the copy.
     CSignalHeader h = m_header;
-    const uint32_t count = uint32_t(h.nSampleCount);
-    const uint32_t a = std::min<uint32_t>(count, uint32_t(n));
-    const uint32_t p = count - uint32_t(h.nPostTrigger);
-    const uint32_t post = uint32_t(m_nStart) < p ? a - p + uint32_t(m_nStart) : a;
+    // The samples before the trigger that the copy keeps: those between the
+    // start of the read range and the trigger, within the copy.
+    const int64_t a = std::min<int64_t>(h.nSampleCount, n);
+    const int64_t p = int64_t(h.nSampleCount) - h.nPostTrigger;
+    const int64_t pre = std::clamp<int64_t>(p - m_nStart, 0, a);
     h.szVersion = "SS V.3.00";
     h.szComment = CSignalHeader::DefaultComment;
     h.nFormatCode = 3;
@@ -682,9 +683,9 @@ bool CSignalFile::Expand()
     h.bInverted = 0;
     h.szPadding = "Beginning of padding";
     h.nStartAddress = 0;
-    h.nPostTrigger = int32_t(post);
+    h.nPostTrigger = int32_t(a - pre);
     h.nSampleCount = int32_t(a);
-    h.nTriggerAddress = int32_t(a - post);
+    h.nTriggerAddress = int32_t(pre);
     h.nEndAddress = int32_t(a - 1);
     uint8_t raw[kHeader];
     h.Encode(raw);

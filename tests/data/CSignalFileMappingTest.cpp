@@ -211,6 +211,29 @@ TEST(CSignalFileMapping, ExpandingAnInvertedNarrowFileKeepsTheValues)
     EXPECT_EQ(ReadBytes(item.m_pFile->m_szPath).size(), 512u + 8192u * 4);
 }
 
+TEST(CSignalFileMapping, WorkingCopyOfARangeEndingBeforeTheTriggerIsConsistent)
+{
+    CTempFullPlatform platform;
+    CTempDir dir;
+    const std::string path = dir.File("pre.sig");
+    CSignalHeader h = MakeHeader(8, 5000);
+    h.nPostTrigger = 100;
+    h.nTriggerAddress = 4900;
+    WriteSignalFile(path, h, std::vector<uint8_t>(5000, 0x11));
+    struct Case { int start, end, length, trigger; };
+    for (const Case& c : {Case{0, 50, 50, 50}, Case{4890, 5000, 110, 10}, Case{4950, 5000, 50, 0}}) {
+        platform.QueueFileFormat(CFileFormatChoice{c.start, c.end, 0, 8, CSignalFile::ReadZeroFilled});
+        CPatternItem item;
+        ASSERT_TRUE(item.LoadFile(32, path.c_str())) << c.start;
+        ASSERT_TRUE(item.m_pFile->IsWorkingCopy());
+        EXPECT_EQ(item.m_nLength, c.length);
+        EXPECT_EQ(item.m_pFile->m_header.nTriggerAddress, c.trigger) << c.start;
+        EXPECT_EQ(item.m_pFile->m_header.nPostTrigger, c.length - c.trigger) << c.start;
+        EXPECT_EQ(item.GetSample(c.length - 1), 0x11u);
+    }
+    EXPECT_TRUE(platform.m_aMessages.empty());
+}
+
 TEST(CSignalFileMapping, CommitToKeepsTheTargetWhenTheCopyFails)
 {
     CTempFullPlatform platform;
