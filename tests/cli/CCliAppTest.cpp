@@ -9,7 +9,7 @@
 #include "CFakePlatform.h"
 #include "CPatternItem.h"
 #include "CSignalFile.h"
-#include "../data/SignalFileFixtures.h"
+#include "SignalFileFixtures.h"
 #include "TestPaths.h"
 
 extern char** environ;
