@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ std::string InputPath()
         int fd = mkstemp(name);
         if (fd >= 0)
             close(fd);
+        std::atexit([] { unlink(InputPath().c_str()); });
         return std::string(name);
     }();
     return path;

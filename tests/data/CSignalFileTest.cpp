@@ -333,3 +333,61 @@ TEST(CSignalFile, ReadOnlyFilesOpenForReadingAndRefuseWrites)
                                                           "This file is read-only and cannot be written to.",
                                                           "This file is read-only and cannot be written to."}));
 }
+
+TEST(CSignalFile, BoardWriterSequencePadsTheDataToWholePages)
+{
+    CFakePlatform platform;
+    CTempDir dir;
+    const std::string path = dir.File("board.sig");
+    std::vector<uint16_t> samples(3000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<uint16_t>(i);
+    CSignalFile out;
+    CSignalSaveInfo info;
+    ASSERT_TRUE(out.OpenForSave(&info, path.c_str(), false));
+    out.m_header.SetSampleFormat(16);
+    out.m_header.SetPatternAddresses(3000);
+    ASSERT_TRUE(out.WriteHeader());
+    ASSERT_TRUE(out.WriteSamples(samples.data(), -1, 1000 * 2));
+    ASSERT_TRUE(out.WriteSamples(samples.data() + 1000, -1, 2000 * 2));
+    EXPECT_FALSE(std::filesystem::exists(path));  // nothing replaces the target before FinishSave
+    ASSERT_TRUE(out.WritePadding(4096 - 6000 % 4096));
+    ASSERT_TRUE(out.FinishSave());
+    EXPECT_EQ(ReadBytes(path).size(), 512u + 8192u);
+
+    CPatternItem back;
+    ASSERT_TRUE(back.LoadFile(16, path.c_str()));
+    ASSERT_EQ(back.m_nLength, 3000);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(back.GetSample(i), uint32_t(i)) << i;
+}
+
+TEST(CSignalFile, LoadFileWithoutAPathAsksForTheFile)
+{
+    CFakePlatform platform;
+    CTempDir dir;
+    const std::string path = dir.File("asked.sig");
+    WriteSignalFile(path, MakeHeader(32, 2), {5, 0, 0, 0, 6, 0, 0, 0});
+    platform.QueueFile({path, 0, false});
+    CPatternItem item;
+    ASSERT_TRUE(item.Create(0, 32, CPatternItem::KindFile));
+    EXPECT_EQ(item.m_nKind, CPatternItem::KindFile);
+    EXPECT_EQ(item.m_nLength, 2);
+    EXPECT_EQ(item.GetSample(1), 6u);
+    EXPECT_EQ(item.m_szName, path);
+    EXPECT_EQ(item.m_szTitle, "asked.sig");
+
+    // Save As to a new name moves the item there: the next Save goes to the
+    // new file and the loaded one stays as it was.
+    const auto loaded = ReadBytes(path);
+    const std::string other = dir.File("other.sig");
+    platform.QueueFile({other, 0, false});
+    ASSERT_TRUE(item.Save(true));
+    EXPECT_EQ(item.m_szName, other);
+    EXPECT_EQ(item.m_szTitle, "other.sig");
+    item.m_pData[0] = 9;
+    ASSERT_TRUE(item.Save(false));
+    EXPECT_EQ(ReadBytes(path), loaded);
+    EXPECT_EQ(ReadBytes(other)[512], 9);
+    EXPECT_EQ(platform.m_aFileRequests.size(), 2u);
+}
