@@ -18,17 +18,20 @@ using namespace varnel;
 
 namespace {
 
+// The file the input is written to; removed when the fuzzer exits.
+char g_szInput[] = "/tmp/varnel-fuzz-sig-XXXXXX";
+
 std::string InputPath()
 {
-    static std::string path = [] {
-        char name[] = "/tmp/varnel-fuzz-sig-XXXXXX";
-        int fd = mkstemp(name);
-        if (fd >= 0)
-            close(fd);
-        std::atexit([] { unlink(InputPath().c_str()); });
-        return std::string(name);
+    static const bool made = [] {
+        int fd = mkstemp(g_szInput);
+        if (fd < 0)
+            return false;
+        close(fd);
+        std::atexit([] { unlink(g_szInput); });
+        return true;
     }();
-    return path;
+    return made ? std::string(g_szInput) : std::string();
 }
 
 void ReadEverywhere(CSignalFile& file)
