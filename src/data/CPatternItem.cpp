@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "CPatternSynthesizer.h"
+#include "CSignalFile.h"
+#include "CStringTable.h"
+#include "CTextSaver.h"
 #include "IPlatform.h"
 
 namespace varnel {
@@ -17,7 +21,11 @@ CPatternItem::CPatternItem()
     m_szTitle = m_szName;
 }
 
-CPatternItem::~CPatternItem() = default;
+CPatternItem::~CPatternItem()
+{
+    // Closing the file also deletes its working copy.
+    delete m_pFile;
+}
 
 int CPatternItem::NextNumber()
 {
@@ -50,6 +58,8 @@ bool CPatternItem::Reallocate(int64_t bytes)
 
 bool CPatternItem::Create(int length, int bits, int kind)
 {
+    if (kind == KindFile)
+        return LoadFile(bits, nullptr);
     int bytes = BytesForBits(bits);
     if (length < 0 || bytes == 0 || kind < KindEmpty || kind > KindCounter)
         return false;
@@ -115,7 +125,8 @@ uint32_t CPatternItem::GetSample(int index)
 
 bool CPatternItem::SetLength(int n)
 {
-    if (n < 0 || m_nBytes == 0)
+    // A mapped item's length is the file's; it is not resized.
+    if (n < 0 || m_nBytes == 0 || IsMapped())
         return false;
     int64_t bytes = int64_t(n) * m_nBytes;
     if (bytes >= m_nCapacity) {
@@ -145,11 +156,175 @@ int CPatternItem::DeleteSamples(int start, int count)
     return m_nLength;
 }
 
-bool CPatternItem::MapWindow(int)
+bool CPatternItem::WriteWindowBack()
 {
-    // Mapped mode needs the item's signal file; without one there is no
-    // window to load.
-    return false;
+    int count = std::min(m_nWindowLength, m_nLength - m_nWindowStart);
+    return m_pFile->WriteDelivered(m_pData, m_nWindowStart, count, m_nBytes);
 }
+
+bool CPatternItem::MapWindow(int start)
+{
+    if (!IsMapped() || !m_pFile || start < 0)
+        return false;
+    if (m_bModified && m_bWritable) {
+        m_bModified = 0;
+        WriteWindowBack();
+    }
+    m_nWindowStart = start;
+    std::memset(m_pData, 0, static_cast<size_t>(m_nCapacity));
+    return m_pFile->ReadSamples(m_pData, start, m_nWindowLength);
+}
+
+bool CPatternItem::LoadFile(int bits, const char* path)
+{
+    const int bytes = BytesForBits(bits);
+    if (bytes == 0)
+        return false;
+    auto* file = new CSignalFile;
+    int result = file->Open(path, bits, false, false);
+    if (result != CSignalFile::OpenOk) {
+        if (result != CSignalFile::OpenCancelled)
+            Platform().MessageBox(CStringTable::Load(result));
+        delete file;
+        return false;
+    }
+    bool expanded = false;
+    if (file->m_header.nSampleBits != bits && bits == 32)
+        expanded = file->Expand();
+
+    const int length = file->GetSampleCount();
+    const int64_t need = (int64_t(length) * bytes / Granularity + 1) * Granularity;
+    bool ok;
+    if (need > MaxInMemoryBytes) {
+        m_nBits = bits;
+        m_nBytes = bytes;
+        ok = LoadMapped(file, expanded);
+    } else {
+        auto* p = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(need), 1));
+        ok = p && file->ReadSamples(p, 0, length);
+        if (ok) {
+            m_hData.reset(p);
+            m_pData = p;
+            m_nCapacity = static_cast<int>(need);
+            m_nLength = length;
+            m_nFlags &= ~FlagMapped;
+        } else {
+            std::free(p);
+        }
+    }
+    if (!ok) {
+        delete file;
+        return false;
+    }
+    delete m_pFile;
+    m_pFile = file;
+    m_nKind = KindFile;
+    m_nBits = bits;
+    m_nBytes = bytes;
+    // The user's file names the item, also while it reads a working copy.
+    m_szName = file->GetDisplayName();
+    m_szTitle = file->m_szTitle;
+    return true;
+}
+
+bool CPatternItem::LoadMapped(CSignalFile* file, bool expanded)
+{
+    // Working copies hold 32-bit samples; a narrower item cannot map them.
+    if (m_nBits != 32) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "This signal file is too large to be loaded as %d-bit data.\nOpen it as 32-bit data.", m_nBits);
+        Platform().MessageBox(text);
+        return false;
+    }
+    if (!expanded && !file->Expand()) {
+        Platform().MessageBox(CStringTable::Load(61284));
+        m_bWritable = 0;
+    } else {
+        m_bWritable = 1;
+    }
+    auto* p = static_cast<uint8_t*>(std::calloc(WindowSamples * 4, 1));
+    if (!p)
+        return false;
+    m_hData.reset(p);
+    m_pData = p;
+    m_nCapacity = WindowSamples * 4;
+    m_nFlags |= FlagMapped;
+    m_nWindowLength = WindowSamples;
+    m_nLength = file->GetSampleCount();
+    m_bModified = 0;
+    std::swap(m_pFile, file);
+    bool ok = MapWindow(0);
+    std::swap(m_pFile, file);
+    if (!ok) {
+        m_hData.reset();
+        m_pData = nullptr;
+        m_nCapacity = 0;
+        m_nLength = 0;
+        m_nFlags &= ~FlagMapped;
+    }
+    return ok;
+}
+
+bool CPatternItem::Save(bool saveAs, const char* path)
+{
+    if (IsMapped())
+        return SaveMapped(saveAs, path);
+    const bool askName = !path && (m_nKind != KindFile || saveAs);
+    const std::string defaultName = path ? path : m_pFile ? m_pFile->GetDisplayName() : m_szName;
+    CSignalFile out;
+    CSignalSaveInfo info;
+    if (!out.OpenForSave(&info, defaultName.c_str(), askName))
+        return false;
+    const bool newName = askName || path;
+    if (newName && info.m_nType == CSignalSaveInfo::TypeText)
+        return CTextSaver::Save(*this, out, info);
+
+    out.m_header.SetSampleFormat(m_nBits);
+    out.m_header.SetPatternAddresses(m_nLength);
+    const bool written = out.WriteHeader() && out.WriteSamples(m_pData, 0, uint64_t(m_nLength) * m_nBytes);
+    if (!out.FinishSave(written))
+        return false;
+    m_nKind = KindFile;
+    if (newName && info.m_strPath != defaultName) {
+        // The data now belongs to the new file: the next Save goes there, not
+        // to the file the item was loaded from.
+        m_szName = info.m_strPath;
+        m_szTitle = CSignalFile::NamePart(info.m_strPath);
+        delete m_pFile;
+        m_pFile = nullptr;
+    }
+    return true;
+}
+
+bool CPatternItem::SaveMapped(bool saveAs, const char* path)
+{
+    const char* failed = "Failed to save mapped data.";
+    // A window that was not changed need not be written into a file that
+    // cannot take it.
+    if (m_bModified || !m_pFile->m_bReadOnly) {
+        m_bModified = 0;
+        if (!WriteWindowBack()) {
+            Platform().MessageBox(failed);
+            return false;
+        }
+    }
+    bool ok;
+    if (saveAs || path) {
+        CSignalFile out;
+        CSignalSaveInfo info;
+        if (!out.OpenForSave(&info, path ? path : "New SIG File", path == nullptr))
+            return false;
+        if (info.m_nType == CSignalSaveInfo::TypeText)
+            return CTextSaver::Save(*this, out, info);
+        out.Close();
+        ok = m_pFile->CommitTo(info.m_strPath.c_str());
+    } else {
+        ok = m_pFile->CommitTo(nullptr);
+    }
+    Platform().MessageBox(ok ? "Mapped data saved successfully." : failed);
+    return ok;
+}
+
 
 } // namespace varnel

@@ -21,6 +21,7 @@ public:
     static constexpr int MinCapacity = 12288;   // bytes reserved by Create at least
     static constexpr int Granularity = 128;     // growth step of the sample memory
     static constexpr int WindowSamples = 3072;  // samples held in memory in mapped mode
+    static constexpr int64_t MaxInMemoryBytes = 2000000;  // larger files are mapped
 
     CPatternItem();
     virtual ~CPatternItem();
@@ -32,13 +33,23 @@ public:
     // when the memory cannot be had.
     bool Create(int length, int bits, int kind);
 
+    // Loads a signal file as samples of the given width; no path asks for
+    // the file. Files that would need more than MaxInMemoryBytes are mapped:
+    // a window of WindowSamples slides over a 32-bit working copy (or, when
+    // no copy can be made, over the file itself, read-only).
+    bool LoadFile(int bits, const char* path);
+    // Writes the item to a signal or text file. Asks for the name unless the
+    // item came from a file and saveAs is FALSE, or a path is given.
+    bool Save(bool saveAs, const char* path = nullptr);
+
     // Pointer to sample start; count in: samples wanted, out: samples readable
     // contiguously from the pointer. nullptr when start is outside 0..length.
     uint8_t* GetSamples(int start, int* count);
     // Value of one sample masked to m_nBits; 0 outside the item.
     uint32_t GetSample(int index);
     // Makes the item n samples long; storage grows in 128-byte steps and
-    // never shrinks. FALSE (item unchanged) for a negative n or no memory.
+    // never shrinks. FALSE (item unchanged) for a negative n, no memory or a
+    // mapped item.
     bool SetLength(int n);
     // Removes count samples at start and returns the new length.
     int DeleteSamples(int start, int count);
@@ -83,6 +94,9 @@ private:
     std::unique_ptr<uint8_t, CFree> m_hData;  // owns m_pData
 
     bool Reallocate(int64_t bytes);
+    bool LoadMapped(CSignalFile* file, bool expanded);
+    bool SaveMapped(bool saveAs, const char* path);
+    bool WriteWindowBack();
     void MapWindowFor(int index);
 
     static int s_nCounter;

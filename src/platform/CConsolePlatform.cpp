@@ -37,9 +37,11 @@ std::optional<CFileDialogResult> CConsolePlatform::AskFileName(const CFileDialog
     return std::nullopt;
 }
 
-std::optional<CFileFormatChoice> CConsolePlatform::AskFileFormat(const CFileFormatRequest&)
+std::optional<CFileFormatChoice> CConsolePlatform::AskFileFormat(const CFileFormatRequest& request)
 {
-    // The command line passes its read options directly.
+    // The command line passes its read options through the answer it set.
+    if (m_fileFormatAnswer)
+        return m_fileFormatAnswer(request);
     return std::nullopt;
 }
 

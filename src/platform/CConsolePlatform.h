@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "CPlatformBase.h"
 
 namespace varnel {
@@ -14,6 +16,14 @@ public:
     std::optional<CFileFormatChoice> AskFileFormat(const CFileFormatRequest& request) override;
     std::unique_ptr<IProgress> CreateProgress(bool bShowClose) override;
     void Beep() override;
+
+    // The answer to the File Format question: the command line sets it from
+    // its options. Without one the file's own format is kept.
+    using CFileFormatAnswer = std::function<std::optional<CFileFormatChoice>(const CFileFormatRequest&)>;
+    void SetFileFormatAnswer(CFileFormatAnswer answer) { m_fileFormatAnswer = std::move(answer); }
+
+private:
+    CFileFormatAnswer m_fileFormatAnswer;
 };
 
 } // namespace varnel

@@ -1,0 +1,149 @@
+#include "CConvertCommand.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "CCliArguments.h"
+#include "CConsolePlatform.h"
+#include "CSignalFile.h"
+#include "CStringTable.h"
+
+namespace varnel {
+
+namespace {
+
+bool IsSampleWidth(int bits)
+{
+    return bits == 8 || bits == 12 || bits == 16 || bits == 24 || bits == 32;
+}
+
+} // namespace
+
+const char* CConvertCommand::Help() const
+{
+    return "Usage: varnel-cli convert IN.sig OUT.(asc|sig) [options]\n"
+           "\n"
+           "Reads a signal file and writes its samples as text (OUT.asc, one line per\n"
+           "sample) or as a signal file of the given width.\n"
+           "\n"
+           "  --bits N              width of the written samples: 8, 12, 16, 24 or 32\n"
+           "                        (default: the width of IN)\n"
+           "  --time-column         text files: start each line with the sample's time\n"
+           "  --read-option OPT     straight-sign (default), straight-zero or multiplexed\n"
+           "  --start-bit N         first bit taken from each stored value (default 0)\n"
+           "  --width N             bits taken from each stored value (default: IN's width)\n"
+           "  --from-start          read from the beginning instead of the trigger point\n"
+           "  --to N                read up to sample N (default: the end)\n"
+           "  --help                show this help\n";
+}
+
+CFileFormatChoice CConvertCommand::Choice(const CFileFormatRequest& request) const
+{
+    CFileFormatChoice c;
+    c.nStart = m_bFromStart ? 0 : request.nTriggerAddress;
+    c.nEnd = m_nTo >= 0 ? m_nTo : request.nSampleCount;
+    c.nStartBit = m_nStartBit;
+    c.nWidth = m_nWidth ? m_nWidth : request.nSampleBits;
+    c.nReadOption = m_nReadOption;
+    return c;
+}
+
+int CConvertCommand::Run(const std::vector<std::string>& args)
+{
+    if (PrintHelpIfAsked(args))
+        return ExitOk;
+    CCliArguments a({"bits", "read-option", "start-bit", "width", "to"}, {"time-column", "from-start"});
+    if (!a.Parse(args) || !a.Number("bits", 1, 32, &m_nBits) || !a.Number("start-bit", 0, 31, &m_nStartBit)
+        || !a.Number("width", 1, 32, &m_nWidth) || !a.Number("to", 0, 0x7FFFFFFF, &m_nTo))
+        return UsageError(a.Error());
+    if (a.Positional().size() != 2)
+        return UsageError("give an input and an output file");
+    if (m_nBits && !IsSampleWidth(m_nBits))
+        return UsageError("--bits must be 8, 12, 16, 24 or 32");
+    if (m_nWidth && m_nStartBit + m_nWidth > 32)
+        return UsageError("--start-bit plus --width must not exceed 32");
+    if (auto opt = a.Value("read-option")) {
+        if (*opt == "straight-sign")
+            m_nReadOption = CSignalFile::ReadSignExtended;
+        else if (*opt == "straight-zero")
+            m_nReadOption = CSignalFile::ReadZeroFilled;
+        else if (*opt == "multiplexed")
+            m_nReadOption = CSignalFile::ReadMultiplexed;
+        else
+            return UsageError("unknown read option '" + *opt + "'");
+    }
+    m_bFromStart = a.Has("from-start");
+    m_bTimeColumn = a.Has("time-column");
+    const std::string& inPath = a.Positional()[0];
+    const std::string& outPath = a.Positional()[1];
+
+    // The File Format question is answered from the options; a file of the
+    // wanted width asks no question, so the options are applied after Open.
+    auto* console = dynamic_cast<CConsolePlatform*>(&Platform());
+    if (console)
+        console->SetFileFormatAnswer([this](const CFileFormatRequest& r) { return Choice(r); });
+    CSignalFile in;
+    int result = in.Open(inPath.c_str(), m_nBits ? m_nBits : 32, false, false);
+    if (result == CSignalFile::OpenOk && !m_nBits) {
+        m_nBits = in.m_header.nSampleBits;
+        if (!IsSampleWidth(m_nBits))
+            return Failure(inPath + ": samples of " + std::to_string(m_nBits) + " bits; give --bits");
+        result = in.Open(inPath.c_str(), m_nBits, false, false);
+    }
+    if (console)
+        console->SetFileFormatAnswer(nullptr);
+    if (result != CSignalFile::OpenOk)
+        return Failure(inPath + ": " + CStringTable::Load(result));
+    if (in.m_header.nSampleBits == m_nBits) {
+        CFileFormatRequest r;
+        r.nSampleBits = in.m_header.nSampleBits;
+        r.nTriggerAddress = in.m_header.nTriggerAddress;
+        r.nSampleCount = in.m_header.nSampleCount;
+        if (!in.ApplyFormatChoice(Choice(r)))
+            return ExitFailed;
+    }
+    return Write(in, outPath);
+}
+
+int CConvertCommand::Write(CSignalFile& in, const std::string& outPath)
+{
+    const int count = in.GetSampleCount();
+    const int bytes = m_nBits <= 8 ? 1 : m_nBits <= 16 ? 2 : 4;
+    CSignalFile out;
+    CSignalSaveInfo info;
+    if (!out.OpenForSave(&info, outPath.c_str(), false))
+        return Failure("could not create " + outPath);
+    const bool text = info.m_nType == CSignalSaveInfo::TypeText;
+    info.m_bTimeColumn = m_bTimeColumn;
+    info.m_dPeriod = 1;
+    info.m_dTime = 0;
+    bool ok = true;
+    if (text) {
+        out.m_header.nSampleBits = static_cast<int16_t>(m_nBits);
+        const uint64_t total = uint64_t(CSignalFile::TextLineLength(info)) * uint64_t(count);
+        if (!out.CheckDiskSpace(total, nullptr, nullptr))
+            return Failure("not enough free space for " + outPath);
+    } else {
+        out.m_header.SetSampleFormat(m_nBits);
+        out.m_header.SetPatternAddresses(count);
+        ok = out.WriteHeader();
+    }
+    const int chunk = 65536;
+    std::vector<uint8_t> buf(size_t(chunk) * bytes);
+    for (int done = 0; ok && done < count;) {
+        const int n = std::min(chunk, count - done);
+        ok = in.ReadSamples(buf.data(), done, n);
+        if (ok && text)
+            out.WriteText(buf.data(), unsigned(n) * bytes, &info);
+        else if (ok)
+            ok = out.WriteSamples(buf.data(), -1, uint64_t(n) * bytes);
+        done += n;
+    }
+    if (!out.FinishSave(ok))
+        return Failure("could not write " + outPath);
+    std::printf("Wrote %d samples of %d bits to %s\n", count, m_nBits, outPath.c_str());
+    return ExitOk;
+}
+
+} // namespace varnel

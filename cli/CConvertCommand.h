@@ -1,0 +1,34 @@
+#pragma once
+#include "CCliCommand.h"
+#include "IPlatform.h"
+
+namespace varnel {
+
+class CCliArguments;
+class CSignalFile;
+
+// varnel-cli convert: reads a signal file with the File Format choices and
+// writes its samples as text or as a signal file of the given width. The
+// samples are streamed, so files larger than memory convert too.
+class CConvertCommand : public CCliCommand {
+public:
+    const char* Name() const override { return "convert"; }
+    const char* Summary() const override { return "convert a signal file to text or to another width"; }
+    const char* Help() const override;
+    int Run(const std::vector<std::string>& args) override;
+
+private:
+    // The File Format choice the options make for a file with this header.
+    CFileFormatChoice Choice(const CFileFormatRequest& request) const;
+    int Write(CSignalFile& in, const std::string& out);
+
+    bool m_bFromStart = false;
+    int m_nTo = -1;
+    int m_nStartBit = 0;
+    int m_nWidth = 0;  // 0: the file's width
+    int m_nReadOption = 2;
+    int m_nBits = 0;   // 0: the file's width
+    bool m_bTimeColumn = false;
+};
+
+} // namespace varnel

@@ -1,0 +1,74 @@
+#include "CSynthCommand.h"
+
+#include <cstdio>
+
+#include "CCliArguments.h"
+#include "CPatternItem.h"
+#include "CSignalFile.h"
+
+namespace varnel {
+
+namespace {
+
+struct KindName {
+    const char* name;
+    int kind;
+};
+const KindName kKinds[] = {
+    {"empty", CPatternItem::KindEmpty}, {"sine", CPatternItem::KindSine},     {"triangle", CPatternItem::KindTriangle},
+    {"square", CPatternItem::KindSquare}, {"ttl", CPatternItem::KindTtl}, {"counter", CPatternItem::KindCounter},
+};
+
+bool IsSampleWidth(int bits)
+{
+    return bits == 8 || bits == 12 || bits == 16 || bits == 24 || bits == 32;
+}
+
+} // namespace
+
+const char* CSynthCommand::Help() const
+{
+    return "Usage: varnel-cli synth --kind KIND --bits N --length N OUT.sig\n"
+           "\n"
+           "Creates a pattern and saves it as a signal file (OUT.asc saves it as text).\n"
+           "\n"
+           "  --kind KIND    counter, sine, triangle, square, ttl or empty\n"
+           "  --bits N       sample width: 8, 12, 16, 24 or 32 (default 32)\n"
+           "  --length N     number of samples (default 2048)\n"
+           "  --help         show this help\n";
+}
+
+int CSynthCommand::Run(const std::vector<std::string>& args)
+{
+    if (PrintHelpIfAsked(args))
+        return ExitOk;
+    CCliArguments a({"kind", "bits", "length"}, {});
+    int bits = 32;
+    int length = 2048;
+    if (!a.Parse(args) || !a.Number("bits", 1, 32, &bits) || !a.Number("length", 0, 0x7FFFFFFF, &length))
+        return UsageError(a.Error());
+    if (!IsSampleWidth(bits))
+        return UsageError("--bits must be 8, 12, 16, 24 or 32");
+    if (a.Positional().size() != 1)
+        return UsageError("give exactly one output file");
+    const std::string kindName = a.Value("kind").value_or("");
+    int kind = -1;
+    for (const auto& k : kKinds)
+        if (kindName == k.name)
+            kind = k.kind;
+    if (kind < 0)
+        return UsageError(kindName.empty() ? "--kind is required" : "unknown kind '" + kindName + "'");
+    if (int64_t(length) * CPatternItem::BytesForBits(bits) > 0x7FFFFFFF)
+        return UsageError("--length is too large for a pattern held in memory");
+
+    CPatternItem item;
+    if (!item.Create(length, bits, kind))
+        return Failure("not enough memory for a pattern of " + std::to_string(length) + " samples");
+    const std::string& out = a.Positional()[0];
+    if (!item.Save(false, out.c_str()))
+        return Failure("could not save " + out);
+    std::printf("Wrote %d samples of %d bits (%s) to %s\n", length, bits, kindName.c_str(), out.c_str());
+    return ExitOk;
+}
+
+} // namespace varnel

@@ -1,0 +1,736 @@
+#include "CSignalFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "CAtomicFile.h"
+#include "CStringTable.h"
+#include "IPlatform.h"
+
+namespace varnel {
+
+namespace {
+
+constexpr int kHeader = CSignalHeader::Size;
+const uint8_t kZeroPage[CSignalFile::PageBytes] = {};
+
+// Shifts left by s bits, right for a negative s; bits shifted past either
+// end are gone (no shift by 32 or more is ever made).
+uint32_t ShiftBy(uint32_t v, int s)
+{
+    if (s >= 32 || s <= -32)
+        return 0;
+    return s >= 0 ? v << s : v >> -s;
+}
+
+// Mask of bits first .. first + width - 1 (within 32 bits).
+uint32_t BitMask(int first, int width)
+{
+    uint32_t ones = width >= 32 ? 0xFFFFFFFFu : ((uint32_t(1) << width) - 1);
+    return ShiftBy(ones, first);
+}
+
+// Bytes of one element of a delivered sample of the given width; 0 for
+// widths that deliver nothing.
+int ElementBytes(int bits)
+{
+    switch (bits) {
+    case 8: return 1;
+    case 12: case 16: return 2;
+    case 24: case 32: return 4;
+    default: return 0;
+    }
+}
+
+void PutElement(uint8_t* p, int bytes, uint32_t v)
+{
+    for (int b = 0; b < bytes; ++b)
+        p[b] = static_cast<uint8_t>(v >> (8 * b));
+}
+
+bool ReadAll(int fd, void* dst, size_t n, int64_t offset, size_t* got)
+{
+    auto* p = static_cast<uint8_t*>(dst);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t r = pread(fd, p + done, n - done, static_cast<off_t>(offset + int64_t(done)));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0) {
+            *got = done;
+            return false;
+        }
+        if (r == 0)
+            break;
+        done += static_cast<size_t>(r);
+    }
+    *got = done;
+    return true;
+}
+
+} // namespace
+
+CSignalFile::CSignalFile()
+{
+    std::memset(m_cache, 0, sizeof m_cache);
+    m_nWidth = m_header.nSampleBits;
+}
+
+CSignalFile::~CSignalFile()
+{
+    Close();
+}
+
+std::string CSignalFile::NamePart(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int CSignalFile::TypeFromName(const std::string& path)
+{
+    std::string name = NamePart(path);
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return CSignalSaveInfo::TypeNone;
+    std::string ext = name.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == "asc" ? CSignalSaveInfo::TypeText : CSignalSaveInfo::TypeBinary;
+}
+
+std::string CSignalFile::GetDisplayName() const
+{
+    return m_strOriginalPath.empty() ? m_szPath : m_strOriginalPath;
+}
+
+void CSignalFile::CloseHandle()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    m_nCachedBlock = -1;
+}
+
+void CSignalFile::Close()
+{
+    CloseHandle();
+    m_pSave.reset();  // an unfinished save leaves the target as it was
+    if (!m_strOriginalPath.empty()) {
+        ::unlink(m_szPath.c_str());
+        m_szPath = m_strOriginalPath;
+        m_strOriginalPath.clear();
+    }
+}
+
+// --- reading -----------------------------------------------------------------
+
+bool CSignalFile::AskOpenName()
+{
+    CFileDialogRequest request;
+    request.strTitle = "Open Signal File";
+    request.aFilters = {"Sorelscope (*.sig)|*.sig"};
+    request.strDefaultExt = "sig";
+    auto answer = Platform().AskFileName(request);
+    if (!answer || answer->strPath.empty())
+        return false;
+    m_szPath = answer->strPath;
+    m_szTitle = NamePart(m_szPath);
+    return true;
+}
+
+int CSignalFile::OpenHandle()
+{
+    CloseHandle();
+    m_bReadOnly = false;
+    m_fd = ::open(m_szPath.c_str(), O_RDWR | O_CLOEXEC);
+    bool readOnly = false;
+    if (m_fd < 0 && errno != ENOENT) {
+        m_fd = ::open(m_szPath.c_str(), O_RDONLY | O_CLOEXEC);
+        readOnly = m_fd >= 0;
+    }
+    if (m_fd < 0)
+        return OpenNotFound;
+    struct stat st {};
+    if (fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        CloseHandle();
+        return OpenFailed;
+    }
+    m_nFileLength = st.st_size;
+    if (readOnly) {
+        m_bReadOnly = true;
+        Platform().MessageBox(MsgReadOnlyOpen);
+    }
+    return OpenOk;
+}
+
+int CSignalFile::Open(const char* path, int destBits, bool askName, bool fromStart)
+{
+    if (path)
+        m_szPath = path;
+    if (askName || !path) {
+        if (!AskOpenName())
+            return OpenCancelled;
+    } else {
+        m_szTitle = NamePart(GetDisplayName());
+    }
+    int result = OpenHandle();
+    if (result != OpenOk)
+        return result;
+
+    uint8_t raw[kHeader];
+    size_t got = 0;
+    if (!ReadAll(m_fd, raw, sizeof raw, 0, &got) || got < sizeof raw) {
+        CloseHandle();
+        return OpenFailed;
+    }
+    m_header.Decode(raw);
+    // Counts and addresses come from outside: a negative count, or a trigger
+    // or start address outside the samples, cannot belong to a signal file.
+    const CSignalHeader& h = m_header;
+    const bool addressesFit = h.nSampleCount >= 0 && h.nTriggerAddress >= 0 && h.nTriggerAddress <= h.nSampleCount
+        && h.nStartAddress >= 0 && h.nStartAddress <= h.nSampleCount;
+    if (!h.IsValid() || !addressesFit) {
+        CloseHandle();
+        return OpenNotSignalFile;
+    }
+    m_nChannelBOffset = (m_nFileLength - kHeader) / 2 + kHeader;
+    m_nEnd = m_header.nSampleCount;
+    m_nStart = m_header.nTriggerAddress;
+    m_nWidth = m_header.nSampleBits;
+    m_nDestBits = destBits;
+
+    if (m_header.nSampleBits != destBits) {
+        CFileFormatRequest request;
+        request.strTitle = m_szTitle;
+        request.nSampleBits = m_header.nSampleBits;
+        request.nPostTrigger = m_header.nPostTrigger;
+        request.nTriggerAddress = m_header.nTriggerAddress;
+        request.nSampleCount = m_header.nSampleCount;
+        request.nReadOption = m_nReadOption;
+        if (auto choice = Platform().AskFileFormat(request))
+            ApplyFormatChoice(*choice);
+    }
+    if (fromStart)
+        m_nStart = m_header.nStartAddress;
+    LimitReadRange();
+    return OpenOk;
+}
+
+bool CSignalFile::ApplyFormatChoice(const CFileFormatChoice& choice)
+{
+    if (choice.nStartBit < 0 || choice.nWidth < 1 || choice.nWidth > 32 || choice.nStartBit + choice.nWidth > 32) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "Start bit %d and width %d do not fit in a 32-bit sample.\n"
+                      "The file is read with its own format.",
+                      choice.nStartBit, choice.nWidth);
+        Platform().MessageBox(text);
+        return false;
+    }
+    m_nStart = choice.nStart;
+    m_nEnd = choice.nEnd;
+    m_nStartBit = choice.nStartBit;
+    m_nWidth = choice.nWidth;
+    m_nReadOption = choice.nReadOption;
+    if (m_fd >= 0)
+        ClampReadRange();
+    return true;
+}
+
+int64_t CSignalFile::StoredSamples() const
+{
+    int size = m_header.StorageSize();
+    int64_t data = std::max<int64_t>(m_nFileLength - kHeader, 0);
+    if (m_header.nChannelMode == 1 && size < 4)
+        return 2 * ((data / 2) / size);
+    return data / size;
+}
+
+void CSignalFile::LimitReadRange()
+{
+    // The header comes from outside: keep the read range inside the samples
+    // the header announces and the data area really holds.
+    const int64_t stored = StoredSamples();
+    if (stored < m_header.nSampleCount) {
+        char text[300];
+        std::snprintf(text, sizeof text,
+                      "This signal file is shorter than its header says: it holds %lld of %d samples.\n"
+                      "Only the samples it holds are read.",
+                      static_cast<long long>(stored), m_header.nSampleCount);
+        Platform().MessageBox(text);
+    }
+    ClampReadRange();
+}
+
+void CSignalFile::ClampReadRange()
+{
+    const int64_t end = std::min<int64_t>(m_header.nSampleCount, StoredSamples());
+    m_nEnd = static_cast<int>(std::clamp<int64_t>(m_nEnd, 0, end));
+    m_nStart = std::clamp(m_nStart, 0, m_nEnd);
+    if (m_nWidth < 1 || m_nWidth > 32)
+        m_nWidth = 32;
+    if (m_nStartBit < 0 || m_nStartBit + m_nWidth > 32)
+        m_nStartBit = 0;
+}
+
+int CSignalFile::GetSampleCount() const
+{
+    int n = m_nEnd - m_nStart;
+    if (m_nReadOption == ReadMultiplexed && m_nWidth > 0 && m_nDestBits > m_nWidth)
+        n /= m_nDestBits / m_nWidth;
+    return std::max(n, 0);
+}
+
+bool CSignalFile::FillCache(int64_t block, bool twoChannels, int size)
+{
+    std::memset(m_cache, 0, sizeof m_cache);
+    m_nCachedBlock = block;
+    size_t got = 0;
+    if (!twoChannels || size == 4)
+        return ReadAll(m_fd, m_cache, CacheBytes, kHeader + block * CacheBytes, &got);
+    const int half = CacheBytes / 2;
+    bool ok = ReadAll(m_fd, m_cache, half, kHeader + block * half, &got);
+    return ReadAll(m_fd, m_cache + half, half, m_nChannelBOffset + block * half, &got) && ok;
+}
+
+uint32_t CSignalFile::RawSample(int64_t k)
+{
+    if (m_fd < 0 || k < 0)
+        return 0;
+    const int size = m_header.StorageSize();
+    const bool two = m_header.nChannelMode == 1 && size < 4;
+    const int64_t perBlock = CacheBytes / size;
+    const int64_t block = k / perBlock;
+    if (block != m_nCachedBlock)
+        FillCache(block, two, size);
+    int64_t index = k % perBlock;
+    if (two)
+        index = (k / 2) % (perBlock / 2) + (k % 2) * (perBlock / 2);
+    const uint8_t* p = m_cache + index * size;
+    uint32_t v;
+    if (size == 1)
+        v = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(p[0])));
+    else if (size == 2)
+        v = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(p[0] | p[1] << 8)));
+    else
+        v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return m_header.bInverted == 1 ? ~v : v;
+}
+
+bool CSignalFile::ReadDirect(void* dst, int first, int count, int elemBytes)
+{
+    // Stored words are the delivered ones: read them in one piece; what lies
+    // past the end of the file reads 0.
+    size_t want = size_t(count) * elemBytes;
+    size_t got = 0;
+    int64_t offset = kHeader + (int64_t(first) + m_nStart) * elemBytes;
+    bool ok = ReadAll(m_fd, dst, want, offset, &got);
+    std::memset(static_cast<uint8_t*>(dst) + got, 0, want - got);
+    return ok;
+}
+
+bool CSignalFile::ReadSamples(void* dst, int first, int count)
+{
+    if (m_fd < 0 || first < 0 || count < 0)
+        return false;
+    if (m_nReadOption < ReadMultiplexed || m_nReadOption > ReadZeroFilled)
+        return false;
+    const int elem = ElementBytes(m_nDestBits);
+    if (elem == 0 || count == 0)
+        return true;
+    const int size = m_header.StorageSize();
+    const bool oneChannel = m_header.nChannelMode != 1 || size == 4;
+    const bool plain = m_nStartBit == 0 && m_header.bInverted != 1
+        && (m_nReadOption == ReadSignExtended || (m_nReadOption == ReadZeroFilled && m_nWidth >= 8 * elem));
+    if (oneChannel && plain && size == elem)
+        return ReadDirect(dst, first, count, elem);
+
+    const int f = m_nReadOption == ReadMultiplexed ? std::max(m_nDestBits / std::max(m_nWidth, 1), 1) : 1;
+    const uint32_t mask = m_nReadOption == ReadSignExtended ? 0xFFFFFFFFu : BitMask(m_nStartBit, m_nWidth);
+    int64_t k = int64_t(first) * f + m_nStart;
+    auto* out = static_cast<uint8_t*>(dst);
+    for (int i = 0; i < count; ++i, out += elem) {
+        uint32_t v;
+        if (m_nReadOption == ReadZeroFilled) {
+            v = (RawSample(k) & mask) >> m_nStartBit;
+            k += 1;
+        } else if (m_nReadOption == ReadSignExtended) {
+            v = RawSample(k) >> m_nStartBit;
+            k += 1;
+        } else {
+            auto piece = [&](int j) { return RawSample(k + j) & mask; };
+            v = piece(0) >> m_nStartBit;
+            if (elem == 2 && m_header.nFormatCode == 0) {
+                v |= ShiftBy(piece(1), 8 - m_nStartBit);
+                k += 2;
+            } else if (elem == 4 && m_header.nFormatCode == 0) {
+                v |= ShiftBy(piece(1), 8 - m_nStartBit) | ShiftBy(piece(2), 16 - m_nStartBit)
+                    | ShiftBy(piece(3), 24 - m_nStartBit);
+                k += 4;
+            } else if (elem == 4 && m_header.nFormatCode == 1) {
+                v |= ShiftBy(piece(1), 16 - m_nStartBit);
+                k += 2;
+            } else {
+                k += 1;
+            }
+        }
+        PutElement(out, elem, v);
+    }
+    return true;
+}
+
+// --- writing -----------------------------------------------------------------
+
+bool CSignalFile::OpenForSave(CSignalSaveInfo* info, const char* defaultName, bool askName)
+{
+    bool timeColumn = false;
+    if (defaultName)
+        m_szPath = defaultName;
+    if (askName || !defaultName) {
+        CFileDialogRequest request;
+        request.bSave = true;
+        request.strTitle = "Save Signal File";
+        request.aFilters = {"Sorelscope (*.sig)|*.sig", "ASCII (*.asc)|*.asc"};
+        request.nFilterIndex = 0;
+        request.strDefaultExt = "sig";
+        request.strInitialPath = m_szPath;
+        request.nTimeColumnFilter = 1;
+        request.bTimeColumn = true;
+        auto answer = Platform().AskFileName(request);
+        if (!answer || answer->strPath.empty())
+            return false;
+        m_szPath = answer->strPath;
+        timeColumn = answer->nFilterIndex == 1 && answer->bTimeColumn;
+    }
+    CloseHandle();
+    m_pSave.reset();
+    // An existing file that may not be replaced stays as it is.
+    if (::access(m_szPath.c_str(), F_OK) == 0 && ::access(m_szPath.c_str(), W_OK) != 0) {
+        Platform().MessageBox(MsgReadOnlyWrite);
+        return false;
+    }
+    auto save = std::make_unique<CAtomicFile>(m_szPath);
+    if (!save->Open()) {
+        Platform().MessageBox("The file " + m_szPath + " could not be created:\n" + Platform().ErrorText(save->Error()));
+        return false;
+    }
+    m_pSave = std::move(save);
+    m_bReadOnly = false;
+    m_nPos = 0;
+    m_szTitle = NamePart(m_szPath);
+    if (info) {
+        info->m_strPath = m_szPath;
+        info->m_nType = TypeFromName(m_szPath);
+        info->m_bTimeColumn = timeColumn;
+    }
+    return true;
+}
+
+bool CSignalFile::RefuseReadOnly()
+{
+    if (!m_bReadOnly)
+        return false;
+    Platform().MessageBox(MsgReadOnlyWrite);
+    return true;
+}
+
+bool CSignalFile::WriteAt(const void* data, size_t n, int64_t offset)
+{
+    bool ok;
+    if (m_pSave)
+        ok = m_pSave->WriteAt(data, n, offset);
+    else
+        ok = m_fd >= 0 && CAtomicFile::WriteAll(m_fd, data, n, offset);
+    if (ok) {
+        m_nPos = offset + int64_t(n);
+        if (!m_pSave)
+            m_nFileLength = std::max(m_nFileLength, m_nPos);
+    }
+    return ok;
+}
+
+bool CSignalFile::WriteHeader()
+{
+    if (RefuseReadOnly())
+        return false;
+    std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    struct timespec ts {};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    m_header.nReserved325 = 0;
+    m_header.wDate = CSignalHeader::DosDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    m_header.dwTime = CSignalHeader::DosTime(local.tm_hour, local.tm_min, local.tm_sec, int(ts.tv_nsec / 10000000));
+    char comment[100];
+    std::snprintf(comment, sizeof comment, "Varnel signal file. This file is in %d bit format.", m_header.nSampleBits);
+    m_header.szComment = comment;
+    uint8_t raw[kHeader];
+    m_header.Encode(raw);
+    return WriteAt(raw, sizeof raw, 0);
+}
+
+bool CSignalFile::WriteSamples(const void* src, int64_t start, uint64_t bytes)
+{
+    if (RefuseReadOnly())
+        return false;
+    if (m_header.nChannelMode == 1 && m_header.StorageSize() < 4)
+        return false;
+    const int size = m_header.StorageSize();
+    const uint64_t count = bytes / size;
+    if (start != -1) {
+        if (start < 0)
+            return false;
+        m_nPos = kHeader + start * size;
+    }
+    const auto* in = static_cast<const uint8_t*>(src);
+    if (size == 4 || (size == 1 && m_header.bInverted != 1))
+        return WriteAt(in, count * size, m_nPos);
+    // Narrow samples are converted in pieces.
+    std::vector<uint8_t> buf(std::min<uint64_t>(count * size, 1 << 16));
+    const uint64_t perPiece = buf.size() / size;
+    const uint16_t keep = m_header.nSampleBits == 12 ? 0x0FFF : m_header.nSampleBits == 14 ? 0x3FFF : 0xFFFF;
+    for (uint64_t done = 0; done < count;) {
+        uint64_t n = std::min(perPiece, count - done);
+        for (uint64_t i = 0; i < n; ++i) {
+            const uint8_t* p = in + (done + i) * size;
+            if (size == 1) {
+                buf[i] = static_cast<uint8_t>(~p[0]);
+            } else {
+                uint16_t w = static_cast<uint16_t>(p[0] | p[1] << 8);
+                if (m_header.bInverted == 1)
+                    w = static_cast<uint16_t>(~w);
+                w &= keep;
+                buf[2 * i] = static_cast<uint8_t>(w);
+                buf[2 * i + 1] = static_cast<uint8_t>(w >> 8);
+            }
+        }
+        if (!WriteAt(buf.data(), n * size, m_nPos))
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool CSignalFile::WritePadding(int bytes)
+{
+    if (RefuseReadOnly())
+        return false;
+    if (bytes <= 0)
+        return true;
+    int64_t end = m_nFileLength;
+    if (m_pSave) {
+        end = m_pSave->Size();
+    } else {
+        struct stat st {};
+        if (m_fd < 0 || fstat(m_fd, &st) != 0)
+            return false;
+        end = st.st_size;
+    }
+    return WriteAt(kZeroPage, static_cast<size_t>(std::min(bytes, PageBytes)), end);
+}
+
+bool CSignalFile::WriteDelivered(const void* src, int first, int count, int srcBytes)
+{
+    const int size = m_header.StorageSize();
+    const bool oneChannel = m_header.nChannelMode != 1 || size == 4;
+    const bool straight = m_nStartBit == 0 && m_nReadOption != ReadMultiplexed && m_nWidth >= 8 * size;
+    if (m_fd < 0 || !oneChannel || !straight || size != srcBytes || first < 0)
+        return false;
+    int64_t n = std::min<int64_t>(count, int64_t(m_nEnd) - m_nStart - first);
+    if (n <= 0)
+        return true;
+    return WriteSamples(src, int64_t(first) + m_nStart, uint64_t(n) * size);
+}
+
+bool CSignalFile::FinishSave(bool complete)
+{
+    if (!m_pSave)
+        return false;
+    bool ok = complete && m_pSave->Commit();
+    int error = m_pSave->Error() ? m_pSave->Error() : EIO;
+    m_pSave.reset();
+    if (!ok)
+        Platform().MessageBox("An error happened while saving Sorel signal file.\n\nError = " + Platform().ErrorText(error));
+    return ok;
+}
+
+// --- text export ---------------------------------------------------------------
+
+int CSignalFile::TextLineLength(const CSignalSaveInfo& info)
+{
+    char line[64];
+    int n = info.m_bTimeColumn ? std::snprintf(line, sizeof line, CStringTable::Find(61295), 0.1, 1u)
+                               : std::snprintf(line, sizeof line, CStringTable::Find(61294), 1u);
+    return n;
+}
+
+void CSignalFile::WriteText(const void* src, unsigned bytes, CSignalSaveInfo* info)
+{
+    const int size = m_header.StorageSize();
+    const unsigned count = bytes / size;
+    const uint32_t keep = m_header.nSampleBits == 12 ? 0x0FFF : m_header.nSampleBits == 14 ? 0x3FFF : 0xFFFFFFFF;
+    const char* withTime = CStringTable::Find(61295);
+    const char* valueOnly = CStringTable::Find(61294);
+    const auto* in = static_cast<const uint8_t*>(src);
+    std::string text;
+    text.reserve(1 << 17);
+    char line[80];
+    for (unsigned i = 0; i < count; ++i) {
+        const uint8_t* p = in + size_t(i) * size;
+        uint32_t v;
+        if (size == 4) {
+            v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        } else {
+            v = size == 1 ? p[0] : uint32_t(p[0] | p[1] << 8);
+            if (m_header.bInverted == 1)
+                v = ~v & (size == 1 ? 0xFFu : 0xFFFFu);
+            v &= keep;
+        }
+        int n = info->m_bTimeColumn ? std::snprintf(line, sizeof line, withTime, info->m_dTime, v)
+                                    : std::snprintf(line, sizeof line, valueOnly, v);
+        text.append(line, static_cast<size_t>(std::clamp(n, 0, int(sizeof line) - 1)));
+        info->m_dTime += info->m_dPeriod * 1e-9;
+        if (text.size() >= (1 << 17) - 100) {
+            WriteAt(text.data(), text.size(), m_nPos);
+            text.clear();
+        }
+    }
+    if (!text.empty())
+        WriteAt(text.data(), text.size(), m_nPos);
+}
+
+bool CSignalFile::CheckDiskSpace(uint64_t bytes, const char* path, std::string* rootOut)
+{
+    std::string where = path ? path : m_szPath;
+    if (where.size() > 1 && where[1] == ':')
+        where = where.substr(0, 2) + "\\";
+    if (rootOut)
+        *rootOut = where;
+    return Platform().FreeDiskSpace(where) > bytes;
+}
+
+// --- working copies ---------------------------------------------------------------
+
+bool CSignalFile::WriteExpansion(int fd, int64_t count)
+{
+    // The samples as the read options deliver them, as 32-bit words, in
+    // blocks of 4096 samples; the last block is written whole.
+    const int perBlock = 4096;
+    std::vector<uint8_t> buf(perBlock * 4);
+    const int saveDest = m_nDestBits;
+    m_nDestBits = 32;
+    bool ok = true;
+    if (count < perBlock) {
+        ok = ReadSamples(buf.data(), 0, int(count)) && CAtomicFile::WriteAll(fd, buf.data(), size_t(count) * 4, kHeader);
+    } else {
+        for (int64_t done = 0; ok && done < count; done += perBlock) {
+            ok = ReadSamples(buf.data(), int(done), perBlock)
+                && CAtomicFile::WriteAll(fd, buf.data(), buf.size(), kHeader + done * 4);
+        }
+    }
+    m_nDestBits = saveDest;
+    return ok;
+}
+
+bool CSignalFile::Expand()
+{
+    const int64_t n = GetSampleCount();
+    std::string copy = Platform().CreateTempFile("BIT ");
+    if (copy.empty()) {
+        Platform().MessageBox("Failed to get temporary name for new file.");
+        return false;
+    }
+    const int64_t held = std::min<int64_t>(n, StoredSamples());
+    if (!CheckDiskSpace(uint64_t(kHeader + 4 * held), copy.c_str(), nullptr)) {
+        ::unlink(copy.c_str());
+        Platform().MessageBox("There is not enough space on the drive to expand the file.");
+        return false;
+    }
+    int fd = ::open(copy.c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        int error = errno;
+        ::unlink(copy.c_str());
+        Platform().MessageBox("Failed to create the expansion file:\n" + Platform().ErrorText(error));
+        return false;
+    }
+
+    // The copy's header: the user's, in the 32-bit format, with addresses
+    // counted from the first sample of the copy.
+    CSignalHeader h = m_header;
+    // The samples before the trigger that the copy keeps: those between the
+    // start of the read range and the trigger, within the copy.
+    const int64_t a = std::min<int64_t>(h.nSampleCount, n);
+    const int64_t p = int64_t(h.nSampleCount) - h.nPostTrigger;
+    const int64_t pre = std::clamp<int64_t>(p - m_nStart, 0, a);
+    h.szVersion = "SS V.3.00";
+    h.szComment = CSignalHeader::DefaultComment;
+    h.nFormatCode = 3;
+    h.nChannelMode = 2;
+    h.nSampleOffset = 0;
+    h.nSampleResolution = 0;
+    h.nSampleBits = 32;
+    h.nSampleOffset32 = 0;
+    h.nSampleResolution32 = 0;
+    h.bInverted = 0;
+    h.szPadding = "Beginning of padding";
+    h.nStartAddress = 0;
+    h.nPostTrigger = int32_t(a - pre);
+    h.nSampleCount = int32_t(a);
+    h.nTriggerAddress = int32_t(pre);
+    h.nEndAddress = int32_t(a - 1);
+    uint8_t raw[kHeader];
+    h.Encode(raw);
+    bool ok = CAtomicFile::WriteAll(fd, raw, sizeof raw, 0) && WriteExpansion(fd, a);
+    int error = errno;
+    ::close(fd);
+    if (!ok) {
+        ::unlink(copy.c_str());
+        Platform().MessageBox("Failed to create the expansion file:\n" + Platform().ErrorText(error ? error : EIO));
+        return false;
+    }
+
+    const std::string user = GetDisplayName();
+    const bool wasCopy = IsWorkingCopy();
+    const std::string oldCopy = m_szPath;
+    CloseHandle();
+    if (wasCopy)
+        ::unlink(oldCopy.c_str());
+    m_strOriginalPath = user;
+    m_bReadOnly = false;
+    m_nStartBit = 0;
+    m_nReadOption = ReadSignExtended;
+    const int destBits = m_nDestBits;
+    int result = Open(copy.c_str(), 32, false, true);
+    m_nDestBits = destBits;
+    if (result != OpenOk) {
+        Platform().MessageBox(CStringTable::Load(result));
+        return false;
+    }
+    return true;
+}
+
+bool CSignalFile::CommitTo(const char* path)
+{
+    std::string target = path ? path : m_strOriginalPath;
+    if (target.empty())
+        return true;
+    int error = EBADF;
+    if (m_fd < 0 || !CAtomicFile::CopyTo(m_fd, target, &error)) {
+        Platform().MessageBox("An error happened while saving Sorel signal file.\n\nError = " + Platform().ErrorText(error));
+        return false;
+    }
+    if (IsWorkingCopy())
+        m_strOriginalPath = target;
+    return true;
+}
+
+} // namespace varnel

@@ -1,0 +1,139 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "CSignalHeader.h"
+#include "CSignalSaveInfo.h"
+
+namespace varnel {
+
+class CAtomicFile;
+struct CFileFormatChoice;
+
+// One open signal file: its 512-byte header, the read options that decide
+// which part of the stored words a reader gets, a one-block read cache, and
+// the writing side used by every save of sample data. A file is either
+// reading (after Open) or writing (after OpenForSave). Writing goes to a new
+// file beside the target that replaces the target only in FinishSave.
+class CSignalFile {
+public:
+    // Results of Open: string ids of the outcome.
+    enum : int {
+        OpenOk = 61250,
+        OpenFailed = 61251,
+        OpenCancelled = 61252,
+        OpenNotFound = 61253,
+        OpenNotSignalFile = 61254,
+    };
+    // Read options.
+    enum : int { ReadMultiplexed = 1, ReadSignExtended = 2, ReadZeroFilled = 3 };
+
+    static constexpr int CacheBytes = 8192;
+    static constexpr int PageBytes = 4096;
+    static constexpr const char* MsgReadOnlyOpen = "This file is read only and cannot be saved to later.";
+    static constexpr const char* MsgReadOnlyWrite = "This file is read-only and cannot be written to.";
+
+    CSignalFile();
+    ~CSignalFile();
+    CSignalFile(const CSignalFile&) = delete;
+    CSignalFile& operator=(const CSignalFile&) = delete;
+
+    // --- reading ---------------------------------------------------------
+    // Opens a file for reading samples of destBits width; asks for the name
+    // when askName is set or no path is given. Returns the string id of the
+    // outcome (OpenOk …).
+    int Open(const char* path, int destBits, bool askName, bool fromStart);
+    // Samples ReadSamples can deliver with the current read options.
+    int GetSampleCount() const;
+    // Reads count samples of m_nDestBits width, from delivered sample first,
+    // into dst in the memory layout of a sample block.
+    bool ReadSamples(void* dst, int first, int count);
+    // Stored sample k, sign-extended and inverted when the header says so;
+    // 0 past the end of the data.
+    uint32_t RawSample(int64_t k);
+    // Applies a File Format choice. A choice whose start bit and width do not
+    // fit in 32 bits is refused with a message (FALSE, options unchanged).
+    bool ApplyFormatChoice(const CFileFormatChoice& choice);
+
+    // --- writing ---------------------------------------------------------
+    // Asks for the name (when asked, or no default name) and starts a new
+    // file for it. info receives the path, type and time-column choice.
+    bool OpenForSave(CSignalSaveInfo* info, const char* defaultName, bool askName);
+    bool WriteHeader();
+    // Writes bytes of sample memory; start is the stored sample index to
+    // write at, -1 the current position.
+    bool WriteSamples(const void* src, int64_t start, uint64_t bytes);
+    // Appends up to 4096 zero bytes at the end of the file.
+    bool WritePadding(int bytes);
+    // Writes count samples of srcBytes each back at delivered sample first
+    // of an open (reading) file. Only possible when delivered samples are
+    // stored samples of the same size (one channel, straight read, no bit
+    // selection); FALSE otherwise. Never writes past the read range.
+    bool WriteDelivered(const void* src, int first, int count, int srcBytes);
+    // Completes a save: the new file replaces the target. With complete
+    // FALSE (a step of the save failed), or when anything could not be
+    // written, the target stays untouched and the failure is shown (FALSE).
+    bool FinishSave(bool complete = true);
+
+    // --- text export -----------------------------------------------------
+    // Length of one text line: 23 with the time column, 11 without.
+    static int TextLineLength(const CSignalSaveInfo& info);
+    // Writes the samples in src as text lines at the current position.
+    void WriteText(const void* src, unsigned bytes, CSignalSaveInfo* info);
+    // TRUE when the volume holding path (none: m_szPath) has more than
+    // bytes free; rootOut receives the volume name shown in messages.
+    bool CheckDiskSpace(uint64_t bytes, const char* path, std::string* rootOut);
+
+    // --- working copies --------------------------------------------------
+    // Replaces the open file by a 32-bit working copy of the selected samples.
+    bool Expand();
+    // Copies the open file to path (none: back to the user's file of a
+    // working copy), replacing the target only when the copy is complete.
+    bool CommitTo(const char* path);
+
+    std::string GetDisplayName() const;
+    void Close();
+    bool IsOpen() const { return m_fd >= 0 || m_pSave != nullptr; }
+    bool IsWorkingCopy() const { return !m_strOriginalPath.empty(); }
+
+    // Type from a file name's last extension: 1 binary, 4 text, 0 none.
+    static int TypeFromName(const std::string& path);
+    // The file name without folder.
+    static std::string NamePart(const std::string& path);
+
+    CSignalHeader m_header;
+    std::string m_szPath;
+    std::string m_strOriginalPath;
+    std::string m_szTitle;
+    int64_t m_nCachedBlock = -1;
+    int64_t m_nChannelBOffset = 0;
+    bool m_bReadOnly = false;
+    int64_t m_nFileLength = 0;
+    int m_nDestBits = 32;
+    int m_nStartBit = 0;
+    int m_nWidth = 0;
+    int m_nStart = 0;
+    int m_nEnd = 0;
+    int m_nReadOption = ReadSignExtended;
+
+private:
+    int OpenHandle();
+    bool AskOpenName();
+    void CloseHandle();
+    void LimitReadRange();
+    void ClampReadRange();
+    int64_t StoredSamples() const;
+    bool FillCache(int64_t block, bool twoChannels, int size);
+    bool ReadDirect(void* dst, int first, int count, int elemBytes);
+    bool WriteAt(const void* data, size_t n, int64_t offset);
+    bool RefuseReadOnly();
+    bool WriteExpansion(int fd, int64_t count);
+
+    int m_fd = -1;
+    std::unique_ptr<CAtomicFile> m_pSave;
+    int64_t m_nPos = 0;
+    uint8_t m_cache[CacheBytes];
+};
+
+} // namespace varnel

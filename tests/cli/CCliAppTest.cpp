@@ -1,0 +1,159 @@
+// varnel-cli, run as the built program.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "CFakePlatform.h"
+#include "CPatternItem.h"
+#include "CSignalFile.h"
+#include "SignalFileFixtures.h"
+#include "TestPaths.h"
+
+extern char** environ;
+
+using namespace varnel;
+using namespace varnel::test;
+
+namespace {
+
+struct CRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs varnel-cli with the arguments as given (no shell is involved, so paths
+// need no quoting); standard output and error are collected in files.
+CRun RunCli(const CTempDir& dir, const std::vector<std::string>& args)
+{
+    std::vector<std::string> words{VARNEL_CLI_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const std::string outPath = dir.File(".stdout"), errPath = dir.File(".stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    CRun run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = ReadText(outPath);
+    run.err = ReadText(errPath);
+    unlink(outPath.c_str());
+    unlink(errPath.c_str());
+    return run;
+}
+
+} // namespace
+
+TEST(CCliApp, SynthWritesAFileThatReadsBackIdentically)
+{
+    CFakePlatform platform;
+    CTempDir dir;
+    const std::string path = dir.File("with space & 'quote'.sig");
+    struct Case { const char* kind; int bits; int kindCode; };
+    for (const Case& c : {Case{"counter", 16, CPatternItem::KindCounter}, Case{"sine", 32, CPatternItem::KindSine},
+                          Case{"ttl", 8, CPatternItem::KindTtl}}) {
+        auto run = RunCli(dir, {"synth", "--kind", c.kind, "--bits", std::to_string(c.bits), "--length=1000", path});
+        ASSERT_EQ(run.status, 0) << run.err;
+        CPatternItem expected;
+        ASSERT_TRUE(expected.Create(1000, c.bits, c.kindCode));
+        CPatternItem back;
+        ASSERT_TRUE(back.LoadFile(c.bits, path.c_str()));
+        ASSERT_EQ(back.m_nLength, 1000);
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ(back.GetSample(i), expected.GetSample(i)) << c.kind << " " << i;
+    }
+    EXPECT_TRUE(platform.m_aMessages.empty());
+}
+
+TEST(CCliApp, InfoPrintsTheHeaderFieldsByName)
+{
+    CTempDir dir;
+    const std::string path = dir.File("i.sig");
+    ASSERT_EQ(RunCli(dir, {"synth", "--kind", "square", "--bits", "12", "--length", "5", path}).status, 0);
+    auto run = RunCli(dir, {"info", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line : {"szVersion            SS V.3.00\n", "nSampleCount         5\n", "nSampleBits          12\n",
+                             "nSampleResolution    2048\n", "nEndAddress          4\n", "file length          522\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+}
+
+TEST(CCliApp, ConvertAppliesTheReadOptionsAndWidth)
+{
+    CTempDir dir;
+    const std::string in = dir.File("in.sig");
+    // Samples 0x80, 0x81, 0x01, 0x02 with the trigger at sample 1.
+    CSignalHeader h = MakeHeader(8, 4);
+    h.nTriggerAddress = 1;
+    WriteSignalFile(in, h, {0x80, 0x81, 0x01, 0x02});
+    struct Case { std::vector<std::string> options; std::string text; };
+    const Case cases[] = {
+        {{"--bits", "32"}, "4294967169\n0000000001\n0000000002\n"},
+        {{"--bits", "32", "--from-start", "--to", "2"}, "4294967168\n4294967169\n"},
+        {{"--bits", "32", "--read-option", "straight-zero", "--from-start"}, "0000000128\n0000000129\n0000000001\n0000000002\n"},
+        {{"--bits", "16", "--read-option", "multiplexed", "--from-start"}, "0000033152\n0000000513\n"},
+        {{"--read-option", "straight-zero", "--start-bit", "4", "--width", "4", "--from-start"},
+         "0000000008\n0000000008\n0000000000\n0000000000\n"},
+        {{"--bits", "8", "--time-column"}, "0.000000000\t0000000129\n0.000000001\t0000000001\n0.000000002\t0000000002\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"convert", in, dir.File("out.asc")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        auto run = RunCli(dir, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(ReadText(dir.File("out.asc")), c.text) << c.options[1];
+    }
+    // To a signal file of another width, and back.
+    ASSERT_EQ(RunCli(dir, {"convert", in, dir.File("w.sig"), "--bits", "16", "--from-start"}).status, 0);
+    CFakePlatform platform;
+    CSignalFile wide;
+    ASSERT_EQ(wide.Open(dir.File("w.sig").c_str(), 16, false, false), CSignalFile::OpenOk);
+    EXPECT_EQ(wide.m_header.nSampleBits, 16);
+    EXPECT_EQ(wide.GetSampleCount(), 4);
+    EXPECT_EQ(wide.RawSample(0), 0xFFFFFF80u);
+}
+
+TEST(CCliApp, BadArgumentsAndUnreadableFilesFailClearly)
+{
+    CTempDir dir;
+    const std::string bad = dir.File("bad.sig");
+    WriteBytes(bad, std::vector<uint8_t>(600, 0));
+    struct Case { std::vector<std::string> args; int status; const char* says; };
+    const Case cases[] = {
+        {{}, 2, "Usage: varnel-cli COMMAND"},
+        {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
+        {{"synth", "--kind", "wobble", "x.sig"}, 2, "unknown kind 'wobble'"},
+        {{"synth", "--kind", "sine", "--bits", "9", "x.sig"}, 2, "--bits must be 8, 12, 16, 24 or 32"},
+        {{"synth", "--kind", "sine", "--length", "-4", "x.sig"}, 2, "--length must be a whole number"},
+        {{"synth", "--kind", "sine", "--bits"}, 2, "option --bits needs a value"},
+        {{"synth", "--kind", "sine", "--colour", "red", "x.sig"}, 2, "unknown option --colour"},
+        {{"synth", "--kind", "sine", dir.File("no/folder/x.sig")}, 1, "could not save"},
+        {{"info"}, 2, "give exactly one signal file"},
+        {{"info", dir.File("missing.sig")}, 1, "File could not be found!"},
+        {{"info", bad}, 1, "This file does not comply with Sorel signal format."},
+        {{"convert", bad, dir.File("o.asc")}, 1, "This file does not comply"},
+        {{"convert", bad, dir.File("o.asc"), "--start-bit", "28", "--width", "8"}, 2, "must not exceed 32"},
+        {{"convert", bad, dir.File("o.asc"), "--read-option", "sideways"}, 2, "unknown read option 'sideways'"},
+    };
+    for (const auto& c : cases) {
+        auto run = RunCli(dir, c.args);
+        EXPECT_EQ(run.status, c.status) << c.says;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.says << "\n" << run.err;
+    }
+    for (const char* command : {"synth", "info", "convert"}) {
+        auto run = RunCli(dir, {command, "--help"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.rfind(std::string("Usage: varnel-cli ") + command, 0), 0u) << run.out;
+    }
+}

@@ -1,0 +1,291 @@
+// Large files: mapped items, working copies and saving them back.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "CFakePlatform.h"
+#include "CPatternItem.h"
+#include "CSignalFile.h"
+#include "CStringTable.h"
+#include "SignalFileFixtures.h"
+#include "TestPaths.h"
+
+using namespace varnel;
+using namespace varnel::test;
+
+namespace {
+
+// A platform whose temporary folder can be made full.
+class CTempFullPlatform : public CFakePlatform {
+public:
+    uint64_t FreeDiskSpace(const std::string& path) override
+    {
+        if (m_bTempFull && path.find("/BIT ") != std::string::npos)
+            return 0;
+        return CFakePlatform::FreeDiskSpace(path);
+    }
+    std::string CreateTempFile(const std::string& prefix) override
+    {
+        m_strLastTemp = CFakePlatform::CreateTempFile(prefix);
+        return m_strLastTemp;
+    }
+    bool m_bTempFull = false;
+    std::string m_strLastTemp;
+};
+
+// A 32-bit file of count samples whose sample i holds i * 3 + 1.
+void WriteCounterFile(const std::string& path, int count, int bits = 32, int16_t inverted = 0)
+{
+    CSignalHeader h = MakeHeader(bits, count);
+    h.bInverted = inverted;
+    const int size = h.StorageSize();
+    std::vector<uint8_t> data(size_t(count) * size);
+    for (int i = 0; i < count; ++i)
+        for (int b = 0; b < size; ++b)
+            data[size_t(i) * size + b] = static_cast<uint8_t>((uint32_t(i) * 3 + 1) >> (8 * b));
+    WriteSignalFile(path, h, data);
+}
+
+void PutSample(CPatternItem& item, int index, uint32_t value)
+{
+    int count = 1;
+    uint8_t* p = item.GetSamples(index, &count);
+    ASSERT_NE(p, nullptr);
+    for (int b = 0; b < 4; ++b)
+        p[b] = static_cast<uint8_t>(value >> (8 * b));
+    item.m_bModified = 1;
+}
+
+} // namespace
+
+TEST(CSignalFileMapping, FilesNeedingMoreThanTwoMillionBytesAreMapped)
+{
+    CTempFullPlatform platform;
+    CTempDir dir;
+    struct Case { int count; bool mapped; };
+    for (const Case& c : {Case{499999, false}, Case{500000, true}}) {
+        const std::string path = dir.File("n.sig");
+        WriteCounterFile(path, c.count);
+        CPatternItem item;
+        ASSERT_TRUE(item.LoadFile(32, path.c_str())) << c.count;
+        EXPECT_EQ(item.IsMapped(), c.mapped) << c.count;
+        EXPECT_EQ(item.m_nLength, c.count);
+        EXPECT_EQ(item.GetSample(c.count - 1), uint32_t(c.count - 1) * 3 + 1);
+        EXPECT_EQ(item.GetSample(7), 22u);
+        if (c.mapped) {
+            EXPECT_EQ(item.m_nCapacity, 12288);
+            EXPECT_EQ(item.m_nWindowLength, 3072);
+            EXPECT_EQ(item.m_bWritable, 1);
+            EXPECT_EQ(item.m_szName, path);  // the user's file, not the working copy
+            EXPECT_EQ(item.m_szTitle, "n.sig");
+        }
+    }
+    EXPECT_TRUE(platform.m_aMessages.empty());
+}
+
+TEST(CSignalFileMapping, WorkingCopyIsPrivateTemporaryAndGoesWithItsItem)
+{
+    CTempFullPlatform platform;
+    CTempDir dir;
+    const std::string path = dir.File("big.sig");
+    WriteCounterFile(path, 600000);
+    std::string copy;
+    {
+        CPatternItem item;
+        ASSERT_TRUE(item.LoadFile(32, path.c_str()));
+        copy = item.m_pFile->m_szPath;
+        EXPECT_EQ(copy, platform.m_strLastTemp);
+        EXPECT_EQ(CSignalFile::NamePart(copy).rfind("BIT ", 0), 0u);
+        struct stat st {};
+        ASSERT_EQ(stat(copy.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(item.m_pFile->GetDisplayName(), path);
+    }
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST(CSignalFileMapping, WindowChangesGoToTheCopyAndSaveCopiesThemBack)
+{
+    CTempFullPlatform platform;
+    CTempDir dir;
+    const std::string path = dir.File("edit.sig");
+    WriteCounterFile(path, 600000);
+    const auto original = ReadBytes(path);
+    CPatternItem item;
+    ASSERT_TRUE(item.LoadFile(32, path.c_str()));
+    PutSample(item, 5, 0xDEADBEEF);
+    EXPECT_EQ(item.GetSample(400000), 1200001u);  // the window moves, the change is kept in the copy
+    PutSample(item, 400000, 0x12345678);
+    EXPECT_EQ(item.GetSample(5), 0xDEADBEEFu);
+    EXPECT_EQ(ReadBytes(path), original);  // the user's file changes only on Save
+
+    ASSERT_TRUE(item.Save(false));
+    EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Mapped data saved successfully."});
+    CPatternItem back;
+    ASSERT_TRUE(back.LoadFile(32, path.c_str()));
+    EXPECT_EQ(back.GetSample(5), 0xDEADBEEFu);
+    EXPECT_EQ(back.GetSample(400000), 0x12345678u);
+    EXPECT_EQ(back.GetSample(599999), 599999u * 3 + 1);
+}
+
+TEST(CSignalFileMapping, SaveAsToANewNameKeepsTheUsersFile)
+{
+    CTempFullPlatform platform;
+    CTempDir dir;
+    const std::string path = dir.File("user.sig");
+    const std::string other = dir.File("other.sig");
+    WriteCounterFile(path, 600000);
+    const auto original = ReadBytes(path);
+    {
+        CPatternItem item;
+        ASSERT_TRUE(item.LoadFile(32, path.c_str()));
+        PutSample(item, 0, 77);
+        platform.QueueFile({other, 0, false});
+        ASSERT_TRUE(item.Save(true));
+        EXPECT_EQ(item.m_pFile->GetDisplayName(), other);
+        EXPECT_EQ(platform.m_aFileRequests.back().strInitialPath, "New SIG File");
+    }
+    EXPECT_EQ(ReadBytes(path), original);
+    CPatternItem back;
+    ASSERT_TRUE(back.LoadFile(32, other.c_str()));
+    EXPECT_EQ(back.GetSample(0), 77u);
+    EXPECT_EQ(back.m_nLength, 600000);
+}
+
+TEST(CSignalFileMapping, FullTemporaryVolumeGivesReadOnlyMapping)
+{
+    CTempFullPlatform platform;
+    platform.m_bTempFull = true;
+    CTempDir dir;
+    const std::string path = dir.File("ro.sig");
+    WriteCounterFile(path, 600000);
+    CPatternItem item;
+    ASSERT_TRUE(item.LoadFile(32, path.c_str()));
+    EXPECT_TRUE(item.IsMapped());
+    EXPECT_EQ(item.m_bWritable, 0);
+    EXPECT_EQ(item.m_pFile->m_szPath, path);
+    EXPECT_EQ(platform.Texts(), (std::vector<std::string>{"There is not enough space on the drive to expand the file.",
+                                                          CStringTable::Load(61284)}));
+    EXPECT_FALSE(std::filesystem::exists(platform.m_strLastTemp));
+
+    // Scrolling away discards the change.
+    PutSample(item, 10, 5);
+    EXPECT_EQ(item.GetSample(300000), 900001u);
+    EXPECT_EQ(item.GetSample(10), 31u);
+    // Save writes the current window into the user's file.
+    PutSample(item, 300001, 9);
+    ASSERT_TRUE(item.Save(false));
+    CPatternItem back;
+    CTempFullPlatform quiet;
+    ASSERT_TRUE(back.LoadFile(32, path.c_str()));
+    EXPECT_EQ(back.GetSample(300001), 9u);
+    EXPECT_EQ(back.GetSample(10), 31u);
+    EXPECT_EQ(ReadBytes(path).size(), 512u + 600000u * 4);  // nothing written past the data
+}
+
+TEST(CSignalFileMapping, ExpandingAnInvertedNarrowFileKeepsTheValues)
+{
+    CTempFullPlatform platform;
+    CTempDir dir;
+    const std::string path = dir.File("inv.sig");
+    WriteCounterFile(path, 5000, 16, 1);
+    CSignalFile plain;
+    platform.QueueFileFormat(CFileFormatChoice{0, 5000, 0, 16, CSignalFile::ReadSignExtended});
+    ASSERT_EQ(plain.Open(path.c_str(), 32, false, false), CSignalFile::OpenOk);
+    std::vector<uint32_t> direct(5000);
+    ASSERT_TRUE(plain.ReadSamples(direct.data(), 0, 5000));
+
+    platform.QueueFileFormat(CFileFormatChoice{0, 5000, 0, 16, CSignalFile::ReadSignExtended});
+    CPatternItem item;
+    ASSERT_TRUE(item.LoadFile(32, path.c_str()));
+    ASSERT_TRUE(item.m_pFile->IsWorkingCopy());
+    EXPECT_EQ(item.m_pFile->m_header.bInverted, 0);
+    EXPECT_EQ(item.m_pFile->m_header.nSampleBits, 32);
+    ASSERT_EQ(item.m_nLength, 5000);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(item.GetSample(i), direct[i]) << i;
+    // The copy is rounded up to whole blocks of 4096 samples.
+    EXPECT_EQ(ReadBytes(item.m_pFile->m_szPath).size(), 512u + 8192u * 4);
+}
+
+TEST(CSignalFileMapping, WorkingCopyOfARangeEndingBeforeTheTriggerIsConsistent)
+{
+    CTempFullPlatform platform;
+    CTempDir dir;
+    const std::string path = dir.File("pre.sig");
+    CSignalHeader h = MakeHeader(8, 5000);
+    h.nPostTrigger = 100;
+    h.nTriggerAddress = 4900;
+    WriteSignalFile(path, h, std::vector<uint8_t>(5000, 0x11));
+    struct Case { int start, end, length, trigger; };
+    for (const Case& c : {Case{0, 50, 50, 50}, Case{4890, 5000, 110, 10}, Case{4950, 5000, 50, 0}}) {
+        platform.QueueFileFormat(CFileFormatChoice{c.start, c.end, 0, 8, CSignalFile::ReadZeroFilled});
+        CPatternItem item;
+        ASSERT_TRUE(item.LoadFile(32, path.c_str())) << c.start;
+        ASSERT_TRUE(item.m_pFile->IsWorkingCopy());
+        EXPECT_EQ(item.m_nLength, c.length);
+        EXPECT_EQ(item.m_pFile->m_header.nTriggerAddress, c.trigger) << c.start;
+        EXPECT_EQ(item.m_pFile->m_header.nPostTrigger, c.length - c.trigger) << c.start;
+        EXPECT_EQ(item.GetSample(c.length - 1), 0x11u);
+    }
+    EXPECT_TRUE(platform.m_aMessages.empty());
+}
+
+TEST(CSignalFileMapping, CommitToKeepsTheTargetWhenTheCopyFails)
+{
+    CTempFullPlatform platform;
+    CTempDir dir;
+    const std::string path = dir.File("c.sig");
+    WriteCounterFile(path, 10);
+    CSignalFile f;
+    ASSERT_EQ(f.Open(path.c_str(), 32, false, false), CSignalFile::OpenOk);
+    EXPECT_TRUE(f.CommitTo(nullptr));  // no working copy: nothing to do
+    EXPECT_FALSE(f.CommitTo(dir.File("missing/folder/x.sig").c_str()));
+    ASSERT_EQ(platform.m_aMessages.size(), 1u);
+    EXPECT_EQ(platform.m_aMessages[0].strText,
+              "An error happened while saving Sorel signal file.\n\nError = No such file or directory");
+    ASSERT_TRUE(f.CommitTo(dir.File("copy.sig").c_str()));
+    EXPECT_EQ(ReadBytes(dir.File("copy.sig")), ReadBytes(path));
+}
+
+TEST(CSignalFileMapping, NarrowItemsRefuseFilesTooLargeForMemory)
+{
+    CTempFullPlatform platform;
+    CTempDir dir;
+    const std::string path = dir.File("wide.sig");
+    WriteCounterFile(path, 2100000, 8);
+    CPatternItem item;
+    EXPECT_FALSE(item.LoadFile(8, path.c_str()));
+    EXPECT_EQ(platform.Texts(),
+              std::vector<std::string>{"This signal file is too large to be loaded as 8-bit data.\nOpen it as 32-bit data."});
+    EXPECT_EQ(item.m_pFile, nullptr);
+}
+
+TEST(CSignalFileMapping, FilesBeyondTwoGigabytesUseWideOffsets)
+{
+    CTempFullPlatform platform;
+    platform.m_bTempFull = true;  // read-only mapping: no 3 GB copy
+    CTempDir dir;
+    const std::string path = dir.File("huge.sig");
+    const int count = 750'000'000;  // 3 GB of data
+    WriteSignalFile(path, MakeHeader(32, count), {});
+    {
+        FILE* f = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        const uint8_t last[4] = {0x44, 0x33, 0x22, 0x11};
+        ASSERT_EQ(fseeko(f, 512 + off_t(count - 1) * 4, SEEK_SET), 0);
+        ASSERT_EQ(std::fwrite(last, 1, 4, f), 4u);
+        std::fclose(f);
+    }
+    CPatternItem item;
+    ASSERT_TRUE(item.LoadFile(32, path.c_str()));
+    ASSERT_TRUE(item.IsMapped());
+    EXPECT_EQ(item.m_nLength, count);
+    EXPECT_EQ(item.GetSample(count - 1), 0x11223344u);
+    EXPECT_EQ(item.GetSample(count - 2), 0u);
+    EXPECT_FALSE(item.SetLength(10));
+    EXPECT_EQ(item.m_nLength, count);
+}
