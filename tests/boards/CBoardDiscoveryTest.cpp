@@ -28,7 +28,7 @@ struct CDiscoveryCase {
 
 class CBoardDiscoveryTable : public ::testing::TestWithParam<CDiscoveryCase> {};
 
-TEST_P(CBoardDiscoveryTable, BuildsTheChainsOfPart21)
+TEST_P(CBoardDiscoveryTable, BuildsTheChainsByBoardNumber)
 {
     const CDiscoveryCase& c = GetParam();
     CSimRig rig(Boards(c.nOutputs, c.nInputs));
@@ -64,7 +64,7 @@ TEST_P(CBoardDiscoveryTable, BuildsTheChainsOfPart21)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part21, CBoardDiscoveryTable,
+    Discovery, CBoardDiscoveryTable,
     ::testing::Values(CDiscoveryCase{"NoBoards", 0, 0, 0, 0, 0, 0, 0, 0},
                       CDiscoveryCase{"OneEach", 1, 1, 0, 0, 1, 1, 1, 1},
                       CDiscoveryCase{"ThreeEach", 3, 3, 0, 0, 3, 3, 1, 1},

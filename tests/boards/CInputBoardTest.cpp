@@ -44,7 +44,7 @@ TEST_P(CInputPretrigger, RoundsUpToAMultipleOf4)
     EXPECT_EQ(in->m_nPretriggerSet, GetParam().nStored);
     EXPECT_EQ(in->m_bModified, 1);
 }
-INSTANTIATE_TEST_SUITE_P(Part23, CInputPretrigger,
+INSTANTIATE_TEST_SUITE_P(Settings, CInputPretrigger,
                          ::testing::Values(CPretriggerCase{13, 16}, CPretriggerCase{12, 12}, CPretriggerCase{0, 0},
                                            CPretriggerCase{1, 4}, CPretriggerCase{-3, 0}, CPretriggerCase{514, 516}));
 
@@ -64,7 +64,7 @@ TEST_P(CInputDepth, RoundsToTheGranularity)
     in->Prepare();
     EXPECT_EQ(in->GetDepth(), GetParam().nStored);
 }
-INSTANTIATE_TEST_SUITE_P(Part23, CInputDepth,
+INSTANTIATE_TEST_SUITE_P(Settings, CInputDepth,
                          ::testing::Values(CDepthCase{100, 256}, CDepthCase{300, 512}, CDepthCase{512, 512},
                                            CDepthCase{0, 256}, CDepthCase{257, 512}));
 
@@ -83,7 +83,7 @@ TEST_P(CInputTriggerLevel, IsScaledOnWideBoards)
     in->Prepare();
     EXPECT_EQ(in->GetTriggerLevel(), c.nLevel);
 }
-INSTANTIATE_TEST_SUITE_P(Part23, CInputTriggerLevel,
+INSTANTIATE_TEST_SUITE_P(Settings, CInputTriggerLevel,
                          ::testing::Values(CLevelCase{12, 100, 1600}, CLevelCase{8, 100, 100},
                                            CLevelCase{16, -5, -80}, CLevelCase{8, 255, 255}));
 
@@ -105,7 +105,7 @@ TEST_P(CInputBoardMode, RescalesTheGranularity)
     EXPECT_EQ(in->m_pInfoSet->GetI16(CInputBoard::RecWidthCode), c.nTo);
     EXPECT_EQ(in->m_bModified, c.nFrom != c.nTo ? 1 : 0);
 }
-INSTANTIATE_TEST_SUITE_P(Part23, CInputBoardMode,
+INSTANTIATE_TEST_SUITE_P(Settings, CInputBoardMode,
                          ::testing::Values(CModeCase{1, 2, 256, 128}, CModeCase{2, 3, 256, 128},
                                            CModeCase{3, 2, 128, 256}, CModeCase{2, 1, 128, 128},
                                            CModeCase{3, 1, 64, 64}, CModeCase{1, 3, 256, 64},
@@ -132,7 +132,7 @@ TEST_P(CInputDefaultClock, FollowsTheTable)
     EXPECT_EQ(CInputBoard::DefaultClockIndex(c.nType, c.nWidth, c.nExternal), c.nIndex);
 }
 INSTANTIATE_TEST_SUITE_P(
-    Part23, CInputDefaultClock,
+    Settings, CInputDefaultClock,
     ::testing::Values(CClockCase{512, 1, 0, 27}, CClockCase{512, 2, 0, 24}, CClockCase{512, 3, 0, 21},
                       CClockCase{512, 1, 1, 47}, CClockCase{0x4000, 2, 0, 34}, CClockCase{3, 1, 0, 44},
                       CClockCase{258, 2, 0, 32}, CClockCase{1, 2, 0, 30}, CClockCase{1024, 1, 0, 32},
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CClockCase{2048, 1, 0, 27}, CClockCase{8, 1, 0, 32}, CClockCase{8192, 2, 0, 26},
                       CClockCase{4096, 1, 0, 24}, CClockCase{0, 1, 0, 21}));
 
-TEST(CInputBoard, InitialisationFollowsPart23)
+TEST(CInputBoard, InitialisationSetsTheDefaults)
 {
     CSimRig rig;
     CInputBoard* in = rig.Discover().Input();
@@ -339,7 +339,7 @@ TEST_P(CInputTransfer, ACounterReadsBackBitExact)
     out->Stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Part27, CInputTransfer, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Modes, CInputTransfer, ::testing::Values(0, 1, 2, 3));
 
 TEST(CInputBoard, SixteenBitModeReadsBothBytes)
 {
@@ -425,7 +425,7 @@ TEST_P(CInputTriggerAddress, LocatesTheCapture)
     }
 }
 INSTANTIATE_TEST_SUITE_P(
-    Part27, CInputTriggerAddress,
+    Addresses, CInputTriggerAddress,
     ::testing::Values(CTriggerAddressCase{"Plain", 0, 512, 512, true},
                       CTriggerAddressCase{"Plus2", 2, 514, 514, true},
                       CTriggerAddressCase{"Minus3", -515, -3, 509, false},
@@ -441,6 +441,12 @@ struct CFaultCase {
     uint32_t nPpm;
     uint64_t nSeed;
 };
+
+// Test logs name the case instead of dumping its bytes.
+void PrintTo(const CFaultCase& c, std::ostream* os)
+{
+    *os << c.szName;
+}
 
 class CInputFault : public ::testing::TestWithParam<CFaultCase> {};
 

@@ -39,7 +39,7 @@ CSimRig::COptions Ptx(const std::string& extra, int boards = 1)
 
 } // namespace
 
-TEST(COutputBoard, InitialisationFollowsPart25)
+TEST(COutputBoard, InitialisationSetsTheDefaults)
 {
     CSimRig rig;
     COutputBoard* out = rig.Discover().Output();
@@ -75,7 +75,7 @@ TEST_P(COutputClocks, DefaultAndPosition)
     EXPECT_EQ(COutputBoard::OutputDefaultClock(GetParam().nType), GetParam().nDefault);
     EXPECT_EQ(COutputBoard::OutputClockPosition(GetParam().nType, 25), GetParam().nPositionOf25);
 }
-INSTANTIATE_TEST_SUITE_P(Part25, COutputClocks,
+INSTANTIATE_TEST_SUITE_P(Table, COutputClocks,
                          ::testing::Values(COutputClockCase{1024, 27, 24}, COutputClockCase{2048, 26, 23},
                                            COutputClockCase{4096, 25, 24}, COutputClockCase{256, 0, -1}));
 
@@ -130,7 +130,7 @@ TEST_P(COutputLoad, LoadsTheEnabledPatternsInOrder)
     EXPECT_TRUE(rig.m_platform.m_aMessages.empty());
 }
 INSTANTIATE_TEST_SUITE_P(
-    Part25, COutputLoad,
+    Patterns, COutputLoad,
     ::testing::Values(CLoadCase{"FirstTwoOfThree", {1, 1, 0}, {100, 200, 300}, 2, 1},
                       CLoadCase{"NoneEnabled", {0, 0}, {100, 200}, 0, -1},
                       CLoadCase{"OnlyTheMiddle", {0, 1, 0}, {100, 200, 300}, 1, 0},
