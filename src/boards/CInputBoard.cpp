@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "CSaveProgress.h"
+#include "CSignalFile.h"
 #include "CSorelDriver.h"
 #include "CStringTable.h"
+#include "CTextSaver.h"
 #include "IPlatform.h"
 
 namespace varnel {
@@ -270,9 +273,22 @@ bool CInputBoard::LoadPatternFile(const char* /*path*/)
     return false;
 }
 
-bool CInputBoard::SavePatternFile(bool /*saveAs*/)
+bool CInputBoard::SavePatternFile(bool saveAs)
 {
-    return false;  // provided by the signal-file layer, completed after the merge
+    if (!HasRecords())
+        return false;
+    if (m_nState != StatusReady)
+        Finish();
+    Select();
+    CSignalFile file;
+    CSignalSaveInfo info;
+    info.m_dPeriod = GetSamplePeriod();
+    // No name is offered: every capture save asks where to go.
+    if (!file.OpenForSave(&info, nullptr, saveAs))
+        return false;
+    if (info.m_nType == CSignalSaveInfo::TypeText)
+        return SaveText(file, info);
+    return SaveSignal(file);
 }
 
 int CInputBoard::DeleteSamples(int /*pattern*/, int /*start*/, int /*count*/)
@@ -310,7 +326,9 @@ int CInputBoard::GetPatternCount()
     return 1;
 }
 
-int CInputBoard::GetPatternLength(int /*pattern*/)
+int CInputBoard::GetPatternLength(int /*pattern*/) { return CaptureLength(); }
+
+int CInputBoard::CaptureLength() const
 {
     // P + D, kept inside int whatever the settings hold.
     return static_cast<int>(std::clamp<int64_t>(int64_t(m_nCapturedPretrigger) + Depth(), 0, INT_MAX));
@@ -549,19 +567,22 @@ bool CInputBoard::LoadPage(int k)
         return false;
     DriverCall(m_pDriver->sorel_need_ram, 1);
     uint8_t* page = m_pCache->GetPageForWrite(static_cast<uint32_t>(offset));
-    if (!page) {
-        DriverCall(m_pDriver->sorel_need_ram, 0);
-        return false;
+    if (page) {
+        const int64_t k0 = offset / CDmbBuffer::PageSize * CDmbBuffer::PageSize / m_nBytes;
+        FillPage(int64_t(m_nTriggerAddress) - m_nCapturedPretrigger + k0, page);
     }
-    const int64_t k0 = offset / CDmbBuffer::PageSize * CDmbBuffer::PageSize / m_nBytes;
+    DriverCall(m_pDriver->sorel_need_ram, 0);
+    return page != nullptr;
+}
+
+void CInputBoard::FillPage(int64_t address, uint8_t* page)
+{
     const int n = CDmbBuffer::PageSize / m_nBytes;
-    const int64_t address64 = int64_t(m_nTriggerAddress) - m_nCapturedPretrigger + k0;
-    if (address64 < INT32_MIN || address64 + n + 8 > INT32_MAX) {
+    if (address < INT32_MIN || address + n + 8 > INT32_MAX) {
         std::memset(page, 0, CDmbBuffer::PageSize);
-        DriverCall(m_pDriver->sorel_need_ram, 0);
-        return true;
+        return;
     }
-    const int32_t a = static_cast<int32_t>(address64);
+    const int32_t a = static_cast<int32_t>(address);
     switch (m_nTransfer) {
     case 0: {
         const int widthCode = m_pInfo->GetI16(RecWidthCode);
@@ -594,8 +615,17 @@ bool CInputBoard::LoadPage(int k)
         DriverCall(m_pDriver->sorel_transfer_buffer, a, 1, page, n);
         break;
     }
+}
+
+void CInputBoard::ReadCapture(int64_t first, int count, uint8_t* dst)
+{
+    Select();
+    DriverCall(m_pDriver->sorel_need_ram, 1);
+    const int64_t start = int64_t(m_nTriggerAddress) - m_nCapturedPretrigger + first;
+    const int64_t bytes = std::min<int64_t>(int64_t(count) * m_nBytes, CDmbBuffer::BlockSize);
+    for (int64_t offset = 0; offset < bytes; offset += CDmbBuffer::PageSize)
+        FillPage(start + offset / m_nBytes, dst + offset);
     DriverCall(m_pDriver->sorel_need_ram, 0);
-    return true;
 }
 
 uint8_t* CInputBoard::GetSamples(int start, int* count)
@@ -659,6 +689,80 @@ uint32_t CInputBoard::GetSample(int index, bool* ok)
         v &= (1u << m_nBits) - 1;
     *ok = true;
     return v;
+}
+
+// --- saving ----------------------------------------------------------------
+
+void CInputBoard::FillHeader(CSignalHeader& header) const
+{
+    const CDriverRecord& r = *m_pInfo;
+    const int n = CaptureLength();
+    header.nRateIndex = static_cast<int16_t>(m_nClock);
+    header.nChannelMode = 2;
+    header.nBoardType = static_cast<int16_t>(m_nType);
+    header.SetSampleFormat(m_nBits);
+    header.nSampleCount = n;
+    header.nTriggerAddress = m_nCapturedPretrigger;
+    header.nEndAddress = n - 1;
+    header.nPostTrigger = Depth();
+    header.SetTrigger(r.GetI16(RecTrigSlope), r.GetI16(RecTrigSource), r.GetI16(RecTrigLevel), r.GetI16(RecTrig3));
+    header.nReserved329 = 1;
+    header.bMultipleRecord = r.GetI32(RecRecordCount) >= 2 ? 1 : 0;
+    const float rate = r.GetF32(RecExtRate);
+    header.fExtClockRate = rate;
+    header.fExtClockPeriod = rate != 0.0f ? 1.0f / rate : 0.0f;
+    header.nInputParam1 = r.GetI16(RecRangeFlag);
+    header.nInputParam2 = r.GetI16(RecHeader84);
+    header.nInputParam3 = r.GetI16(RecHeader90);
+    header.nInputParam4 = r.GetI32(RecFlags);
+}
+
+bool CInputBoard::SaveSignal(CSignalFile& file)
+{
+    const int64_t n = CaptureLength();
+    const uint64_t dataBytes = uint64_t(n) * m_nBytes;
+    if (!file.EnsureDiskSpace(dataBytes))
+        return false;
+    FillHeader(file.m_header);
+    m_nState = StatusSaving;
+    bool ok = file.WriteHeader();
+    int size = 0;
+    uint8_t* block = m_pCache->TakeAll(&size);
+    const int chunk = size / m_nBytes;
+    const uint64_t padded = (dataBytes + CDmbBuffer::PageSize - 1) / CDmbBuffer::PageSize * CDmbBuffer::PageSize;
+    CSaveProgress progress(padded + CSignalHeader::Size);
+    for (int64_t w = 0; ok && w < n;) {
+        const int count = static_cast<int>(std::min<int64_t>(chunk, n - w));
+        ReadCapture(w, count, block);
+        ok = file.WriteSamples(block, -1, uint64_t(count) * m_nBytes);
+        w += count;
+        if (ok && w < n)
+            progress.Step(w, n, uint64_t(w) * m_nBytes);
+    }
+    ok = ok && file.PadToPage(dataBytes);
+    if (ok)
+        progress.Finish();
+    else
+        progress.Abandon();
+    m_nState = StatusReady;
+    return file.FinishSave(ok);
+}
+
+bool CInputBoard::SaveText(CSignalFile& file, CSignalSaveInfo& info)
+{
+    const int64_t n = CaptureLength();
+    uint8_t* block = nullptr;
+    int size = 0;
+    auto source = [&](int64_t first, int* count) -> const uint8_t* {
+        // The cache's block becomes the scratch memory once the save starts.
+        if (!block)
+            block = m_pCache->TakeAll(&size);
+        *count = std::min(*count, size / m_nBytes);
+        ReadCapture(first, *count, block);
+        return block;
+    };
+    const double start = -double(m_nCapturedPretrigger) * info.m_dPeriod * 1e-9;
+    return CTextSaver::Save(file, info, m_nBits, m_nBytes, n, start, source);
 }
 
 } // namespace varnel

@@ -8,6 +8,9 @@
 
 namespace varnel {
 
+class CSignalFile;
+class CSignalHeader;
+struct CSignalSaveInfo;
 class CSorelDriver;
 
 // One entry of the input clock table.
@@ -53,6 +56,8 @@ public:
     int GetLoop() override { return m_nLoop; }
     void SetLoop(int loop) override { m_nLoop = loop; }
     bool LoadPatternFile(const char* path) override;
+    // Saves the whole capture (-P .. D-1) to a signal or text file, streamed
+    // from board memory through the page cache's block.
     bool SavePatternFile(bool saveAs) override;
     void Trigger() override;
     bool IsExternalClock() override;
@@ -113,6 +118,16 @@ private:
     void ForceCapture(int source);
     void AbortCapture();
     int Depth() const;  // D, from the record in force
+    int CaptureLength() const;  // P + D
+    // Fills one page (4096 bytes) with the samples from board address on,
+    // by the transfer mode.
+    void FillPage(int64_t address, uint8_t* page);
+    // Reads count capture samples from capture sample first on into dst
+    // (whole pages; at most a cache block).
+    void ReadCapture(int64_t first, int count, uint8_t* dst);
+    void FillHeader(CSignalHeader& header) const;
+    bool SaveSignal(CSignalFile& file);
+    bool SaveText(CSignalFile& file, CSignalSaveInfo& info);
     static const CInputClock* Clock(int index);
     static int CaptureTimeout(double period, int64_t samples);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "CPtxDriver.h"
+#include "CSignalFile.h"
+#include "CTextSaver.h"
 #include "IPlatform.h"
 
 namespace varnel {
@@ -130,14 +132,69 @@ void COutputBoard::SetLoop(int loop)
         m_pNext->SetLoop(loop);
 }
 
-bool COutputBoard::LoadPatternFile(const char* /*path*/)
+bool COutputBoard::LoadPatternFile(const char* path)
 {
-    return false;  // provided by the signal-file layer, completed after the merge
+    auto item = std::make_unique<CPatternItem>();
+    if (!item->LoadFile(m_nBits, path))
+        return false;
+    const CPatternItem& loaded = *item;
+    if (m_aPatterns.GetAt(m_nPattern))
+        m_aPatterns.Replace(m_nPattern, std::move(item));
+    else  // no current pattern: the file becomes the last one
+        m_nPattern = m_aPatterns.InsertAt(m_aPatterns.GetCount(), std::move(item));
+    CPatternList::CheckFits(loaded, Capacity());
+    return true;
 }
 
-bool COutputBoard::SavePatternFile(bool /*saveAs*/)
+bool COutputBoard::SavePatternFile(bool saveAs)
 {
-    return false;  // provided by the signal-file layer, completed after the merge
+    CPatternItem* item = m_aPatterns.GetAt(m_nPattern);
+    if (!item)
+        return false;
+    if (item->IsMapped())
+        return item->Save(saveAs);
+    // The item's full path, so that a Save goes back to the file's own folder.
+    const std::string defaultName = item->DefaultSaveName();
+    const bool askName = saveAs || item->m_nKind != CPatternItem::KindFile;
+    CSignalFile file;
+    CSignalSaveInfo info;
+    info.m_dPeriod = GetSamplePeriod();
+    if (!file.OpenForSave(&info, defaultName.c_str(), askName))
+        return false;
+    if (info.m_nType == CSignalSaveInfo::TypeText)
+        return CTextSaver::Save(*item, file, info);
+    FillHeader(file.m_header, *item);
+    if (!file.FinishSave(file.WriteHeader() && WritePattern(file, *item)))
+        return false;
+    item->m_nKind = CPatternItem::KindFile;
+    if (askName)
+        item->SavedAs(info.m_strPath, defaultName);
+    return true;
+}
+
+void COutputBoard::FillHeader(CSignalHeader& header, const CPatternItem& item) const
+{
+    header.nRateIndex = static_cast<int16_t>(m_nClock);
+    header.nBoardType = static_cast<int16_t>(m_nType);
+    header.SetSampleFormat(item.m_nBits);
+    header.SetPatternAddresses(item.m_nLength);
+    header.SetTrigger(GetTriggerSlope(), GetTriggerSource(), GetTriggerLevel(), Field(RecTrigOption));
+}
+
+bool COutputBoard::WritePattern(CSignalFile& file, CPatternItem& item)
+{
+    const int length = std::max(item.m_nLength, 0);
+    for (int written = 0; written < length;) {
+        int count = length - written;
+        const uint8_t* data = item.GetSamples(written, &count);
+        if (!data || count <= 0)
+            return false;
+        count = std::min(count, length - written);
+        if (!file.WriteSamples(data, -1, uint64_t(count) * item.m_nBytes))
+            return false;
+        written += count;
+    }
+    return file.PadToPage(uint64_t(length) * item.m_nBytes);
 }
 
 bool COutputBoard::IsExternalClock()

@@ -7,6 +7,8 @@
 namespace varnel {
 
 class CPtxDriver;
+class CSignalFile;
+class CSignalHeader;
 
 // One entry of the output clock table.
 struct COutputClock {
@@ -38,8 +40,11 @@ public:
     void SetBoardMode(int mode) override;
     int GetLoop() override;
     void SetLoop(int loop) override;
-    // The signal-file layer provides these (after the merge).
+    // Replaces the current pattern by a signal file read at the board's
+    // width (no path: asks for the file); warns when it exceeds the memory.
     bool LoadPatternFile(const char* path) override;
+    // Saves the current pattern to a signal file with the board's settings
+    // in the header, or to a text file.
     bool SavePatternFile(bool saveAs) override;
     void Trigger() override;
     bool IsExternalClock() override;
@@ -80,6 +85,8 @@ public:
 
 private:
     void Init();
+    void FillHeader(CSignalHeader& header, const CPatternItem& item) const;
+    static bool WritePattern(CSignalFile& file, CPatternItem& item);
     void Select();
     int Field(size_t offset) const { return m_pSettings ? m_pSettings->GetI16(offset) : 0; }
     void SetField(size_t offset, int v)

@@ -271,7 +271,7 @@ bool CPatternItem::Save(bool saveAs, const char* path)
     if (IsMapped())
         return SaveMapped(saveAs, path);
     const bool askName = !path && (m_nKind != KindFile || saveAs);
-    const std::string defaultName = path ? path : m_pFile ? m_pFile->GetDisplayName() : m_szName;
+    const std::string defaultName = path ? path : DefaultSaveName();
     CSignalFile out;
     CSignalSaveInfo info;
     if (!out.OpenForSave(&info, defaultName.c_str(), askName))
@@ -286,15 +286,24 @@ bool CPatternItem::Save(bool saveAs, const char* path)
     if (!out.FinishSave(written))
         return false;
     m_nKind = KindFile;
-    if (newName && info.m_strPath != defaultName) {
-        // The data now belongs to the new file: the next Save goes there, not
-        // to the file the item was loaded from.
-        m_szName = info.m_strPath;
-        m_szTitle = CSignalFile::NamePart(info.m_strPath);
-        delete m_pFile;
-        m_pFile = nullptr;
-    }
+    if (newName)
+        SavedAs(info.m_strPath, defaultName);
     return true;
+}
+
+std::string CPatternItem::DefaultSaveName() const
+{
+    return m_pFile ? m_pFile->GetDisplayName() : m_szName;
+}
+
+void CPatternItem::SavedAs(const std::string& path, const std::string& offeredName)
+{
+    if (path == offeredName)
+        return;
+    m_szName = path;
+    m_szTitle = CSignalFile::NamePart(path);
+    delete m_pFile;
+    m_pFile = nullptr;
 }
 
 bool CPatternItem::SaveMapped(bool saveAs, const char* path)

@@ -42,6 +42,13 @@ public:
     // item came from a file and saveAs is FALSE, or a path is given.
     bool Save(bool saveAs, const char* path = nullptr);
 
+    // The name a save offers: the item's file (the user's file for a working
+    // copy), else its name.
+    std::string DefaultSaveName() const;
+    // The item's data now belongs to the file at path (saved under a new
+    // name): later saves go there, not to the file it was loaded from.
+    void SavedAs(const std::string& path, const std::string& offeredName);
+
     // Pointer to sample start; count in: samples wanted, out: samples readable
     // contiguously from the pointer. nullptr when start is outside 0..length.
     uint8_t* GetSamples(int start, int* count);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -610,12 +611,28 @@ void CSignalFile::WriteText(const void* src, unsigned bytes, CSignalSaveInfo* in
 
 bool CSignalFile::CheckDiskSpace(uint64_t bytes, const char* path, std::string* rootOut)
 {
-    std::string where = path ? path : m_szPath;
-    if (where.size() > 1 && where[1] == ':')
-        where = where.substr(0, 2) + "\\";
+    const std::string where = path ? path : m_szPath;
     if (rootOut)
-        *rootOut = where;
+        *rootOut = Platform().VolumeRoot(where);
     return Platform().FreeDiskSpace(where) > bytes;
+}
+
+bool CSignalFile::EnsureDiskSpace(uint64_t bytes)
+{
+    std::string root;
+    if (CheckDiskSpace(bytes, nullptr, &root))
+        return true;
+    char text[600];
+    std::snprintf(text, sizeof text, CStringTable::Find(61286), root.c_str(),
+                  static_cast<int>(std::min<uint64_t>(bytes / 1024, INT_MAX)));
+    Platform().MessageBox(text);
+    return false;
+}
+
+bool CSignalFile::PadToPage(uint64_t dataBytes)
+{
+    const int rest = static_cast<int>(dataBytes % PageBytes);
+    return rest == 0 || WritePadding(PageBytes - rest);
 }
 
 // --- working copies ---------------------------------------------------------------

@@ -66,6 +66,9 @@ public:
     bool WriteSamples(const void* src, int64_t start, uint64_t bytes);
     // Appends up to 4096 zero bytes at the end of the file.
     bool WritePadding(int bytes);
+    // Fills the file with zero bytes after dataBytes of samples up to the
+    // next multiple of 4096 data bytes, as the board writers leave it.
+    bool PadToPage(uint64_t dataBytes);
     // Writes count samples of srcBytes each back at delivered sample first
     // of an open (reading) file. Only possible when delivered samples are
     // stored samples of the same size (one channel, straight read, no bit
@@ -82,8 +85,12 @@ public:
     // Writes the samples in src as text lines at the current position.
     void WriteText(const void* src, unsigned bytes, CSignalSaveInfo* info);
     // TRUE when the volume holding path (none: m_szPath) has more than
-    // bytes free; rootOut receives the volume name shown in messages.
+    // bytes free; rootOut receives the volume's root (its mount point), the
+    // name shown in messages.
     bool CheckDiskSpace(uint64_t bytes, const char* path, std::string* rootOut);
+    // CheckDiskSpace for this file; when the volume is too full, tells the
+    // user which volume and how many KB the file needs (FALSE).
+    bool EnsureDiskSpace(uint64_t bytes);
 
     // --- working copies --------------------------------------------------
     // Replaces the open file by a 32-bit working copy of the selected samples.

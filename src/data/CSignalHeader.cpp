@@ -233,6 +233,14 @@ void CSignalHeader::SetPatternAddresses(int count)
     bMultipleRecord = 0;
 }
 
+void CSignalHeader::SetTrigger(int slope, int source, int level, int option)
+{
+    nTrigSlope = static_cast<int16_t>(slope >= 0 && slope <= 15 ? slope : 1);
+    nTrigSource = static_cast<int16_t>(source >= 0 && source <= 255 ? source : source & 0xFF);
+    nTrigLevel = static_cast<int16_t>(level);
+    nTrigOption = static_cast<int16_t>(option);
+}
+
 uint16_t CSignalHeader::DosDate(int year, int month, int day)
 {
     return static_cast<uint16_t>((year - 1980) * 512 + month * 32 + day);

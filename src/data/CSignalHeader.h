@@ -33,6 +33,11 @@ public:
     // Addresses of a block of count samples from index 0 with no pretrigger,
     // as the pattern writers store them.
     void SetPatternAddresses(int count);
+    // The trigger fields a board writes. A slope or source the reader would
+    // refuse (slope outside 0..15, source outside 0..255) is stored as the
+    // board uses it: slope 1, the source's low byte (0x1001, a manual
+    // trigger, runs as source 1).
+    void SetTrigger(int slope, int source, int level, int option);
 
     // The date and time words of a header write.
     static uint16_t DosDate(int year, int month, int day);

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,6 +112,30 @@ uint64_t CPlatformBase::FreeDiskSpace(const std::string& path)
     if (statvfs(p.c_str(), &st) != 0)
         return std::numeric_limits<uint64_t>::max();
     return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
+std::string CPlatformBase::VolumeRoot(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = fs::absolute(path.empty() ? fs::path(".") : fs::path(path), ec).lexically_normal();
+    if (ec)
+        return path;
+    // A file about to be created is on the volume of its nearest existing folder.
+    struct stat st {};
+    while (::stat(p.c_str(), &st) != 0) {
+        if (!p.has_relative_path())
+            return path;
+        p = p.parent_path();
+    }
+    // Up the folders while they stay on the same device.
+    while (p.has_relative_path()) {
+        struct stat up {};
+        if (::stat(p.parent_path().c_str(), &up) != 0 || up.st_dev != st.st_dev)
+            break;
+        p = p.parent_path();
+    }
+    return p.string();
 }
 
 bool CPlatformBase::OpenDocument(const std::string& path)

@@ -26,6 +26,7 @@ public:
 
     std::string CreateTempFile(const std::string& prefix) override;
     uint64_t FreeDiskSpace(const std::string& path) override;
+    std::string VolumeRoot(const std::string& path) override;
     bool OpenDocument(const std::string& path) override;
     std::string ErrorText(int error) override;
     std::string ApplicationDirectory() override;

@@ -109,6 +109,9 @@ public:
     virtual std::string CreateTempFile(const std::string& prefix) = 0;
     // Free bytes on the volume that holds path (or its folder); max on error.
     virtual uint64_t FreeDiskSpace(const std::string& path) = 0;
+    // The root of the volume that holds path (or would hold it): the mount
+    // point of its file system. The name messages about free space show.
+    virtual std::string VolumeRoot(const std::string& path) = 0;
     virtual bool OpenDocument(const std::string& path) = 0;
     // The system's text for an error number (errno).
     virtual std::string ErrorText(int error) = 0;

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 
+#include "CAtomicFile.h"
 #include "CStringTable.h"
 #include "CSimRig.h"
+#include "SignalFileFixtures.h"
 
 using namespace varnel;
 using namespace varnel::test;
@@ -636,4 +642,260 @@ TEST(CInputBoard, ThirtyTwoBitModeCombinesBothChannels)
         }
         in->Finish();
     }
+}
+
+// --- saving a capture ----------------------------------------------------------------
+
+namespace {
+
+// Captures the played Counter through the loopback with pretrigger p and depth d.
+void Capture(CSimRig& rig, int transfer, int p, int d)
+{
+    CInputBoard* in = rig.In();
+    in->m_nTransfer = transfer;
+    in->m_nTriggerTimeout = 0;
+    in->SetPretrigger(p);
+    in->SetDepth(static_cast<unsigned>(d));
+    ASSERT_TRUE(rig.Out()->Generate(true));
+    ASSERT_NE(rig.PollUntilComplete(*in), -1);
+    ASSERT_EQ(in->GetPatternLength(0), p + d);
+}
+
+size_t FileCount(const std::string& dir)
+{
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
+        ++n;
+    return n;
+}
+
+// Records what the board reports while the save writes its file.
+struct CStatusDuringWrites {
+    explicit CStatusDuringWrites(CInputBoard& board)
+    {
+        CAtomicFile::WriteHook() = [this, &board](int64_t) {
+            aState.push_back(board.m_nState);
+            aPoll.push_back(board.Poll());
+            return true;
+        };
+    }
+    ~CStatusDuringWrites() { CAtomicFile::WriteHook() = nullptr; }
+    std::vector<int> aState, aPoll;
+};
+
+} // namespace
+
+struct CCaptureSaveCase {
+    int nTransfer, nPretrigger, nDepth;
+    std::string strExtra;  // input board configuration
+    int nMode;             // width code to set (0: keep)
+    size_t nPadding;       // zero bytes after the samples
+    int nSteps;            // progress reports before the final one
+};
+class CInputSave : public ::testing::TestWithParam<CCaptureSaveCase> {};
+
+TEST_P(CInputSave, StreamsTheCaptureIntoASignalFile)
+{
+    const CCaptureSaveCase c = GetParam();
+    CSimRig rig(Sorel(c.strExtra));
+    rig.Discover();
+    CInputBoard* in = rig.In();
+    ASSERT_NE(in, nullptr);
+    if (c.nMode)
+        in->SetBoardMode(c.nMode);
+    Capture(rig, c.nTransfer, c.nPretrigger, c.nDepth);
+    const int p = c.nPretrigger, d = c.nDepth, n = p + d;
+    const uint32_t mask = in->m_nBits == 32 ? 0xFFFFFFFFu : (1u << in->m_nBits) - 1;
+    const std::string path = rig.m_dir.File("capture.sig");
+    rig.m_platform.QueueFile({path, 0, false});
+    rig.m_platform.UseManualClock();  // the times shown are 0
+
+    bool saved;
+    std::vector<int> states, polls;
+    {
+        CStatusDuringWrites during(*in);
+        saved = in->SavePatternFile(false);
+        states = during.aState;
+        polls = during.aPoll;
+    }
+    ASSERT_TRUE(saved);
+    ASSERT_FALSE(states.empty());
+    for (size_t i = 0; i < states.size(); ++i) {
+        EXPECT_EQ(states[i], CInputBoard::StatusSaving) << i;
+        EXPECT_EQ(polls[i], CInputBoard::StatusSaving) << i;
+    }
+    EXPECT_EQ(in->m_nState, 0);
+    for (const auto& slot : in->m_pCache->m_aSlots)
+        EXPECT_EQ(slot.nState, CDmbBuffer::Free);
+
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    const size_t data = size_t(n) * in->m_nBytes;
+    ASSERT_EQ(bytes.size(), 512 + data + c.nPadding);
+    EXPECT_EQ((data + c.nPadding) % 4096, 0u);
+    for (size_t i = 512 + data; i < bytes.size(); ++i)
+        ASSERT_EQ(bytes[i], 0) << i;
+    CSignalHeader h;
+    h.Decode(bytes.data());
+    EXPECT_TRUE(h.IsValid());
+    EXPECT_EQ(h.nRateIndex, in->m_nClock);
+    EXPECT_EQ(h.nChannelMode, 2);
+    EXPECT_EQ(h.nBoardType, in->m_nType);
+    EXPECT_EQ(h.nSampleBits, in->m_nBits);
+    EXPECT_EQ(h.nSampleCount, n);
+    EXPECT_EQ(h.nTriggerAddress, p);
+    EXPECT_EQ(h.nEndAddress, n - 1);
+    EXPECT_EQ(h.nPostTrigger, d);
+    EXPECT_EQ(h.nTrigSlope, 1);
+    EXPECT_EQ(h.nTrigSource, 4);
+    EXPECT_EQ(h.nTrigLevel, 128);
+    EXPECT_EQ(h.nReserved329, 1);
+    EXPECT_EQ(h.nTrigOption, 1);
+    EXPECT_EQ(h.bMultipleRecord, 0);
+    EXPECT_FLOAT_EQ(h.fExtClockRate, 50000000.0f);
+    EXPECT_FLOAT_EQ(h.fExtClockPeriod, 1.0f / 50000000.0f);
+
+    // The file holds -P .. D-1, and the emptied cache still serves them.
+    const int size = in->m_nBytes;
+    for (int i = -p; i < d; ++i) {
+        uint32_t stored = 0;
+        for (int b = 0; b < size; ++b)
+            stored |= uint32_t(bytes[512 + size_t(i + p) * size + b]) << (8 * b);
+        ASSERT_EQ(stored, Played(*rig.Out(), i) & mask) << "sample " << i;
+        bool ok = false;
+        ASSERT_EQ(in->GetSample(i, &ok), stored) << "sample " << i;
+        ASSERT_TRUE(ok);
+    }
+
+    ASSERT_EQ(rig.m_platform.m_aProgress.size(), 1u);
+    const auto& progress = rig.m_platform.m_aProgress[0];
+    const unsigned totalKb = unsigned((data + c.nPadding + 512) / 1024);
+    EXPECT_FALSE(progress.bShowClose);
+    EXPECT_EQ(progress.strTitle, "Saving file to disk.  Please wait...");
+    EXPECT_EQ(progress.nHi, 100);
+    EXPECT_EQ(progress.nPos, 100);
+    EXPECT_EQ(progress.nCloseSeconds, 1);
+    ASSERT_EQ(progress.aMessages.size(), size_t(c.nSteps) + 1);
+    for (int s = 0; s < c.nSteps; ++s) {
+        const unsigned doneKb = unsigned((s + 1) * 131072u / 1024);
+        EXPECT_EQ(progress.aMessages[s], std::to_string(doneKb) + " K of " + std::to_string(totalKb) +
+                                             " K saved,\nTime used = 0 minute 0 second");
+        EXPECT_EQ(progress.aPositions[s], int64_t(s + 1) * (131072 / size) * 100 / n);
+    }
+    EXPECT_EQ(progress.aMessages.back(), std::to_string(totalKb) + " K of " + std::to_string(totalKb) +
+                                             " K saved,\nTime used = 0 minute 0 second");
+    EXPECT_TRUE(rig.m_platform.m_aMessages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captures, CInputSave,
+    ::testing::Values(
+        // 5000 data bytes are followed by 3192 zero bytes.
+        CCaptureSaveCase{1, 520, 4480, "", 0, 3192, 0},
+        // Several blocks of 131072 bytes, by every transfer mode.
+        CCaptureSaveCase{2, 512, 300000 - 512, "", 0, 4096 - 300000 % 4096, 2},
+        CCaptureSaveCase{0, 512, 70000 - 512, "[Board1]\nSampleBits=16\n", 2, 4096 - 140000 % 4096, 1},
+        // A capture that fills its pages exactly needs no padding.
+        CCaptureSaveCase{1, 512, 131072 - 512, "", 0, 0, 0}),
+    [](const ::testing::TestParamInfo<CCaptureSaveCase>& info) {
+        const CCaptureSaveCase& c = info.param;
+        return "Transfer" + std::to_string(c.nTransfer) + "Samples" + std::to_string(c.nPretrigger + c.nDepth) +
+               (c.nMode == 2 ? "Of16Bits" : "");
+    });
+
+TEST(CInputBoard, ATextSaveListsTheCaptureFromMinusThePretrigger)
+{
+    CSimRig rig;
+    rig.Discover();
+    CInputBoard* in = rig.In();
+    ASSERT_NE(in, nullptr);
+    Capture(rig, 1, 512, 1024);
+    const double period = in->GetSamplePeriod();
+    const std::string plain = rig.m_dir.File("plain.asc"), timed = rig.m_dir.File("timed.asc");
+    rig.m_platform.QueueFile({plain, 1, false});
+    ASSERT_TRUE(in->SavePatternFile(true));
+    rig.m_platform.QueueFile({timed, 1, true});
+    rig.m_platform.UseManualClock();
+    ASSERT_TRUE(in->SavePatternFile(true));
+
+    const std::string text = ReadText(plain);
+    ASSERT_EQ(text.size(), 1536u * 11);
+    for (int i = -512; i < 1024; ++i) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%.10u\n", Played(*rig.Out(), i) & 0xFF);
+        ASSERT_EQ(text.substr(size_t(i + 512) * 11, 11), line) << i;
+    }
+    char first[40];
+    std::snprintf(first, sizeof first, "%.9f\t%.10u\n", -512 * period * 1e-9, Played(*rig.Out(), -512) & 0xFF);
+    const std::string timedText = ReadText(timed);
+    EXPECT_EQ(timedText.substr(0, timedText.find('\n') + 1), first);
+    EXPECT_EQ(std::count(timedText.begin(), timedText.end(), '\n'), 1536);
+    EXPECT_EQ(in->m_nState, 0);
+    ASSERT_EQ(rig.m_platform.m_aProgress.size(), 2u);
+    EXPECT_EQ(rig.m_platform.m_aProgress[1].nPos, 100);
+    EXPECT_EQ(rig.m_platform.m_aProgress[1].strMessage, "34 K of 34 K saved,\nTime used = 0 minute 0 second");
+}
+
+struct CNoSpaceCase {
+    std::string strName;
+    int nKb;  // the size the message gives
+};
+class CInputSaveNoSpace : public ::testing::TestWithParam<CNoSpaceCase> {};
+
+TEST_P(CInputSaveNoSpace, IsRefusedNamingTheVolumeAndKeepsTheOldFile)
+{
+    CSimRig rig;
+    rig.Discover();
+    CInputBoard* in = rig.In();
+    ASSERT_NE(in, nullptr);
+    Capture(rig, 1, 512, 8192 - 512);
+    const std::string path = rig.m_dir.File(GetParam().strName);
+    WriteBytes(path, {'o', 'l', 'd'});
+    rig.m_platform.SetFreeDiskSpace(100);
+    rig.m_platform.QueueFile({path, 0, false});
+    EXPECT_FALSE(in->SavePatternFile(true));
+    EXPECT_EQ(rig.m_platform.Texts(),
+              std::vector<std::string>{"Drive <" + rig.m_platform.VolumeRoot(rig.m_dir.Path()) +
+                                       "> does not have enough free space for a " + std::to_string(GetParam().nKb) +
+                                       "KB file. "});
+    EXPECT_TRUE(rig.m_platform.m_aProgress.empty());
+    EXPECT_EQ(ReadText(path), "old");
+    EXPECT_EQ(in->m_nState, 0);
+    bool ok = false;
+    EXPECT_EQ(in->GetSample(0, &ok), Played(*rig.Out(), 0) & 0xFF);
+    EXPECT_TRUE(ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, CInputSaveNoSpace,
+                         ::testing::Values(CNoSpaceCase{"full.sig", 8}, CNoSpaceCase{"full.asc", 8192 * 11 / 1024}),
+                         [](const ::testing::TestParamInfo<CNoSpaceCase>& info) {
+                             return info.param.strName.substr(info.param.strName.size() - 3);
+                         });
+
+TEST(CInputBoard, AWriteFailureMidwayKeepsTheOldFileAndSaysWhy)
+{
+    CSimRig rig;
+    rig.Discover();
+    CInputBoard* in = rig.In();
+    ASSERT_NE(in, nullptr);
+    Capture(rig, 1, 512, 300000 - 512);
+    const std::string path = rig.m_dir.File("keep.sig");
+    WriteBytes(path, {'o', 'l', 'd'});
+    const size_t files = FileCount(rig.m_dir.Path());
+    rig.m_platform.QueueFile({path, 0, false});
+    bool saved;
+    {
+        // The disk fills up after the header and the first block.
+        CAtomicFile::WriteHook() = [](int64_t written) { return written < 512 + 131072; };
+        saved = in->SavePatternFile(false);
+        CAtomicFile::WriteHook() = nullptr;
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadText(path), "old");
+    EXPECT_EQ(FileCount(rig.m_dir.Path()), files);  // the partial file is gone
+    EXPECT_EQ(rig.m_platform.Texts(),
+              std::vector<std::string>{"An error happened while saving Sorel signal file.\n\nError = " +
+                                       rig.m_platform.ErrorText(ENOSPC)});
+    EXPECT_EQ(in->m_nState, 0);
+    ASSERT_EQ(rig.m_platform.m_aProgress.size(), 1u);
+    EXPECT_EQ(rig.m_platform.m_aProgress[0].nCloseSeconds, -1);
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <thread>
 
 #include "CSimRig.h"
+#include "SignalFileFixtures.h"
 
 using namespace varnel;
 using namespace varnel::test;
@@ -282,4 +285,211 @@ TEST(COutputBoard, AnExternalTriggerStartsTheGenerationByItself)
             ASSERT_EQ(in->GetSample(i, &ok), static_cast<uint32_t>(i) & 0xFF) << i;
         }
     }
+}
+
+// --- pattern files ---------------------------------------------------------------------
+
+namespace {
+
+// A signal file of length samples of a kind, written by a pattern item.
+std::string MakeSignalFile(const CTempDir& dir, const std::string& name, int bits, int length, int kind)
+{
+    CPatternItem item;
+    EXPECT_TRUE(item.Create(length, bits, kind));
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(item.Save(false, path.c_str()));
+    return path;
+}
+
+CSignalHeader ReadHeader(const std::vector<uint8_t>& bytes)
+{
+    CSignalHeader h;
+    if (bytes.size() >= CSignalHeader::Size)
+        h.Decode(bytes.data());
+    return h;
+}
+
+} // namespace
+
+struct CBoardWidthCase {
+    int nType, nBits, nBytes;
+};
+class COutputPatternFile : public ::testing::TestWithParam<CBoardWidthCase> {};
+
+TEST_P(COutputPatternFile, LoadReplacesTheCurrentPatternAtTheBoardsWidth)
+{
+    const CBoardWidthCase c = GetParam();
+    CSimRig rig(Ptx("[Board1]\nType=" + std::to_string(c.nType) + "\n"));
+    COutputBoard* out = rig.Discover().Output();
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(out->m_nBits, c.nBits);
+    const std::string path = MakeSignalFile(rig.m_dir, "sine.sig", c.nBits, 1000, CPatternItem::KindSine);
+    out->m_aPatterns.Append(CPatternList::CreatePattern(CPatternItem::KindSquare, 64, c.nBits));
+    CPatternItem* first = out->m_aPatterns.GetAt(0);
+    out->SelectPattern(1);
+
+    ASSERT_TRUE(out->LoadPatternFile(path.c_str()));
+    ASSERT_EQ(out->m_aPatterns.GetCount(), 2);
+    EXPECT_EQ(out->m_aPatterns.GetAt(0), first);
+    CPatternItem* loaded = out->m_aPatterns.GetAt(1);
+    EXPECT_EQ(loaded->m_nKind, CPatternItem::KindFile);
+    EXPECT_EQ(loaded->m_nBits, c.nBits);
+    EXPECT_EQ(loaded->m_nBytes, c.nBytes);
+    EXPECT_EQ(out->GetPatternLength(1), 1000);
+    CPatternItem reference;
+    ASSERT_TRUE(reference.Create(1000, c.nBits, CPatternItem::KindSine));
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(out->GetSample(i, nullptr), reference.GetSample(i)) << i;
+    EXPECT_TRUE(rig.m_platform.m_aMessages.empty());
+}
+
+struct CSaveCase {
+    int nType, nBits, nLength, nSlope, nSlopeWritten, nSource, nSourceWritten, nFormat, nOffset, nResolution,
+        nResolution32;
+};
+class COutputSave : public ::testing::TestWithParam<CSaveCase> {};
+
+TEST_P(COutputSave, WritesTheBoardsSettingsTheSamplesAndZeroPadding)
+{
+    const CSaveCase c = GetParam();
+    CSimRig rig(Ptx("[Board1]\nType=" + std::to_string(c.nType) + "\n"));
+    COutputBoard* out = rig.Discover().Output();
+    ASSERT_NE(out, nullptr);
+    out->m_aPatterns.Clear();
+    out->m_aPatterns.Append(CPatternList::CreatePattern(CPatternItem::KindTriangle, c.nLength, c.nBits));
+    out->SetTriggerSlope(c.nSlope);
+    out->SetTriggerSource(c.nSource);
+    out->SetTriggerLevel(77);
+    out->m_pSettingsSet->SetI16(COutputBoard::RecTrigOption, 3);
+    out->Configure();  // the settings come into force
+    const std::string path = rig.m_dir.File("saved.sig");
+    rig.m_platform.QueueFile({path, 0, false});
+
+    ASSERT_TRUE(out->SavePatternFile(false));
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    const size_t data = size_t(c.nLength) * out->m_nBytes;
+    const size_t padded = (data + 4095) / 4096 * 4096;
+    ASSERT_EQ(bytes.size(), 512 + padded);
+    for (size_t i = 512 + data; i < bytes.size(); ++i)
+        ASSERT_EQ(bytes[i], 0) << i;
+    const CSignalHeader h = ReadHeader(bytes);
+    EXPECT_EQ(h.nRateIndex, out->m_nClock);
+    EXPECT_EQ(h.nBoardType, c.nType);
+    EXPECT_EQ(h.nSampleBits, c.nBits);
+    EXPECT_EQ(h.nSampleCount, c.nLength);
+    EXPECT_EQ(h.nPostTrigger, c.nLength);
+    EXPECT_EQ(h.nTriggerAddress, 0);
+    EXPECT_EQ(h.nEndAddress, c.nLength - 1);
+    EXPECT_EQ(h.nTrigSlope, c.nSlopeWritten);
+    EXPECT_EQ(h.nTrigSource, c.nSourceWritten);
+    EXPECT_EQ(h.nTrigLevel, 77);
+    EXPECT_EQ(h.nTrigOption, 3);
+    EXPECT_EQ(h.bMultipleRecord, 0);
+    EXPECT_EQ(h.nFormatCode, c.nFormat);
+    EXPECT_EQ(h.nSampleOffset, c.nOffset);
+    EXPECT_EQ(h.nSampleResolution, c.nResolution);
+    if (c.nBits == 32) {
+        EXPECT_EQ(uint32_t(h.nSampleResolution32), uint32_t(c.nResolution32));
+    }
+
+    CPatternItem back;
+    ASSERT_TRUE(back.LoadFile(c.nBits, path.c_str()));
+    ASSERT_EQ(back.m_nLength, c.nLength);
+    CPatternItem* saved = out->m_aPatterns.GetAt(0);
+    for (int i = 0; i < c.nLength; ++i)
+        ASSERT_EQ(back.GetSample(i), saved->GetSample(i)) << i;
+    // The pattern now belongs to the file: Save goes there without asking.
+    EXPECT_EQ(saved->m_szName, path);
+    EXPECT_TRUE(out->SavePatternFile(false));
+    EXPECT_EQ(rig.m_platform.m_aFileRequests.size(), 1u);
+    EXPECT_EQ(rig.m_platform.m_nUnexpected, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, COutputSave,
+    // A slope of 16 or more, or below 0, is written as 1; the manual trigger 0x1001 as the software trigger 1
+    // (a header the reader would refuse otherwise).
+    ::testing::Values(CSaveCase{256, 8, 1000, 20, 1, 0, 0, 0, 127, 128, 0},
+                      CSaveCase{1024, 12, 3000, 1, 1, 1, 1, 1, -1, 2048, 0},
+                      CSaveCase{4096, 32, 1024, 0, 0, 0x1001, 1, 3, 0, 0, int32_t(0x80000000u)},  // one page: no padding
+                      CSaveCase{4096, 32, 1500, -2, 1, 0, 0, 3, 0, 0, int32_t(0x80000000u)}),
+    [](const ::testing::TestParamInfo<CSaveCase>& info) {
+        return "Type" + std::to_string(info.param.nType) + "Length" + std::to_string(info.param.nLength);
+    });
+
+INSTANTIATE_TEST_SUITE_P(Widths, COutputPatternFile,
+                         ::testing::Values(CBoardWidthCase{256, 8, 1}, CBoardWidthCase{1024, 12, 2},
+                                           CBoardWidthCase{4096, 32, 4}),
+                         [](const ::testing::TestParamInfo<CBoardWidthCase>& info) {
+                             return "Type" + std::to_string(info.param.nType);
+                         });
+
+TEST(COutputBoard, AFileLargerThanTheBoardIsLoadedWithTheCapacityMessage)
+{
+    CSimRig rig(Ptx("[Board1]\nMemorySamples=262144\n"));
+    COutputBoard* out = rig.Discover().Output();
+    ASSERT_NE(out, nullptr);
+    const std::string path = MakeSignalFile(rig.m_dir, "big.sig", 32, 300000, CPatternItem::KindCounter);
+    ASSERT_TRUE(out->LoadPatternFile(path.c_str()));
+    EXPECT_EQ(out->m_aPatterns.GetCount(), 1);
+    EXPECT_EQ(out->GetPatternLength(0), 300000);
+    EXPECT_EQ(rig.m_platform.Texts(),
+              std::vector<std::string>{"This Pattrix card cannot hold 1200000 bytes of data.\n"
+                                       "Card will only be loaded with 1048576 bytes of data."});
+}
+
+TEST(COutputBoard, ALoadThatFailsOrIsCancelledLeavesTheListAsItWas)
+{
+    CSimRig rig;
+    COutputBoard* out = rig.Discover().Output();
+    ASSERT_NE(out, nullptr);
+    CPatternItem* before = out->m_aPatterns.GetAt(0);
+    const std::string notSignal = rig.m_dir.File("text.sig");
+    std::ofstream(notSignal) << std::string(600, 'x');
+
+    rig.m_platform.QueueFileCancel();
+    EXPECT_FALSE(out->LoadPatternFile(nullptr));
+    EXPECT_TRUE(rig.m_platform.m_aMessages.empty());
+    EXPECT_FALSE(out->LoadPatternFile(rig.m_dir.File("missing.sig").c_str()));
+    EXPECT_FALSE(out->LoadPatternFile(notSignal.c_str()));
+    EXPECT_EQ(rig.m_platform.m_aMessages.size(), 2u);
+    EXPECT_EQ(out->m_aPatterns.GetCount(), 1);
+    EXPECT_EQ(out->m_aPatterns.GetAt(0), before);
+}
+
+TEST(COutputBoard, ATextSaveWritesOneLinePerSampleAtTheBoardsPeriod)
+{
+    CSimRig rig;
+    COutputBoard* out = rig.Discover().Output();
+    ASSERT_NE(out, nullptr);
+    ASSERT_DOUBLE_EQ(out->GetSamplePeriod(), 25.0);
+    const std::string path = rig.m_dir.File("pattern.asc");
+    rig.m_platform.QueueFile({path, 1, true});
+    ASSERT_TRUE(out->SavePatternFile(true));
+    const std::string text = ReadText(path);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), CPatternList::DefaultLength);
+    EXPECT_EQ(text.substr(0, 46), "0.000000000\t0000000000\n0.000000025\t0000000001\n");
+    ASSERT_EQ(rig.m_platform.m_aProgress.size(), 1u);
+    EXPECT_EQ(rig.m_platform.m_aProgress[0].nPos, 100);
+}
+
+TEST(COutputBoard, AMappedPatternSavesItselfIntoItsFile)
+{
+    CSimRig rig;
+    COutputBoard* out = rig.Discover().Output();
+    ASSERT_NE(out, nullptr);
+    const std::string path = MakeSignalFile(rig.m_dir, "large.sig", 32, 600000, CPatternItem::KindCounter);
+    ASSERT_TRUE(out->LoadPatternFile(path.c_str()));
+    CPatternItem* item = out->m_aPatterns.GetAt(0);
+    ASSERT_TRUE(item->IsMapped());
+    item->m_pData[0] = 0xAB;
+    item->m_bModified = 1;
+
+    ASSERT_TRUE(out->SavePatternFile(false));
+    EXPECT_EQ(rig.m_platform.Texts(), std::vector<std::string>{"Mapped data saved successfully."});
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    ASSERT_GE(bytes.size(), 512u + 600000u * 4);
+    EXPECT_EQ(ReadHeader(bytes).nSampleCount, 600000);
+    EXPECT_EQ(bytes[512], 0xAB);
+    EXPECT_EQ(bytes[512 + 4 * 599999], uint8_t(599999 & 0xFF));
 }

@@ -125,6 +125,7 @@ TEST(CTextSaver, NotEnoughFreeSpaceRefusesBeforeAnyProgress)
     EXPECT_FALSE(item.Save(false, path.c_str()));
     EXPECT_TRUE(platform.m_aProgress.empty());
     EXPECT_EQ(platform.Texts(),
-              std::vector<std::string>{"Drive <" + path + "> does not have enough free space for a 22KB file. "});
+              std::vector<std::string>{"Drive <" + platform.VolumeRoot(dir.Path()) +
+                                       "> does not have enough free space for a 22KB file. "});
     EXPECT_EQ(ReadText(path), "keep");
 }

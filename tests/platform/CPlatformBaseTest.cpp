@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -54,6 +55,25 @@ TEST(CPlatformBase, DriverDirectoryFollowsTheEnvironment)
     EXPECT_EQ(platform.DriverDirectory(), platform.ApplicationDirectory() + "/drivers");
     if (saved)
         setenv("VARNEL_DRIVER_DIR", keep.c_str(), 1);
+}
+
+TEST(CPlatformBase, VolumeRootIsTheMountPointOfThePath)
+{
+    CConsolePlatform platform;
+    EXPECT_EQ(platform.VolumeRoot("/"), "/");
+    struct stat proc {}, root {};
+    ASSERT_EQ(stat("/", &root), 0);
+    if (stat("/proc/self", &proc) == 0 && proc.st_dev != root.st_dev) {
+        EXPECT_EQ(platform.VolumeRoot("/proc/self/status"), "/proc");
+    }
+    // A file not yet created is on its folder's volume; relative paths count from the working folder.
+    const std::string tmp = std::filesystem::temp_directory_path().string();
+    const std::string volume = platform.VolumeRoot(tmp);
+    EXPECT_EQ(platform.VolumeRoot(tmp + "/no such folder/new.sig"), volume);
+    EXPECT_EQ(tmp.rfind(volume == "/" ? "/" : volume + "/", 0), 0u) << volume;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(platform.VolumeRoot("new.sig"), platform.VolumeRoot(cwd));
 }
 
 TEST(CFakePlatform, RecordsMessagesAndAnswersFromItsQueue)

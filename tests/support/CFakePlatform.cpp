@@ -11,6 +11,7 @@ public:
     void SetMessage(const std::string& text, bool bAppend) override
     {
         Log().strMessage = bAppend ? Log().strMessage + "\n" + text : text;
+        Log().aMessages.push_back(Log().strMessage);
     }
     void SetRange(int lo, int hi) override
     {
@@ -19,7 +20,11 @@ public:
         Log().nHi = hi;
         Log().nPos = lo;
     }
-    void SetPos(int pos) override { Log().nPos = pos; }
+    void SetPos(int pos) override
+    {
+        Log().nPos = pos;
+        Log().aPositions.push_back(pos);
+    }
     void Close(int seconds) override { Log().nCloseSeconds = seconds; }
 
 private:
@@ -100,6 +105,11 @@ void CFakePlatform::Sleep(uint32_t ms)
 std::string CFakePlatform::DriverDirectory()
 {
     return m_strDriverDir ? *m_strDriverDir : CPlatformBase::DriverDirectory();
+}
+
+uint64_t CFakePlatform::FreeDiskSpace(const std::string& path)
+{
+    return m_nFreeSpace ? *m_nFreeSpace : CPlatformBase::FreeDiskSpace(path);
 }
 
 std::vector<std::string> CFakePlatform::Texts() const

@@ -23,6 +23,8 @@ public:
         bool bShowClose = false;
         std::string strTitle;
         std::string strMessage;
+        std::vector<std::string> aMessages;  // every message shown, in order
+        std::vector<int> aPositions;         // every position set, in order
         int nLo = 0, nHi = 0, nPos = 0;
         bool bRange = false;
         int nCloseSeconds = -2;  // -2: not closed
@@ -39,6 +41,7 @@ public:
     uint32_t GetTickCount() override;
     void Sleep(uint32_t ms) override;
     std::string DriverDirectory() override;
+    uint64_t FreeDiskSpace(const std::string& path) override;
 
     // Scripting.
     void QueueAnswer(int answer) { m_aAnswers.push_back(answer); }
@@ -49,6 +52,8 @@ public:
     void AdvanceClock(uint32_t ms) { m_nTick += ms; }
     // The driver folder the board layer sees; an empty one means "no drivers".
     void SetDriverDirectory(std::string dir) { m_strDriverDir = std::move(dir); }
+    // Every volume has this many free bytes (nullopt: the real figure).
+    void SetFreeDiskSpace(std::optional<uint64_t> bytes) { m_nFreeSpace = bytes; }
 
     // Records.
     std::vector<CMessage> m_aMessages;
@@ -68,6 +73,7 @@ private:
     bool m_bManualClock = false;
     uint32_t m_nTick = 0;
     std::optional<std::string> m_strDriverDir;
+    std::optional<uint64_t> m_nFreeSpace;
     CPlatformScope* m_pScope = nullptr;
 };
 
