@@ -113,6 +113,8 @@ struct CInputRangeCase {
     const char* szIni = "";  // the simulated board's configuration
     int nWidthCode = 1;      // the pending width code beforehand
 };
+// Shown by name in test listings (the raw bytes hold pointers).
+void PrintTo(const CInputRangeCase& c, std::ostream* os) { *os << c.szName; }
 class CInputBoardSetupRange : public ::testing::TestWithParam<CInputRangeCase> {};
 TEST_P(CInputBoardSetupRange, OnlyValuesInsideTheRangeChangeTheSetting)
 {

@@ -103,6 +103,8 @@ struct COutputRangeCase {
     int nValue;
     bool bAccepted;
 };
+// Shown by name in test listings (the raw bytes hold pointers).
+void PrintTo(const COutputRangeCase& c, std::ostream* os) { *os << c.szName; }
 class COutputBoardSetupRange : public ::testing::TestWithParam<COutputRangeCase> {};
 TEST_P(COutputBoardSetupRange, OnlyValuesInsideTheRangeChangeTheSetting)
 {
