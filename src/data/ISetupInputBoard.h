@@ -18,7 +18,7 @@ public:
     virtual int GetTransfer() const = 0;            // "data transfer": 0..3
     virtual bool SetTransfer(int value) = 0;
     virtual int GetBoardMode() const = 0;           // "board mode": width code
-    virtual bool SetBoardMode(int value) = 0;       // rescales the trigger level
+    virtual bool SetBoardMode(int value) = 0;       // rescales the depth granularity
     virtual int GetMultipleRecord() const = 0;      // "multiple record"
     virtual bool SetMultipleRecord(int value) = 0;
     virtual int GetInputRange() const = 0;          // "input range"

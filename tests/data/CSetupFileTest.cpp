@@ -6,9 +6,8 @@
 #include "CSetupFile.h"
 #include "CSetupReader.h"
 #include "ISetupInputBoard.h"
-#include "ISetupOptions.h"
 #include "ISetupOutputBoard.h"
-#include "ISetupPane.h"
+#include "SetupFileFixtures.h"
 #include "SignalFileFixtures.h"
 #include "TestPaths.h"
 
@@ -16,47 +15,6 @@ using namespace varnel;
 using namespace varnel::test;
 
 namespace {
-
-// Settings that take only values inside their range, as the controller,
-// panes and boards must.
-struct CRanged {
-    int value;
-    int lo, hi;
-    bool Set(int v)
-    {
-        if (v < lo || v > hi)
-            return false;
-        value = v;
-        return true;
-    }
-};
-
-class CTestOptions : public ISetupOptions {
-public:
-    CRanged sync{0, 0, 1}, compare{1, 1, 3};
-    int GetSyncScroll() const override { return sync.value; }
-    bool SetSyncScroll(int v) override { return sync.Set(v); }
-    int GetCompareMode() const override { return compare.value; }
-    bool SetCompareMode(int v) override { return compare.Set(v); }
-};
-
-class CTestPane : public ISetupPane {
-public:
-    CRanged draw{0, 0, 2}, list{0, 0, 4}, timing{0, 0, 3}, opcode{0, 0, 7};
-    bool board = false;
-    int GetDrawMode() const override { return draw.value; }
-    bool SetDrawMode(int v) override { return draw.Set(v); }
-    int GetListMode() const override { return list.value; }
-    bool SetListMode(int v) override { return list.Set(v); }
-    int GetTimingMode() const override { return timing.value; }
-    bool SetTimingMode(int v) override { return timing.Set(v); }
-    int GetOpcode() const override { return opcode.value; }
-    bool SetOpcode(int v) override { return opcode.Set(v); }
-    bool HasBoard() const override { return board; }
-    int GetBoardType() const override { return 0x41; }
-    std::string GetBoardName() const override { return "PX-16"; }
-    int GetBoardCount() const override { return 2; }
-};
 
 class CTestOutputBoard : public ISetupOutputBoard {
 public:
