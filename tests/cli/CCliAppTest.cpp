@@ -1,57 +1,21 @@
 // varnel-cli, run as the built program.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "CFakePlatform.h"
 #include "CPatternItem.h"
 #include "CSignalFile.h"
+#include "ProgramRun.h"
 #include "SignalFileFixtures.h"
 #include "TestPaths.h"
-
-extern char** environ;
 
 using namespace varnel;
 using namespace varnel::test;
 
 namespace {
 
-struct CRun {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs varnel-cli with the arguments as given (no shell is involved, so paths
-// need no quoting); standard output and error are collected in files.
-CRun RunCli(const CTempDir& dir, const std::vector<std::string>& args)
+CProgramRun RunCli(const CTempDir& dir, const std::vector<std::string>& args)
 {
-    std::vector<std::string> words{VARNEL_CLI_PATH};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const std::string outPath = dir.File(".stdout"), errPath = dir.File(".stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    CRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadText(outPath);
-    run.err = ReadText(errPath);
-    unlink(outPath.c_str());
-    unlink(errPath.c_str());
-    return run;
+    return RunProgram(VARNEL_CLI_PATH, args, dir);
 }
 
 } // namespace

@@ -7,8 +7,12 @@
 #include <QTimer>
 #include <functional>
 
+#include "CPatternItem.h"
 #include "CProgressDlg.h"
 #include "CQtPlatform.h"
+#include "ProgramRun.h"
+#include "SignalFileFixtures.h"
+#include "TestPaths.h"
 
 using namespace varnel;
 
@@ -79,4 +83,36 @@ TEST(CQtPlatformTest, ProgressReportsShowAProgressWindow)
     ASSERT_NE(it, windows.end());
     progress->Close(-1);
     EXPECT_FALSE((*it)->isVisible());
+}
+
+// A pattern saved through the window application's save dialog and the same
+// pattern made by varnel-cli are the same file, but for the time stamp.
+TEST(CQtPlatformTest, PatternSavedThroughTheDialogEqualsTheCommandLineFile)
+{
+    test::CTempDir dir;
+    CQtPlatform platform;
+    CPlatformScope scope(platform);
+    CPatternItem item;
+    ASSERT_TRUE(item.Create(1000, 12, CPatternItem::KindTriangle));
+    const std::string guiPath = dir.File("from the window.sig");
+    AnswerNextDialog([guiPath](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(guiPath));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    ASSERT_TRUE(item.Save(true));
+
+    const std::string cliPath = dir.File("from the command line.sig");
+    auto run = test::RunProgram(VARNEL_CLI_PATH, {"synth", "--kind", "triangle", "--bits", "12", "--length", "1000", cliPath}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    auto gui = test::ReadBytes(guiPath);
+    auto cli = test::ReadBytes(cliPath);
+    ASSERT_EQ(gui.size(), 512u + 2000u);
+    ASSERT_EQ(cli.size(), gui.size());
+    // The date (327..328) and time (351..354) of the header write may differ.
+    for (size_t at : {327u, 328u, 351u, 352u, 353u, 354u})
+        gui[at] = cli[at] = 0;
+    EXPECT_TRUE(gui == cli);
 }
