@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -313,25 +315,54 @@ TEST(CSignalFile, SaveDialogOffersBothTypesAndTheTimeColumn)
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.sig")));
 }
 
+namespace {
+
+// Opens a write-protected file and tries to write it; returns what went
+// wrong, or an empty string.
+std::string ReadOnlyProblems(const std::string& path)
+{
+    CFakePlatform platform;
+    CSignalFile f;
+    if (f.Open(path.c_str(), 32, false, false) != CSignalFile::OpenOk)
+        return "not opened";
+    if (!f.m_bReadOnly)
+        return "not read-only";
+    if (f.WriteHeader())
+        return "header written";
+    CSignalFile save;
+    CSignalSaveInfo info;
+    if (save.OpenForSave(&info, path.c_str(), false))
+        return "replaced by a save";
+    const std::vector<std::string> expected{"This file is read only and cannot be saved to later.",
+                                            "This file is read-only and cannot be written to.",
+                                            "This file is read-only and cannot be written to."};
+    return platform.Texts() == expected ? "" : "messages differ";
+}
+
+} // namespace
+
 TEST(CSignalFile, ReadOnlyFilesOpenForReadingAndRefuseWrites)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the super-user";
-    CFakePlatform platform;
     CTempDir dir;
     const std::string path = dir.File("ro.sig");
     WriteSignalFile(path, MakeHeader(32, 1), {7, 0, 0, 0});
     chmod(path.c_str(), 0444);
-    CSignalFile f;
-    ASSERT_EQ(f.Open(path.c_str(), 32, false, false), CSignalFile::OpenOk);
-    EXPECT_TRUE(f.m_bReadOnly);
-    EXPECT_FALSE(f.WriteHeader());
-    CSignalFile save;
-    CSignalSaveInfo info;
-    EXPECT_FALSE(save.OpenForSave(&info, path.c_str(), false));
-    EXPECT_EQ(platform.Texts(), (std::vector<std::string>{"This file is read only and cannot be saved to later.",
-                                                          "This file is read-only and cannot be written to.",
-                                                          "This file is read-only and cannot be written to."}));
+    if (geteuid() != 0) {
+        EXPECT_EQ(ReadOnlyProblems(path), "");
+        return;
+    }
+    // Permissions do not bind the super-user: the check runs in a child that
+    // becomes an ordinary user.
+    chmod(dir.Path().c_str(), 0755);
+    EXPECT_EXIT(
+        {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(3);
+            std::string problem = ReadOnlyProblems(path);
+            std::fputs(problem.c_str(), stderr);
+            _exit(problem.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(CSignalFile, BoardWriterSequencePadsTheDataToWholePages)
