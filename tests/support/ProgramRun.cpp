@@ -1,28 +1,15 @@
 #include "ProgramRun.h"
 
+#include "SignalFileFixtures.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
 extern char** environ;
 
 namespace varnel::test {
-
-namespace {
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-} // namespace
 
 CProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const CTempDir& dir)
 {
@@ -45,8 +32,8 @@ CProgramRun RunProgram(const std::string& program, const std::vector<std::string
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
-    run.out = Slurp(outPath);
-    run.err = Slurp(errPath);
+    run.out = ReadText(outPath);
+    run.err = ReadText(errPath);
     unlink(outPath.c_str());
     unlink(errPath.c_str());
     return run;
