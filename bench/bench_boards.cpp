@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "CBoardDiscovery.h"
-#include "CConsolePlatform.h"
+#include "boards/CBoardDiscovery.h"
+#include "platform/CConsolePlatform.h"
 
 using namespace varnel;
 

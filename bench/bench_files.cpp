@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "CPatternItem.h"
-#include "CPlatformBase.h"
-#include "CSignalFile.h"
+#include "data/CPatternItem.h"
+#include "platform/CPlatformBase.h"
+#include "data/CSignalFile.h"
 
 using namespace varnel;
 

@@ -1,8 +1,8 @@
 // Pattern synthesis and sample access: samples per second.
 #include <benchmark/benchmark.h>
 
-#include "CDmbBuffer.h"
-#include "CPatternItem.h"
+#include "data/CDmbBuffer.h"
+#include "data/CPatternItem.h"
 
 #include <cstring>
 #include <random>

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "CCliArguments.h"
-#include "CConsolePlatform.h"
-#include "CSignalFile.h"
-#include "CStringTable.h"
+#include "platform/CConsolePlatform.h"
+#include "data/CSignalFile.h"
+#include "resources/CStringTable.h"
 
 namespace varnel {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "CCliCommand.h"
-#include "IPlatform.h"
+#include "platform/IPlatform.h"
 
 namespace varnel {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "CCliArguments.h"
-#include "CSignalFile.h"
-#include "CStringTable.h"
+#include "data/CSignalFile.h"
+#include "resources/CStringTable.h"
 
 namespace varnel {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "CCliArguments.h"
-#include "CPatternItem.h"
-#include "CSignalFile.h"
+#include "data/CPatternItem.h"
+#include "data/CSignalFile.h"
 
 namespace varnel {
 

@@ -1,6 +1,6 @@
 // varnel-cli: the headless front end on the application's core classes.
 #include "CCliApp.h"
-#include "CConsolePlatform.h"
+#include "platform/CConsolePlatform.h"
 
 int main(int argc, char** argv)
 {

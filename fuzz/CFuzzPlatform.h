@@ -2,7 +2,7 @@
 // The platform of the fuzz targets: answers every question at once and
 // silently; the File Format question is answered with a choice the target
 // sets from its input.
-#include "CPlatformBase.h"
+#include "platform/CPlatformBase.h"
 
 namespace varnel {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "CSetupReader.h"
+#include "data/CSetupReader.h"
 
 using namespace varnel;
 

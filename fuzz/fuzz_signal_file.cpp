@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "CFuzzPlatform.h"
-#include "CPatternItem.h"
-#include "CSignalFile.h"
+#include "data/CPatternItem.h"
+#include "data/CSignalFile.h"
 
 using namespace varnel;
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "PtxDrv.h"
+#include "boards/PtxDrv.h"
 #include "SimBench.h"
 
 #define PTX_DECLARE_EXPORT(result, name, params) extern "C" __attribute__((visibility("default"))) result name params;

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "SimBench.h"
-#include "SorelDrv.h"
+#include "boards/SorelDrv.h"
 
 #define SOREL_DECLARE_EXPORT(result, name, params) \
     extern "C" __attribute__((visibility("default"))) result name params;

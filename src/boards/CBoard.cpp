@@ -1,4 +1,4 @@
-#include "CBoard.h"
+#include "boards/CBoard.h"
 
 #include <cstdio>
 

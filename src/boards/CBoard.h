@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "CPatternList.h"
+#include "patterns/CPatternList.h"
 
 namespace varnel {
 

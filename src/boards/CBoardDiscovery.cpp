@@ -1,4 +1,4 @@
-#include "CBoardDiscovery.h"
+#include "boards/CBoardDiscovery.h"
 
 namespace varnel {
 

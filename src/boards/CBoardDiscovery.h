@@ -1,10 +1,10 @@
 #pragma once
 #include <memory>
 
-#include "CInputBoard.h"
-#include "COutputBoard.h"
-#include "CPtxDriver.h"
-#include "CSorelDriver.h"
+#include "boards/CInputBoard.h"
+#include "boards/COutputBoard.h"
+#include "boards/CPtxDriver.h"
+#include "boards/CSorelDriver.h"
 
 namespace varnel {
 

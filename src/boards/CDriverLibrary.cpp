@@ -1,8 +1,8 @@
-#include "CDriverLibrary.h"
+#include "boards/CDriverLibrary.h"
 
 #include <filesystem>
 
-#include "IPlatform.h"
+#include "platform/IPlatform.h"
 
 namespace varnel {
 

@@ -1,16 +1,16 @@
-#include "CInputBoard.h"
+#include "boards/CInputBoard.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 
-#include "CSaveProgress.h"
-#include "CSignalFile.h"
-#include "CSorelDriver.h"
-#include "CStringTable.h"
-#include "CTextSaver.h"
-#include "IPlatform.h"
+#include "data/CSaveProgress.h"
+#include "data/CSignalFile.h"
+#include "boards/CSorelDriver.h"
+#include "resources/CStringTable.h"
+#include "data/CTextSaver.h"
+#include "platform/IPlatform.h"
 
 namespace varnel {
 

@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "CBoard.h"
-#include "CDmbBuffer.h"
-#include "CDriverRecord.h"
+#include "boards/CBoard.h"
+#include "data/CDmbBuffer.h"
+#include "boards/CDriverRecord.h"
 
 namespace varnel {
 

@@ -1,11 +1,11 @@
-#include "CInputBoardSetup.h"
+#include "boards/CInputBoardSetup.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
-#include "CInputBoard.h"
-#include "SettingRange.h"
+#include "boards/CInputBoard.h"
+#include "boards/SettingRange.h"
 
 namespace varnel {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ISetupInputBoard.h"
+#include "data/ISetupInputBoard.h"
 
 namespace varnel {
 

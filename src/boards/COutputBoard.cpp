@@ -1,11 +1,11 @@
-#include "COutputBoard.h"
+#include "boards/COutputBoard.h"
 
 #include <algorithm>
 
-#include "CPtxDriver.h"
-#include "CSignalFile.h"
-#include "CTextSaver.h"
-#include "IPlatform.h"
+#include "boards/CPtxDriver.h"
+#include "data/CSignalFile.h"
+#include "data/CTextSaver.h"
+#include "platform/IPlatform.h"
 
 namespace varnel {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "CBoard.h"
-#include "CDriverRecord.h"
+#include "boards/CBoard.h"
+#include "boards/CDriverRecord.h"
 
 namespace varnel {
 

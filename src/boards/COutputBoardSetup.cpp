@@ -1,9 +1,9 @@
-#include "COutputBoardSetup.h"
+#include "boards/COutputBoardSetup.h"
 
 #include <cstdint>
 
-#include "COutputBoard.h"
-#include "SettingRange.h"
+#include "boards/COutputBoard.h"
+#include "boards/SettingRange.h"
 
 namespace varnel {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ISetupOutputBoard.h"
+#include "data/ISetupOutputBoard.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "CPtxDriver.h"
+#include "boards/CPtxDriver.h"
 
 #include <cstdlib>
 

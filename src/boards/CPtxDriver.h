@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "CDriverLibrary.h"
-#include "PtxDrv.h"
+#include "boards/CDriverLibrary.h"
+#include "boards/PtxDrv.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "CSorelDriver.h"
+#include "boards/CSorelDriver.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "CDriverLibrary.h"
-#include "SorelDrv.h"
+#include "boards/CDriverLibrary.h"
+#include "boards/SorelDrv.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "CAtomicFile.h"
+#include "data/CAtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "CDmbBuffer.h"
+#include "data/CDmbBuffer.h"
 
 namespace varnel {
 

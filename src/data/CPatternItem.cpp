@@ -1,15 +1,15 @@
-#include "CPatternItem.h"
+#include "data/CPatternItem.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 
-#include "CPatternSynthesizer.h"
-#include "CSignalFile.h"
-#include "CStringTable.h"
-#include "CTextSaver.h"
-#include "IPlatform.h"
+#include "patterns/CPatternSynthesizer.h"
+#include "data/CSignalFile.h"
+#include "resources/CStringTable.h"
+#include "data/CTextSaver.h"
+#include "platform/IPlatform.h"
 
 namespace varnel {
 

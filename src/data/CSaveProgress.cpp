@@ -1,10 +1,10 @@
-#include "CSaveProgress.h"
+#include "data/CSaveProgress.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "CStringTable.h"
-#include "IPlatform.h"
+#include "resources/CStringTable.h"
+#include "platform/IPlatform.h"
 
 namespace varnel {
 

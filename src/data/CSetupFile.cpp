@@ -1,18 +1,18 @@
-#include "CSetupFile.h"
+#include "data/CSetupFile.h"
 
 #include <ctime>
 #include <fstream>
 #include <iterator>
 
-#include "CAtomicFile.h"
-#include "CSetupReader.h"
-#include "CSetupWriter.h"
-#include "CStringTable.h"
-#include "IPlatform.h"
-#include "ISetupInputBoard.h"
-#include "ISetupOptions.h"
-#include "ISetupOutputBoard.h"
-#include "ISetupPane.h"
+#include "data/CAtomicFile.h"
+#include "data/CSetupReader.h"
+#include "data/CSetupWriter.h"
+#include "resources/CStringTable.h"
+#include "platform/IPlatform.h"
+#include "data/ISetupInputBoard.h"
+#include "data/ISetupOptions.h"
+#include "data/ISetupOutputBoard.h"
+#include "data/ISetupPane.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "CSetupReader.h"
+#include "data/CSetupReader.h"
 
 #include <cerrno>
 #include <climits>

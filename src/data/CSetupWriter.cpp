@@ -1,4 +1,4 @@
-#include "CSetupWriter.h"
+#include "data/CSetupWriter.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "CSignalFile.h"
+#include "data/CSignalFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,9 +12,9 @@
 #include <ctime>
 #include <vector>
 
-#include "CAtomicFile.h"
-#include "CStringTable.h"
-#include "IPlatform.h"
+#include "data/CAtomicFile.h"
+#include "resources/CStringTable.h"
+#include "platform/IPlatform.h"
 
 namespace varnel {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "CSignalHeader.h"
-#include "CSignalSaveInfo.h"
+#include "data/CSignalHeader.h"
+#include "data/CSignalSaveInfo.h"
 
 namespace varnel {
 

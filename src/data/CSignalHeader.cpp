@@ -1,4 +1,4 @@
-#include "CSignalHeader.h"
+#include "data/CSignalHeader.h"
 
 #include <algorithm>
 #include <cstring>

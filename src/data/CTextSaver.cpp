@@ -1,11 +1,11 @@
-#include "CTextSaver.h"
+#include "data/CTextSaver.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "CPatternItem.h"
-#include "CSaveProgress.h"
-#include "CSignalFile.h"
+#include "data/CPatternItem.h"
+#include "data/CSaveProgress.h"
+#include "data/CSignalFile.h"
 
 namespace varnel {
 

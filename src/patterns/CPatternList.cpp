@@ -1,10 +1,10 @@
-#include "CPatternList.h"
+#include "patterns/CPatternList.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 
-#include "IPlatform.h"
+#include "platform/IPlatform.h"
 
 namespace varnel {
 

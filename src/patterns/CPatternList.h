@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "CPatternItem.h"
+#include "data/CPatternItem.h"
 
 namespace varnel {
 

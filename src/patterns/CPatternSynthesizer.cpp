@@ -1,4 +1,4 @@
-#include "CPatternSynthesizer.h"
+#include "patterns/CPatternSynthesizer.h"
 
 #include <cmath>
 #include <cstddef>

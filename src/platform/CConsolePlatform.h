@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "CPlatformBase.h"
+#include "platform/CPlatformBase.h"
 
 namespace varnel {
 

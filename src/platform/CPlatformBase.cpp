@@ -1,4 +1,4 @@
-#include "CPlatformBase.h"
+#include "platform/CPlatformBase.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

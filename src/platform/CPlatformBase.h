@@ -1,7 +1,7 @@
 #pragma once
 #include <map>
 
-#include "IPlatform.h"
+#include "platform/IPlatform.h"
 
 namespace varnel {
 

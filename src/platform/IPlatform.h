@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "IProgress.h"
+#include "platform/IProgress.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "CConsolePlatform.h"
+#include "platform/CConsolePlatform.h"
 
 namespace varnel {
 

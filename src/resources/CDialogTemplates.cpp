@@ -1,4 +1,4 @@
-#include "CDialogTemplates.h"
+#include "resources/CDialogTemplates.h"
 
 #include <algorithm>
 

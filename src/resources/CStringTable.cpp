@@ -1,4 +1,4 @@
-#include "CStringTable.h"
+#include "resources/CStringTable.h"
 
 #include <algorithm>
 #include <iterator>

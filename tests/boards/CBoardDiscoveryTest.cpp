@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "CStringTable.h"
-#include "CSimRig.h"
+#include "resources/CStringTable.h"
+#include "support/CSimRig.h"
 
 using namespace varnel;
 using namespace varnel::test;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CSimRig.h"
+#include "support/CSimRig.h"
 
 using namespace varnel;
 using namespace varnel::test;

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "CInputBoardSetup.h"
-#include "CSimRig.h"
-#include "SetupFileFixtures.h"
-#include "SignalFileFixtures.h"
+#include "boards/CInputBoardSetup.h"
+#include "support/CSimRig.h"
+#include "support/SetupFileFixtures.h"
+#include "support/SignalFileFixtures.h"
 
 using namespace varnel;
 using namespace varnel::test;

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "CAtomicFile.h"
-#include "CStringTable.h"
-#include "CSimRig.h"
-#include "SignalFileFixtures.h"
+#include "data/CAtomicFile.h"
+#include "resources/CStringTable.h"
+#include "support/CSimRig.h"
+#include "support/SignalFileFixtures.h"
 
 using namespace varnel;
 using namespace varnel::test;

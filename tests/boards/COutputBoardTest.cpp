@@ -4,8 +4,8 @@
 #include <fstream>
 #include <thread>
 
-#include "CSimRig.h"
-#include "SignalFileFixtures.h"
+#include "support/CSimRig.h"
+#include "support/SignalFileFixtures.h"
 
 using namespace varnel;
 using namespace varnel::test;

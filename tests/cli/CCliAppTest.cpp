@@ -1,12 +1,12 @@
 // varnel-cli, run as the built program.
 #include <gtest/gtest.h>
 
-#include "CFakePlatform.h"
-#include "CPatternItem.h"
-#include "CSignalFile.h"
-#include "ProgramRun.h"
-#include "SignalFileFixtures.h"
-#include "TestPaths.h"
+#include "support/CFakePlatform.h"
+#include "data/CPatternItem.h"
+#include "data/CSignalFile.h"
+#include "support/ProgramRun.h"
+#include "support/SignalFileFixtures.h"
+#include "support/TestPaths.h"
 
 using namespace varnel;
 using namespace varnel::test;

@@ -8,11 +8,11 @@
 
 #include <filesystem>
 
-#include "CAtomicFile.h"
-#include "CFakePlatform.h"
-#include "CPatternItem.h"
-#include "SignalFileFixtures.h"
-#include "TestPaths.h"
+#include "data/CAtomicFile.h"
+#include "support/CFakePlatform.h"
+#include "data/CPatternItem.h"
+#include "support/SignalFileFixtures.h"
+#include "support/TestPaths.h"
 
 using namespace varnel;
 using namespace varnel::test;

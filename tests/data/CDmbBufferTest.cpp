@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CDmbBuffer.h"
+#include "data/CDmbBuffer.h"
 
 using namespace varnel;
 

@@ -3,8 +3,8 @@
 #include <climits>
 #include <cstring>
 
-#include "CFakePlatform.h"
-#include "CPatternItem.h"
+#include "support/CFakePlatform.h"
+#include "data/CPatternItem.h"
 
 using namespace varnel;
 

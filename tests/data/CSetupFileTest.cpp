@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "CFakePlatform.h"
-#include "CSetupFile.h"
-#include "CSetupReader.h"
-#include "ISetupInputBoard.h"
-#include "ISetupOutputBoard.h"
-#include "SetupFileFixtures.h"
-#include "SignalFileFixtures.h"
-#include "TestPaths.h"
+#include "support/CFakePlatform.h"
+#include "data/CSetupFile.h"
+#include "data/CSetupReader.h"
+#include "data/ISetupInputBoard.h"
+#include "data/ISetupOutputBoard.h"
+#include "support/SetupFileFixtures.h"
+#include "support/SignalFileFixtures.h"
+#include "support/TestPaths.h"
 
 using namespace varnel;
 using namespace varnel::test;

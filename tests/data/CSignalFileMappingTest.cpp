@@ -5,12 +5,12 @@
 
 #include <filesystem>
 
-#include "CFakePlatform.h"
-#include "CPatternItem.h"
-#include "CSignalFile.h"
-#include "CStringTable.h"
-#include "SignalFileFixtures.h"
-#include "TestPaths.h"
+#include "support/CFakePlatform.h"
+#include "data/CPatternItem.h"
+#include "data/CSignalFile.h"
+#include "resources/CStringTable.h"
+#include "support/SignalFileFixtures.h"
+#include "support/TestPaths.h"
 
 using namespace varnel;
 using namespace varnel::test;

@@ -7,11 +7,11 @@
 
 #include <filesystem>
 
-#include "CFakePlatform.h"
-#include "CPatternItem.h"
-#include "CSignalFile.h"
-#include "SignalFileFixtures.h"
-#include "TestPaths.h"
+#include "support/CFakePlatform.h"
+#include "data/CPatternItem.h"
+#include "data/CSignalFile.h"
+#include "support/SignalFileFixtures.h"
+#include "support/TestPaths.h"
 
 using namespace varnel;
 using namespace varnel::test;

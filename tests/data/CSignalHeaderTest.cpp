@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "CSignalHeader.h"
+#include "data/CSignalHeader.h"
 
 using namespace varnel;
 

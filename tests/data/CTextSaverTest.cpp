@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "CFakePlatform.h"
-#include "CPatternItem.h"
-#include "CSignalFile.h"
-#include "SignalFileFixtures.h"
-#include "TestPaths.h"
+#include "support/CFakePlatform.h"
+#include "data/CPatternItem.h"
+#include "data/CSignalFile.h"
+#include "support/SignalFileFixtures.h"
+#include "support/TestPaths.h"
 
 using namespace varnel;
 using namespace varnel::test;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "CFakePlatform.h"
-#include "CPatternList.h"
+#include "support/CFakePlatform.h"
+#include "patterns/CPatternList.h"
 
 using namespace varnel;
 

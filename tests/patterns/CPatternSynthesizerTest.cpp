@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "CPatternItem.h"
+#include "data/CPatternItem.h"
 
 using namespace varnel;
 

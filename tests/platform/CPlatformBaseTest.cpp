@@ -8,8 +8,8 @@
 #include <fstream>
 #include <set>
 
-#include "CConsolePlatform.h"
-#include "CFakePlatform.h"
+#include "platform/CConsolePlatform.h"
+#include "support/CFakePlatform.h"
 
 using namespace varnel;
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "CDialogTemplates.h"
+#include "resources/CDialogTemplates.h"
 
 using namespace varnel;
 

@@ -1,4 +1,4 @@
-#include "CFakePlatform.h"
+#include "support/CFakePlatform.h"
 
 namespace varnel::test {
 

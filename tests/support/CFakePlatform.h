@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "CPlatformBase.h"
+#include "platform/CPlatformBase.h"
 
 namespace varnel::test {
 

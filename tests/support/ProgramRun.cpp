@@ -1,6 +1,6 @@
-#include "ProgramRun.h"
+#include "support/ProgramRun.h"
 
-#include "SignalFileFixtures.h"
+#include "support/SignalFileFixtures.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace varnel::test {
 

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "CFakePlatform.h"
-#include "CSetupFile.h"
-#include "ISetupOptions.h"
-#include "ISetupPane.h"
+#include "support/CFakePlatform.h"
+#include "data/CSetupFile.h"
+#include "data/ISetupOptions.h"
+#include "data/ISetupPane.h"
 
 namespace varnel::test {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CSignalHeader.h"
+#include "data/CSignalHeader.h"
 
 namespace varnel::test {
 

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "CProgressDlg.h"
-#include "CQtProgress.h"
+#include "app/gui/CProgressDlg.h"
+#include "app/gui/CQtProgress.h"
 
 using namespace varnel;
 

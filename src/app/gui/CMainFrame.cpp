@@ -1,4 +1,4 @@
-#include "CMainFrame.h"
+#include "app/gui/CMainFrame.h"
 
 #include <QLabel>
 #include <QStatusBar>

@@ -1,4 +1,4 @@
-#include "CFileFormatDlg.h"
+#include "platform/gui/CFileFormatDlg.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

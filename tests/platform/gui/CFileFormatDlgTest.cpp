@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "CFileFormatDlg.h"
+#include "platform/gui/CFileFormatDlg.h"
 
 using namespace varnel;
 

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "CDialogBuilder.h"
+#include "platform/gui/CDialogBuilder.h"
 
 using namespace varnel;
 

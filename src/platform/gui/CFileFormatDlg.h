@@ -1,8 +1,8 @@
 #pragma once
 #include <QDialog>
 
-#include "CDialogBuilder.h"
-#include "IPlatform.h"
+#include "platform/gui/CDialogBuilder.h"
+#include "platform/IPlatform.h"
 
 class QSpinBox;
 

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "CSignalFileDlg.h"
+#include "platform/gui/CSignalFileDlg.h"
 
 using namespace varnel;
 

@@ -1,4 +1,4 @@
-#include "CSignalFileDlg.h"
+#include "platform/gui/CSignalFileDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "CVarnelApp.h"
+#include "app/gui/CVarnelApp.h"
 
-#include "CMainFrame.h"
-#include "CQtPlatform.h"
+#include "app/gui/CMainFrame.h"
+#include "app/gui/CQtPlatform.h"
 
 namespace varnel {
 

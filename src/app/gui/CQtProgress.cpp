@@ -1,6 +1,6 @@
-#include "CQtProgress.h"
+#include "app/gui/CQtProgress.h"
 
-#include "CProgressDlg.h"
+#include "app/gui/CProgressDlg.h"
 
 namespace varnel {
 

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "CDialogBuilder.h"
+#include "platform/gui/CDialogBuilder.h"
 
 class QProgressBar;
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "CBoardDiscovery.h"
-#include "CFakePlatform.h"
-#include "TestPaths.h"
+#include "boards/CBoardDiscovery.h"
+#include "support/CFakePlatform.h"
+#include "support/TestPaths.h"
 
 namespace varnel::test {
 

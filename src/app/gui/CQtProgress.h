@@ -1,8 +1,8 @@
 #pragma once
 #include <QPointer>
 
-#include "CProgressDlg.h"
-#include "IProgress.h"
+#include "app/gui/CProgressDlg.h"
+#include "platform/IProgress.h"
 
 
 

@@ -1,4 +1,4 @@
-#include "CVarnelApp.h"
+#include "app/gui/CVarnelApp.h"
 
 int main(int argc, char** argv)
 {

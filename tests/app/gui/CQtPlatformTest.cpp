@@ -7,12 +7,12 @@
 #include <QTimer>
 #include <functional>
 
-#include "CPatternItem.h"
-#include "CProgressDlg.h"
-#include "CQtPlatform.h"
-#include "ProgramRun.h"
-#include "SignalFileFixtures.h"
-#include "TestPaths.h"
+#include "data/CPatternItem.h"
+#include "app/gui/CProgressDlg.h"
+#include "app/gui/CQtPlatform.h"
+#include "support/ProgramRun.h"
+#include "support/SignalFileFixtures.h"
+#include "support/TestPaths.h"
 
 using namespace varnel;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "CPlatformBase.h"
+#include "platform/CPlatformBase.h"
 
 namespace varnel {
 

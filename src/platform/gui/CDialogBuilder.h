@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <map>
 
-#include "CDialogTemplates.h"
+#include "resources/CDialogTemplates.h"
 
 class QButtonGroup;
 class QFont;

@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "CDialogBuilder.h"
-#include "IPlatform.h"
+#include "platform/gui/CDialogBuilder.h"
+#include "platform/IPlatform.h"
 
 class QCheckBox;
 

@@ -1,4 +1,4 @@
-#include "CDialogBuilder.h"
+#include "platform/gui/CDialogBuilder.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
-#include "CQtPlatform.h"
+#include "app/gui/CQtPlatform.h"
 
-#include "CFileFormatDlg.h"
-#include "CQtProgress.h"
-#include "CSignalFileDlg.h"
+#include "platform/gui/CFileFormatDlg.h"
+#include "app/gui/CQtProgress.h"
+#include "platform/gui/CSignalFileDlg.h"
 
 #include <QApplication>
 #include <QClipboard>

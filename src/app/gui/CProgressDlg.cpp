@@ -1,4 +1,4 @@
-#include "CProgressDlg.h"
+#include "app/gui/CProgressDlg.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "CStringTable.h"
+#include "resources/CStringTable.h"
 
 namespace varnel {
 

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <span>
+
+namespace varnel {
+
+// The one way anything reads or writes pods. A pod is one group of channels
+// with its own width and length: one board of a chain, the current pattern
+// item of a board-less pane, or an open signal file. Pods are numbered from
+// 0. Sample i of a pod is the little-endian word of BytesForBits(GetBits(pod))
+// bytes (data/SampleFormat.h) at byte offset (i - GetFirstIndex(pod)) * bytes
+// within its run; its value is that word masked to GetBits(pod) bits.
+//
+// Valid sample indices of a pod run from GetFirstIndex(pod) to
+// GetFirstIndex(pod) + GetLength(pod) - 1. For a capture the first index is
+// minus the captured pretrigger (index 0 is the trigger sample); for a
+// pattern it is 0.
+class IPodSource {
+public:
+    virtual ~IPodSource() = default;
+
+    // Number of pods; 0 when there is no data at all.
+    virtual int GetPodCount() const = 0;
+    // Sample width of the pod in bits (0 for an empty pod or a bad pod index).
+    virtual int GetBits(int pod) const = 0;
+    // Number of samples of the pod.
+    virtual int GetLength(int pod) const = 0;
+    // Index of the pod's first sample: minus the pretrigger of a capture, 0
+    // for a pattern.
+    virtual int GetFirstIndex(int pod) const = 0;
+    // Sample period in seconds of the pods' clock; 0 when the data has no
+    // time base (State data, an external clock, a file without a period).
+    virtual double GetSamplePeriod() const = 0;
+
+    // The longest contiguous run of at most count samples beginning at index,
+    // as the bytes of those samples. Empty while no data is ready there (a
+    // board still capturing, a page that could not be read) and for an index
+    // outside the pod. Writing into the run changes the samples when the pod
+    // is writable; call MarkModified afterwards.
+    virtual std::span<uint8_t> GetRun(int pod, int index, int count) const = 0;
+    // One sample masked to the pod's width; ok (when given) tells whether the
+    // sample could be read. 0 when it could not.
+    virtual uint32_t GetSample(int pod, int index, bool* ok = nullptr) const = 0;
+    // Whether writes into the pod's runs are kept (false for a capture board
+    // or a read-only file).
+    virtual bool IsWritable(int pod) const = 0;
+
+    // Makes the pod n samples long; false (pod unchanged) when it cannot.
+    virtual bool SetLength(int pod, int n) = 0;
+    // Removes count samples at index and returns the new length.
+    virtual int DeleteSamples(int pod, int index, int count) = 0;
+    // Records that the data changed (the next Generate reloads it).
+    virtual void MarkModified() = 0;
+};
+
+} // namespace varnel
