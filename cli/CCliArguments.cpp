@@ -1,7 +1,6 @@
 #include "CCliArguments.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "platform/ParseInteger.h"
 
 namespace varnel {
 
@@ -62,15 +61,13 @@ bool CCliArguments::Number(const std::string& name, long lo, long hi, int* out)
     auto text = Value(name);
     if (!text)
         return true;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(text->c_str(), &end, 10);
-    if (text->empty() || *end != '\0' || errno == ERANGE || v < lo || v > hi) {
+    const ParsedInteger n = ParseInteger(*text, 10);
+    if (n.nUsed == 0 || n.nUsed != text->size() || !n.bInRange || n.nValue < lo || n.nValue > hi) {
         m_strError = "--" + name + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi)
             + ", not '" + *text + "'";
         return false;
     }
-    *out = static_cast<int>(v);
+    *out = static_cast<int>(n.nValue);
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/ParseInteger.h"
+
 namespace simbench {
 
 namespace {
@@ -97,9 +99,11 @@ int64_t CIni::Int(const std::string& section, const std::string& key, int64_t de
     const std::string text = Text(section, key, "");
     if (text.empty())
         return def;
-    char* end = nullptr;
-    const long long v = std::strtoll(text.c_str(), &end, 0);
-    return end && *end == '\0' ? static_cast<int64_t>(v) : def;
+    // Decimal, 0x hexadecimal or 0 octal; a number too large for 64 bits
+    // reads as the nearest limit. The value ends at a NUL byte.
+    const std::string_view value(text.c_str());
+    const varnel::ParsedInteger n = varnel::ParseInteger(value, 0);
+    return n.nUsed == value.size() ? n.nValue : def;
 }
 
 double CIni::Real(const std::string& section, const std::string& key, double def) const

@@ -1,9 +1,9 @@
 #include "data/CSetupReader.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <strings.h>
+
+#include "platform/ParseInteger.h"
 
 namespace varnel {
 
@@ -28,21 +28,15 @@ bool SameName(const std::string& a, const std::string& b)
 // after it; anything else is not a value.
 bool ParseValue(const std::string& token, int* value)
 {
-    const char* p = token.c_str();
-    while (IsBlank(*p))
-        ++p;
-    if (!*p)
+    // The value ends at a NUL byte, as a C string would.
+    const std::string_view text(token.c_str());
+    const ParsedInteger n = ParseInteger(text, 10);
+    if (n.nUsed == 0 || !n.bInRange || n.nValue < INT_MIN || n.nValue > INT_MAX)
         return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(p, &end, 10);
-    if (end == p || errno == ERANGE || v < INT_MIN || v > INT_MAX)
-        return false;
-    while (IsBlank(*end))
-        ++end;
-    if (*end)
-        return false;
-    *value = static_cast<int>(v);
+    for (size_t i = n.nUsed; i < text.size(); ++i)
+        if (!IsBlank(text[i]))
+            return false;
+    *value = static_cast<int>(n.nValue);
     return true;
 }
 
