@@ -37,7 +37,7 @@ int CBoard::ChainLength() const
     return n;
 }
 
-int CBoard::GetPretrigger() { return 0; }
+int CBoard::GetPretrigger() const { return 0; }
 
 void CBoard::SelectPattern(int index)
 {
@@ -52,7 +52,7 @@ int CBoard::DeleteSamples(int pattern, int start, int count)
     return item ? item->DeleteSamples(start, count) : -1;
 }
 
-int CBoard::GetPatternCount()
+int CBoard::GetPatternCount() const
 {
     const int own = m_aPatterns.GetCount();
     if (!m_pNext)
@@ -61,7 +61,7 @@ int CBoard::GetPatternCount()
     return own > next ? own : next;
 }
 
-int CBoard::GetPatternLength(int pattern)
+int CBoard::GetPatternLength(int pattern) const
 {
     if (pattern >= m_aPatterns.GetCount())
         return -1;

@@ -17,21 +17,21 @@ public:
     CBoard& operator=(const CBoard&) = delete;
 
     // 1-18, the slot order.
-    virtual int GetBoardMode() = 0;
+    virtual int GetBoardMode() const = 0;
     virtual void SetBoardMode(int mode) = 0;
-    virtual int GetLoop() = 0;
+    virtual int GetLoop() const = 0;
     virtual void SetLoop(int loop) = 0;
     virtual bool LoadPatternFile(const char* path) = 0;
     virtual bool SavePatternFile(bool saveAs) = 0;
     virtual void Trigger() = 0;
-    virtual bool IsExternalClock() = 0;
-    virtual double GetSamplePeriod() = 0;
-    virtual std::string GetClockName(int index) = 0;
-    virtual int GetPretrigger();
+    virtual bool IsExternalClock() const = 0;
+    virtual double GetSamplePeriod() const = 0;
+    virtual std::string GetClockName(int index) const = 0;
+    virtual int GetPretrigger() const;
     virtual void SelectPattern(int index);
     virtual int DeleteSamples(int pattern, int start, int count);
-    virtual int GetPatternCount();
-    virtual int GetPatternLength(int pattern);
+    virtual int GetPatternCount() const;
+    virtual int GetPatternLength(int pattern) const;
     virtual bool SetPatternLength(int pattern, int length);
     virtual uint8_t* GetSamples(int start, int* count);
     virtual uint32_t GetSample(int index, bool* ok);

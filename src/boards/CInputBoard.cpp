@@ -244,7 +244,7 @@ int CInputBoard::DefaultClockIndex(int type, int widthCode, int external)
 
 // --- the virtual operations ---------------------------------------------------
 
-int CInputBoard::GetBoardMode() { return m_pInfo ? m_pInfo->GetI16(RecWidthCode) : 0; }
+int CInputBoard::GetBoardMode() const { return m_pInfo ? m_pInfo->GetI16(RecWidthCode) : 0; }
 
 void CInputBoard::SetBoardMode(int mode)
 {
@@ -297,13 +297,13 @@ int CInputBoard::DeleteSamples(int /*pattern*/, int /*start*/, int /*count*/)
     return 0;
 }
 
-bool CInputBoard::IsExternalClock()
+bool CInputBoard::IsExternalClock() const
 {
     const CInputClock* clock = Clock(m_nClock);
     return clock && clock->nUnit == 5;
 }
 
-double CInputBoard::GetSamplePeriod()
+double CInputBoard::GetSamplePeriod() const
 {
     if (m_nClock == ExternalClock) {
         const double rate = m_pInfo ? m_pInfo->GetF32(RecExtRate) : 0.0;
@@ -313,20 +313,20 @@ double CInputBoard::GetSamplePeriod()
     return clock ? clock->fPeriod : 0.0;
 }
 
-std::string CInputBoard::GetClockName(int index)
+std::string CInputBoard::GetClockName(int index) const
 {
     const CInputClock* clock = Clock(index == -1 ? m_nClock : index);
     return clock ? clock->szName : "";
 }
 
-int CInputBoard::GetPatternCount()
+int CInputBoard::GetPatternCount() const
 {
     if (m_pInfo && m_pInfo->GetI16(RecMultiCap) != 0)
         return std::max(1, m_pInfo->GetI32(RecRecordCount));
     return 1;
 }
 
-int CInputBoard::GetPatternLength(int /*pattern*/) { return CaptureLength(); }
+int CInputBoard::GetPatternLength(int /*pattern*/) const { return CaptureLength(); }
 
 int CInputBoard::CaptureLength() const
 {

@@ -51,23 +51,23 @@ public:
     ~CInputBoard() override;
 
     // The virtual operations.
-    int GetBoardMode() override;
+    int GetBoardMode() const override;
     void SetBoardMode(int mode) override;
-    int GetLoop() override { return m_nLoop; }
+    int GetLoop() const override { return m_nLoop; }
     void SetLoop(int loop) override { m_nLoop = loop; }
     bool LoadPatternFile(const char* path) override;
     // Saves the whole capture (-P .. D-1) to a signal or text file, streamed
     // from board memory through the page cache's block.
     bool SavePatternFile(bool saveAs) override;
     void Trigger() override;
-    bool IsExternalClock() override;
-    double GetSamplePeriod() override;
-    std::string GetClockName(int index) override;
-    int GetPretrigger() override { return m_nPretrigger; }
+    bool IsExternalClock() const override;
+    double GetSamplePeriod() const override;
+    std::string GetClockName(int index) const override;
+    int GetPretrigger() const override { return m_nPretrigger; }
     void SelectPattern(int index) override { m_nRecord = index + 1; }
     int DeleteSamples(int pattern, int start, int count) override;
-    int GetPatternCount() override;
-    int GetPatternLength(int pattern) override;
+    int GetPatternCount() const override;
+    int GetPatternLength(int pattern) const override;
     uint8_t* GetSamples(int start, int* count) override;
     uint32_t GetSample(int index, bool* ok) override;
 

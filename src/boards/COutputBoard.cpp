@@ -112,7 +112,7 @@ int COutputBoard::OutputClockPosition(int type, int index)
     return position;
 }
 
-int COutputBoard::GetBoardMode() { return Field(RecMode); }
+int COutputBoard::GetBoardMode() const { return Field(RecMode); }
 
 void COutputBoard::SetBoardMode(int mode)
 {
@@ -121,7 +121,7 @@ void COutputBoard::SetBoardMode(int mode)
         m_pSettingsSet->SetI16(RecMode, mode);
 }
 
-int COutputBoard::GetLoop() { return m_pSettings ? m_pSettings->GetU16(RecLoop) : 0; }
+int COutputBoard::GetLoop() const { return m_pSettings ? m_pSettings->GetU16(RecLoop) : 0; }
 
 void COutputBoard::SetLoop(int loop)
 {
@@ -197,19 +197,19 @@ bool COutputBoard::WritePattern(CSignalFile& file, CPatternItem& item)
     return file.PadToPage(uint64_t(length) * item.m_nBytes);
 }
 
-bool COutputBoard::IsExternalClock()
+bool COutputBoard::IsExternalClock() const
 {
     const COutputClock* clock = Clock(m_nClock);
     return clock && clock->nUnit == 5;
 }
 
-double COutputBoard::GetSamplePeriod()
+double COutputBoard::GetSamplePeriod() const
 {
     const COutputClock* clock = Clock(m_nClock);
     return clock ? clock->dPeriod : 0.0;
 }
 
-std::string COutputBoard::GetClockName(int index)
+std::string COutputBoard::GetClockName(int index) const
 {
     const COutputClock* clock = Clock(index == -1 ? m_nClock : index);
     return clock ? clock->szName : "";

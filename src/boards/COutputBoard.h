@@ -36,9 +36,9 @@ public:
     ~COutputBoard() override;
 
     // The virtual operations.
-    int GetBoardMode() override;
+    int GetBoardMode() const override;
     void SetBoardMode(int mode) override;
-    int GetLoop() override;
+    int GetLoop() const override;
     void SetLoop(int loop) override;
     // Replaces the current pattern by a signal file read at the board's
     // width (no path: asks for the file); warns when it exceeds the memory.
@@ -47,9 +47,9 @@ public:
     // in the header, or to a text file.
     bool SavePatternFile(bool saveAs) override;
     void Trigger() override;
-    bool IsExternalClock() override;
-    double GetSamplePeriod() override;
-    std::string GetClockName(int index) override;
+    bool IsExternalClock() const override;
+    double GetSamplePeriod() const override;
+    std::string GetClockName(int index) const override;
 
     // Runs.
     bool Generate(bool loadPatterns);
