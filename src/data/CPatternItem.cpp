@@ -9,6 +9,7 @@
 #include "data/CSignalFile.h"
 #include "resources/CStringTable.h"
 #include "data/CTextSaver.h"
+#include "platform/Format.h"
 #include "platform/IPlatform.h"
 
 namespace varnel {
@@ -231,10 +232,8 @@ bool CPatternItem::LoadMapped(CSignalFile* file, bool expanded)
 {
     // Working copies hold 32-bit samples; a narrower item cannot map them.
     if (m_nBits != 32) {
-        char text[200];
-        std::snprintf(text, sizeof text,
-                      "This signal file is too large to be loaded as %d-bit data.\nOpen it as 32-bit data.", m_nBits);
-        Platform().MessageBox(text);
+        Platform().MessageBox(
+            Format("This signal file is too large to be loaded as %d-bit data.\nOpen it as 32-bit data.", m_nBits));
         return false;
     }
     if (!expanded && !file->Expand()) {

@@ -39,10 +39,9 @@ int CSaveProgress::Percent(int64_t done, int64_t total)
 void CSaveProgress::ShowMessage(uint64_t doneBytes)
 {
     const unsigned seconds = (Platform().GetTickCount() - m_nStart) / 1000;
-    char text[200];
-    std::snprintf(text, sizeof text, CStringTable::Find(MessageId), Kilobytes(doneBytes), Kilobytes(m_nTotalBytes),
-                  seconds / 60, seconds % 60);
-    m_pProgress->SetMessage(text, false);
+    m_pProgress->SetMessage(
+        CStringTable::Format(MessageId, Kilobytes(doneBytes), Kilobytes(m_nTotalBytes), seconds / 60, seconds % 60),
+        false);
 }
 
 void CSaveProgress::Step(int64_t done, int64_t total, uint64_t doneBytes)

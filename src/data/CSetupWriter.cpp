@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/Format.h"
+
 namespace varnel {
 
 namespace {
@@ -30,14 +32,11 @@ void CSetupWriter::Add(const std::string& text)
 
 void CSetupWriter::Begin(const std::string& path, int year, int month, int day, int hour, int minute, int second)
 {
-    char line[64];
     Add("; Save the configuration setting for Varnel\n");
     Add("; Please read the Readme.txt for detail\n\n");
     Add("; File : " + OneLine(path) + "\n");
-    std::snprintf(line, sizeof line, "; Date : %4d-%02d-%02d\n", year, month, day);
-    Add(line);
-    std::snprintf(line, sizeof line, "; Time : %02d:%02d:%02d\n", hour, minute, second);
-    Add(line);
+    Add(Format("; Date : %4d-%02d-%02d\n", year, month, day));
+    Add(Format("; Time : %02d:%02d:%02d\n", hour, minute, second));
 }
 
 void CSetupWriter::Section(const std::string& name)

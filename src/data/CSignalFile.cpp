@@ -14,6 +14,7 @@
 
 #include "data/CAtomicFile.h"
 #include "resources/CStringTable.h"
+#include "platform/Format.h"
 #include "platform/IPlatform.h"
 
 namespace varnel {
@@ -229,12 +230,9 @@ int CSignalFile::Open(const char* path, int destBits, bool askName, bool fromSta
 bool CSignalFile::ApplyFormatChoice(const CFileFormatChoice& choice)
 {
     if (choice.nStartBit < 0 || choice.nWidth < 1 || choice.nWidth > 32 || choice.nStartBit + choice.nWidth > 32) {
-        char text[200];
-        std::snprintf(text, sizeof text,
-                      "Start bit %d and width %d do not fit in a 32-bit sample.\n"
-                      "The file is read with its own format.",
-                      choice.nStartBit, choice.nWidth);
-        Platform().MessageBox(text);
+        Platform().MessageBox(Format("Start bit %d and width %d do not fit in a 32-bit sample.\n"
+                                     "The file is read with its own format.",
+                                     choice.nStartBit, choice.nWidth));
         return false;
     }
     m_nStart = choice.nStart;
@@ -262,12 +260,9 @@ void CSignalFile::LimitReadRange()
     // the header announces and the data area really holds.
     const int64_t stored = StoredSamples();
     if (stored < m_header.nSampleCount) {
-        char text[300];
-        std::snprintf(text, sizeof text,
-                      "This signal file is shorter than its header says: it holds %lld of %d samples.\n"
-                      "Only the samples it holds are read.",
-                      static_cast<long long>(stored), m_header.nSampleCount);
-        Platform().MessageBox(text);
+        Platform().MessageBox(Format("This signal file is shorter than its header says: it holds %lld of %d samples.\n"
+                                     "Only the samples it holds are read.",
+                                     static_cast<long long>(stored), m_header.nSampleCount));
     }
     ClampReadRange();
 }
@@ -471,9 +466,7 @@ bool CSignalFile::WriteHeader()
     m_header.nReserved325 = 0;
     m_header.wDate = CSignalHeader::DosDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     m_header.dwTime = CSignalHeader::DosTime(local.tm_hour, local.tm_min, local.tm_sec, int(ts.tv_nsec / 10000000));
-    char comment[100];
-    std::snprintf(comment, sizeof comment, "Varnel signal file. This file is in %d bit format.", m_header.nSampleBits);
-    m_header.szComment = comment;
+    m_header.szComment = Format("Varnel signal file. This file is in %d bit format.", m_header.nSampleBits);
     uint8_t raw[kHeader];
     m_header.Encode(raw);
     return WriteAt(raw, sizeof raw, 0);
@@ -569,9 +562,9 @@ bool CSignalFile::FinishSave(bool complete)
 int CSignalFile::TextLineLength(const CSignalSaveInfo& info)
 {
     char line[64];
-    int n = info.m_bTimeColumn ? std::snprintf(line, sizeof line, CStringTable::Find(61295), 0.1, 1u)
-                               : std::snprintf(line, sizeof line, CStringTable::Find(61294), 1u);
-    return n;
+    const size_t n = info.m_bTimeColumn ? FormatTo(line, sizeof line, CStringTable::Text(61295), 0.1, 1u)
+                                        : FormatTo(line, sizeof line, CStringTable::Text(61294), 1u);
+    return static_cast<int>(n);
 }
 
 void CSignalFile::WriteText(const void* src, unsigned bytes, CSignalSaveInfo* info)
@@ -579,8 +572,8 @@ void CSignalFile::WriteText(const void* src, unsigned bytes, CSignalSaveInfo* in
     const int size = m_header.StorageSize();
     const unsigned count = bytes / size;
     const uint32_t keep = m_header.nSampleBits == 12 ? 0x0FFF : m_header.nSampleBits == 14 ? 0x3FFF : 0xFFFFFFFF;
-    const char* withTime = CStringTable::Find(61295);
-    const char* valueOnly = CStringTable::Find(61294);
+    const char* withTime = CStringTable::Text(61295);
+    const char* valueOnly = CStringTable::Text(61294);
     const auto* in = static_cast<const uint8_t*>(src);
     std::string text;
     text.reserve(1 << 17);
@@ -596,9 +589,9 @@ void CSignalFile::WriteText(const void* src, unsigned bytes, CSignalSaveInfo* in
                 v = ~v & (size == 1 ? 0xFFu : 0xFFFFu);
             v &= keep;
         }
-        int n = info->m_bTimeColumn ? std::snprintf(line, sizeof line, withTime, info->m_dTime, v)
-                                    : std::snprintf(line, sizeof line, valueOnly, v);
-        text.append(line, static_cast<size_t>(std::clamp(n, 0, int(sizeof line) - 1)));
+        const size_t n = info->m_bTimeColumn ? FormatTo(line, sizeof line, withTime, info->m_dTime, v)
+                                             : FormatTo(line, sizeof line, valueOnly, v);
+        text.append(line, n);
         info->m_dTime += info->m_dPeriod * 1e-9;
         if (text.size() >= (1 << 17) - 100) {
             WriteAt(text.data(), text.size(), m_nPos);
@@ -622,10 +615,8 @@ bool CSignalFile::EnsureDiskSpace(uint64_t bytes)
     std::string root;
     if (CheckDiskSpace(bytes, nullptr, &root))
         return true;
-    char text[600];
-    std::snprintf(text, sizeof text, CStringTable::Find(61286), root.c_str(),
-                  static_cast<int>(std::min<uint64_t>(bytes / 1024, INT_MAX)));
-    Platform().MessageBox(text);
+    Platform().MessageBox(
+        CStringTable::Format(61286, root.c_str(), static_cast<int>(std::min<uint64_t>(bytes / 1024, INT_MAX))));
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/Format.h"
 #include "platform/IPlatform.h"
 
 namespace varnel {
@@ -88,11 +89,9 @@ bool CPatternList::CheckFits(const CPatternItem& item, int64_t capacityBytes)
     int64_t bytes = int64_t(item.m_nLength) * item.m_nBytes;
     if (bytes <= capacityBytes)
         return true;
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "This Pattrix card cannot hold %lld bytes of data.\nCard will only be loaded with %lld bytes of data.",
-                  static_cast<long long>(bytes), static_cast<long long>(capacityBytes));
-    Platform().MessageBox(text);
+    Platform().MessageBox(
+        Format("This Pattrix card cannot hold %lld bytes of data.\nCard will only be loaded with %lld bytes of data.",
+               static_cast<long long>(bytes), static_cast<long long>(capacityBytes)));
     return false;
 }
 

@@ -1,7 +1,10 @@
 #include "resources/CStringTable.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <iterator>
+
+#include "platform/Format.h"
 
 namespace varnel {
 
@@ -202,6 +205,21 @@ std::string CStringTable::Load(int id)
 {
     const char* text = Find(id);
     return text ? std::string(text) : std::string();
+}
+
+const char* CStringTable::Text(int id)
+{
+    const char* text = Find(id);
+    return text ? text : "";
+}
+
+std::string CStringTable::Format(int id, ...)
+{
+    va_list args;
+    va_start(args, id);
+    std::string text = FormatV(Text(id), args);
+    va_end(args);
+    return text;
 }
 
 std::size_t CStringTable::Count()

@@ -15,6 +15,12 @@ public:
     static const char* Find(int id);
     // The text, or an empty string when the id is unknown.
     static std::string Load(int id);
+    // The text, or "" when the id is unknown: never null, so it is safe
+    // wherever a C string or a printf format is expected.
+    static const char* Text(int id);
+    // The text used as a printf format with the arguments given; an unknown
+    // id gives an empty text. The arguments must match the table's format.
+    static std::string Format(int id, ...);
 
     // Number of entries, and the id of the entry at index i in ascending
     // order (0 when i is out of range).

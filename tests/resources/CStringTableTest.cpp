@@ -77,3 +77,23 @@ TEST(CStringTable, EveryEntryIsOrderedUniqueAndFindable)
         EXPECT_GT(std::strlen(text), 0u);
     }
 }
+
+TEST(CStringTable, AMissingIdNeverReachesFormattingAsANullFormat)
+{
+    // Ids without a string (from the table above) give a non-null empty
+    // text and an empty formatted text, whatever the arguments.
+    for (const Expected& e : kSamples) {
+        if (e.text != nullptr)
+            continue;
+        SCOPED_TRACE(e.id);
+        const char* text = CStringTable::Text(e.id);
+        ASSERT_NE(text, nullptr);
+        EXPECT_STREQ(text, "");
+        EXPECT_EQ(CStringTable::Format(e.id, "/mnt/data", 42), "");
+    }
+    // A known id formats its own text.
+    EXPECT_STREQ(CStringTable::Text(61295), "%.9f\t%.10u\n");
+    EXPECT_EQ(CStringTable::Format(61286, "/mnt/data", 42),
+              "Drive </mnt/data> does not have enough free space for a 42KB file. ");
+    EXPECT_EQ(CStringTable::Format(59147, 5u, 10u, 1u, 2u), "5 K of 10 K saved,\nTime used = 1 minute 2 second");
+}
