@@ -7,18 +7,10 @@
 #include "CCliArguments.h"
 #include "platform/CConsolePlatform.h"
 #include "data/CSignalFile.h"
+#include "data/SampleFormat.h"
 #include "resources/CStringTable.h"
 
 namespace varnel {
-
-namespace {
-
-bool IsSampleWidth(int bits)
-{
-    return bits == 8 || bits == 12 || bits == 16 || bits == 24 || bits == 32;
-}
-
-} // namespace
 
 const char* CConvertCommand::Help() const
 {
@@ -59,7 +51,7 @@ int CConvertCommand::Run(const std::vector<std::string>& args)
         return UsageError(a.Error());
     if (a.Positional().size() != 2)
         return UsageError("give an input and an output file");
-    if (m_nBits && !IsSampleWidth(m_nBits))
+    if (m_nBits && !SampleFormat::IsSignalWidth(m_nBits))
         return UsageError("--bits must be 8, 12, 16, 24 or 32");
     if (m_nWidth && m_nStartBit + m_nWidth > 32)
         return UsageError("--start-bit plus --width must not exceed 32");
@@ -87,7 +79,7 @@ int CConvertCommand::Run(const std::vector<std::string>& args)
     int result = in.Open(inPath.c_str(), m_nBits ? m_nBits : 32, false, false);
     if (result == CSignalFile::OpenOk && !m_nBits) {
         m_nBits = in.m_header.nSampleBits;
-        if (!IsSampleWidth(m_nBits))
+        if (!SampleFormat::IsSignalWidth(m_nBits))
             return Failure(inPath + ": samples of " + std::to_string(m_nBits) + " bits; give --bits");
         result = in.Open(inPath.c_str(), m_nBits, false, false);
     }
@@ -109,7 +101,7 @@ int CConvertCommand::Run(const std::vector<std::string>& args)
 int CConvertCommand::Write(CSignalFile& in, const std::string& outPath)
 {
     const int count = in.GetSampleCount();
-    const int bytes = m_nBits <= 8 ? 1 : m_nBits <= 16 ? 2 : 4;
+    const int bytes = SampleFormat::BytesForBits(m_nBits);
     CSignalFile out;
     CSignalSaveInfo info;
     if (!out.OpenForSave(&info, outPath.c_str(), false))

@@ -5,6 +5,7 @@
 #include "CCliArguments.h"
 #include "data/CPatternItem.h"
 #include "data/CSignalFile.h"
+#include "data/SampleFormat.h"
 
 namespace varnel {
 
@@ -18,11 +19,6 @@ const KindName kKinds[] = {
     {"empty", CPatternItem::KindEmpty}, {"sine", CPatternItem::KindSine},     {"triangle", CPatternItem::KindTriangle},
     {"square", CPatternItem::KindSquare}, {"ttl", CPatternItem::KindTtl}, {"counter", CPatternItem::KindCounter},
 };
-
-bool IsSampleWidth(int bits)
-{
-    return bits == 8 || bits == 12 || bits == 16 || bits == 24 || bits == 32;
-}
 
 } // namespace
 
@@ -47,7 +43,7 @@ int CSynthCommand::Run(const std::vector<std::string>& args)
     int length = 2048;
     if (!a.Parse(args) || !a.Number("bits", 1, 32, &bits) || !a.Number("length", 0, 0x7FFFFFFF, &length))
         return UsageError(a.Error());
-    if (!IsSampleWidth(bits))
+    if (!SampleFormat::IsSignalWidth(bits))
         return UsageError("--bits must be 8, 12, 16, 24 or 32");
     if (a.Positional().size() != 1)
         return UsageError("give exactly one output file");
@@ -58,7 +54,7 @@ int CSynthCommand::Run(const std::vector<std::string>& args)
             kind = k.kind;
     if (kind < 0)
         return UsageError(kindName.empty() ? "--kind is required" : "unknown kind '" + kindName + "'");
-    if (int64_t(length) * CPatternItem::BytesForBits(bits) > 0x7FFFFFFF)
+    if (int64_t(length) * SampleFormat::BytesForBits(bits) > 0x7FFFFFFF)
         return UsageError("--length is too large for a pattern held in memory");
 
     CPatternItem item;

@@ -6,6 +6,7 @@
 
 #include "boards/PtxDrv.h"
 #include "SimBench.h"
+#include "data/SampleFormat.h"
 
 #define PTX_DECLARE_EXPORT(result, name, params) extern "C" __attribute__((visibility("default"))) result name params;
 PTX_OPERATIONS(PTX_DECLARE_EXPORT)
@@ -42,14 +43,12 @@ simbench::COutputBoard* Current()
 
 void Put16(uint8_t* p, int off, int v)
 {
-    p[off] = static_cast<uint8_t>(v);
-    p[off + 1] = static_cast<uint8_t>(v >> 8);
+    varnel::SampleFormat::Store16(p + off, static_cast<uint16_t>(v));
 }
 
 void Put32(uint8_t* p, int off, int64_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        p[off + i] = static_cast<uint8_t>(v >> (8 * i));
+    varnel::SampleFormat::Store32(p + off, static_cast<uint32_t>(v));
 }
 
 void StopBoard(simbench::COutputBoard& board, double now)
@@ -75,7 +74,7 @@ void StartBoard(simbench::COutputBoard& board, double at)
     run->nLoop = board.nLoop;
     run->dRate = board.dRate;
     run->dStart = at;
-    run->nMask = board.nBits >= 32 ? 0xFFFFFFFFu : (1u << board.nBits) - 1;
+    run->nMask = varnel::SampleFormat::Mask(board.nBits);
     board.aRuns.push_back(std::move(run));
     if (board.aRuns.size() > 8)
         board.aRuns.erase(board.aRuns.begin());
@@ -141,7 +140,7 @@ int16_t ptx_driver_initialize(uint8_t*, int16_t)
         board.nType = static_cast<int>(ini.Int(section, "Type", 4096));
         const int bits = board.nType == 256 ? 8 : board.nType == 1024 ? 12 : 32;
         board.nBits = static_cast<int>(std::clamp<int64_t>(ini.Int(section, "SampleBits", bits), 1, 32));
-        board.nBytes = board.nBits <= 8 ? 1 : board.nBits <= 16 ? 2 : 4;
+        board.nBytes = varnel::SampleFormat::BytesForBits(board.nBits);
         board.nMemorySamples = std::clamp<int64_t>(ini.Int(section, "MemorySamples", 4194304), 0, int64_t(1) << 28);
     }
     return static_cast<int16_t>(d.nBoards);
@@ -235,13 +234,9 @@ int16_t ptx_load_pattern(const void* data, int32_t bytes, int32_t repeat, int16_
         const auto* p = static_cast<const uint8_t*>(data);
         const size_t start = memory.size();
         memory.resize(start + static_cast<size_t>(samples));
-        const uint32_t mask = board->nBits >= 32 ? 0xFFFFFFFFu : (1u << board->nBits) - 1;
-        for (int64_t i = 0; i < samples; ++i) {
-            uint32_t v = 0;
-            for (int b = 0; b < board->nBytes; ++b)
-                v |= uint32_t(p[i * board->nBytes + b]) << (8 * b);
-            memory[start + static_cast<size_t>(i)] = v & mask;
-        }
+        const uint32_t mask = varnel::SampleFormat::Mask(board->nBits);
+        for (int64_t i = 0; i < samples; ++i)
+            memory[start + static_cast<size_t>(i)] = varnel::SampleFormat::Load(p + i * board->nBytes, board->nBytes) & mask;
         const int64_t plays = repeat > 0 ? repeat : 1;
         const int64_t end = (board->aPieces.empty() ? 0 : board->aPieces.back().nEnd) + samples * plays;
         board->aPieces.push_back({static_cast<int64_t>(start), samples, plays, end});

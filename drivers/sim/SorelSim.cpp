@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "SimBench.h"
+#include "data/SampleFormat.h"
 #include "boards/SorelDrv.h"
 
 #define SOREL_DECLARE_EXPORT(result, name, params) \
@@ -76,17 +77,14 @@ CBoard* Current() { return Board(Drv().nCurrent); }
 
 void Put16(uint8_t* p, int size, int off, int v)
 {
-    if (off + 2 <= size) {
-        p[off] = static_cast<uint8_t>(v);
-        p[off + 1] = static_cast<uint8_t>(v >> 8);
-    }
+    if (off + 2 <= size)
+        varnel::SampleFormat::Store16(p + off, static_cast<uint16_t>(v));
 }
 
 void Put32(uint8_t* p, int size, int off, int64_t v)
 {
     if (off + 4 <= size)
-        for (int i = 0; i < 4; ++i)
-            p[off + i] = static_cast<uint8_t>(v >> (8 * i));
+        varnel::SampleFormat::Store32(p + off, static_cast<uint32_t>(v));
 }
 
 // Brings the trigger state of board b up to simulated time now.
@@ -193,7 +191,7 @@ uint32_t WidthMask(const CBoard& board)
 {
     const int code = board.nWidthCode;
     const int width = std::min(code == 3 ? 32 : code == 2 ? 16 : 8, board.nBits);
-    return width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1;
+    return varnel::SampleFormat::Mask(width);
 }
 
 // The captured word at board address a of board b.
@@ -225,8 +223,7 @@ int BytesPerSample(const CBoard& board) { return board.nWidthCode == 3 ? 4 : boa
 
 void Store(const CBoard& board, uint8_t* p, uint32_t v)
 {
-    for (int i = 0; i < BytesPerSample(board); ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
+    varnel::SampleFormat::Store(p, BytesPerSample(board), v);
 }
 #endif
 

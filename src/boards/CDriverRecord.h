@@ -1,8 +1,11 @@
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "data/SampleFormat.h"
 
 namespace varnel {
 
@@ -29,41 +32,26 @@ public:
     int16_t GetI16(size_t offset) const { return static_cast<int16_t>(GetU16(offset)); }
     uint32_t GetU32(size_t offset) const { return Get(offset, 4); }
     int32_t GetI32(size_t offset) const { return static_cast<int32_t>(GetU32(offset)); }
-    float GetF32(size_t offset) const
-    {
-        const uint32_t bits = GetU32(offset);
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
+    float GetF32(size_t offset) const { return std::bit_cast<float>(GetU32(offset)); }
 
     void SetU16(size_t offset, uint16_t value) { Set(offset, 2, value); }
     void SetI16(size_t offset, int value) { Set(offset, 2, static_cast<uint16_t>(value)); }
     void SetU32(size_t offset, uint32_t value) { Set(offset, 4, value); }
     void SetI32(size_t offset, int32_t value) { Set(offset, 4, static_cast<uint32_t>(value)); }
-    void SetF32(size_t offset, float value)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        Set(offset, 4, bits);
-    }
+    void SetF32(size_t offset, float value) { Set(offset, 4, std::bit_cast<uint32_t>(value)); }
 
 private:
     uint32_t Get(size_t offset, size_t width) const
     {
         if (offset > m_aBytes.size() || width > m_aBytes.size() - offset)
             return 0;
-        uint32_t value = 0;
-        for (size_t i = 0; i < width; ++i)
-            value |= uint32_t(m_aBytes[offset + i]) << (8 * i);
-        return value;
+        return SampleFormat::Load(m_aBytes.data() + offset, static_cast<int>(width));
     }
     void Set(size_t offset, size_t width, uint32_t value)
     {
         if (offset > m_aBytes.size() || width > m_aBytes.size() - offset)
             return;
-        for (size_t i = 0; i < width; ++i)
-            m_aBytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+        SampleFormat::Store(m_aBytes.data() + offset, static_cast<int>(width), value);
     }
 
     std::vector<uint8_t> m_aBytes;

@@ -7,6 +7,7 @@
 
 #include "data/CSaveProgress.h"
 #include "data/CSignalFile.h"
+#include "data/SampleFormat.h"
 #include "boards/CSorelDriver.h"
 #include "resources/CStringTable.h"
 #include "data/CTextSaver.h"
@@ -157,9 +158,9 @@ void CInputBoard::Init()
     m_nSignalType = r.GetI32(RecFlags) & 0x8000;
     m_nBits = r.GetI16(RecSampleWidth);
     // A width the application cannot store is taken as 8 bits.
-    if (m_nBits != 8 && m_nBits != 12 && m_nBits != 16 && m_nBits != 24 && m_nBits != 32)
+    if (!SampleFormat::IsSignalWidth(m_nBits))
         m_nBits = 8;
-    m_nBytes = m_nBits / 8 + ((m_nBits == 12 || m_nBits == 24) ? 1 : 0);
+    m_nBytes = SampleFormat::BytesForBits(m_nBits);
     int64_t memory = int64_t(m_nBytes) * std::max<int32_t>(r.GetI32(RecMemory), 0);
     if (m_nType != 258 && r.GetI16(RecWidthCode) == 2)
         memory *= 2;
@@ -596,8 +597,7 @@ void CInputBoard::FillPage(int64_t address, uint8_t* page)
             else
                 v = DriverCall(m_pDriver->sorel_mem_read_single, a + i) & 0xFFu;
             // Stored with the sample size the cache is laid out by.
-            for (int b = 0; b < m_nBytes; ++b)
-                page[i * m_nBytes + b] = static_cast<uint8_t>(v >> (8 * b));
+            SampleFormat::Store(page + i * m_nBytes, m_nBytes, v);
         }
         break;
     }
@@ -682,13 +682,8 @@ uint32_t CInputBoard::GetSample(int index, bool* ok)
         return 0;
     }
     // Only the sample's own bytes are read (never past the end of its page).
-    uint32_t v = 0;
-    for (int b = 0; b < m_nBytes; ++b)
-        v |= uint32_t(data[b]) << (8 * b);
-    if (m_nBits < 32)
-        v &= (1u << m_nBits) - 1;
     *ok = true;
-    return v;
+    return SampleFormat::Load(data, m_nBytes) & SampleFormat::Mask(m_nBits);
 }
 
 // --- saving ----------------------------------------------------------------

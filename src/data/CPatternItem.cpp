@@ -7,6 +7,7 @@
 
 #include "patterns/CPatternSynthesizer.h"
 #include "data/CSignalFile.h"
+#include "data/SampleFormat.h"
 #include "resources/CStringTable.h"
 #include "data/CTextSaver.h"
 #include "platform/Format.h"
@@ -35,11 +36,7 @@ int CPatternItem::NextNumber()
 
 int CPatternItem::BytesForBits(int bits)
 {
-    if (bits < 1 || bits > 32)
-        return 0;
-    if (bits <= 8)
-        return 1;
-    return bits <= 16 ? 2 : 4;
+    return SampleFormat::BytesForBits(bits);
 }
 
 bool CPatternItem::Reallocate(int64_t bytes)
@@ -116,12 +113,7 @@ uint32_t CPatternItem::GetSample(int index)
     }
     // Only the sample's own bytes are read: a 4-byte read at the last sample
     // of a narrow item would run past the memory.
-    uint32_t value = 0;
-    for (int b = 0; b < m_nBytes; ++b)
-        value |= uint32_t(m_pData[offset + b]) << (8 * b);
-    if (m_nBits < 32)
-        value &= (uint32_t(1) << m_nBits) - 1;
-    return value;
+    return SampleFormat::Load(m_pData + offset, m_nBytes) & SampleFormat::Mask(m_nBits);
 }
 
 bool CPatternItem::SetLength(int n)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/CAtomicFile.h"
+#include "data/SampleFormat.h"
 #include "resources/CStringTable.h"
 #include "platform/Format.h"
 #include "platform/IPlatform.h"
@@ -36,26 +37,14 @@ uint32_t ShiftBy(uint32_t v, int s)
 // Mask of bits first .. first + width - 1 (within 32 bits).
 uint32_t BitMask(int first, int width)
 {
-    uint32_t ones = width >= 32 ? 0xFFFFFFFFu : ((uint32_t(1) << width) - 1);
-    return ShiftBy(ones, first);
+    return ShiftBy(SampleFormat::Mask(width), first);
 }
 
 // Bytes of one element of a delivered sample of the given width; 0 for
 // widths that deliver nothing.
 int ElementBytes(int bits)
 {
-    switch (bits) {
-    case 8: return 1;
-    case 12: case 16: return 2;
-    case 24: case 32: return 4;
-    default: return 0;
-    }
-}
-
-void PutElement(uint8_t* p, int bytes, uint32_t v)
-{
-    for (int b = 0; b < bytes; ++b)
-        p[b] = static_cast<uint8_t>(v >> (8 * b));
+    return SampleFormat::IsSignalWidth(bits) ? SampleFormat::BytesForBits(bits) : 0;
 }
 
 bool ReadAll(int fd, void* dst, size_t n, int64_t offset, size_t* got)
@@ -314,11 +303,11 @@ uint32_t CSignalFile::RawSample(int64_t k)
     const uint8_t* p = m_cache + index * size;
     uint32_t v;
     if (size == 1)
-        v = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(p[0])));
+        v = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(SampleFormat::Load8(p))));
     else if (size == 2)
-        v = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(p[0] | p[1] << 8)));
+        v = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(SampleFormat::Load16(p))));
     else
-        v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        v = SampleFormat::Load32(p);
     return m_header.bInverted == 1 ? ~v : v;
 }
 
@@ -379,7 +368,7 @@ bool CSignalFile::ReadSamples(void* dst, int first, int count)
                 k += 1;
             }
         }
-        PutElement(out, elem, v);
+        SampleFormat::Store(out, elem, v);
     }
     return true;
 }
@@ -499,12 +488,11 @@ bool CSignalFile::WriteSamples(const void* src, int64_t start, uint64_t bytes)
             if (size == 1) {
                 buf[i] = static_cast<uint8_t>(~p[0]);
             } else {
-                uint16_t w = static_cast<uint16_t>(p[0] | p[1] << 8);
+                uint16_t w = SampleFormat::Load16(p);
                 if (m_header.bInverted == 1)
                     w = static_cast<uint16_t>(~w);
                 w &= keep;
-                buf[2 * i] = static_cast<uint8_t>(w);
-                buf[2 * i + 1] = static_cast<uint8_t>(w >> 8);
+                SampleFormat::Store16(&buf[2 * i], w);
             }
         }
         if (!WriteAt(buf.data(), n * size, m_nPos))
@@ -580,13 +568,10 @@ void CSignalFile::WriteText(const void* src, unsigned bytes, CSignalSaveInfo* in
     char line[80];
     for (unsigned i = 0; i < count; ++i) {
         const uint8_t* p = in + size_t(i) * size;
-        uint32_t v;
-        if (size == 4) {
-            v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-        } else {
-            v = size == 1 ? p[0] : uint32_t(p[0] | p[1] << 8);
+        uint32_t v = SampleFormat::Load(p, size);
+        if (size != 4) {
             if (m_header.bInverted == 1)
-                v = ~v & (size == 1 ? 0xFFu : 0xFFFFu);
+                v = ~v & SampleFormat::Mask(8 * size);
             v &= keep;
         }
         const size_t n = info->m_bTimeColumn ? FormatTo(line, sizeof line, withTime, info->m_dTime, v)

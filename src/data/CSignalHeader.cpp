@@ -3,31 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/SampleFormat.h"
+
 namespace varnel {
 
 namespace {
 
-uint16_t Get16(const uint8_t* b, int at)
-{
-    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-uint32_t Get32(const uint8_t* b, int at)
-{
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
-
-void Put16(uint8_t* b, int at, uint16_t v)
-{
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void Put32(uint8_t* b, int at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
+uint16_t Get16(const uint8_t* b, int at) { return SampleFormat::Load16(b + at); }
+uint32_t Get32(const uint8_t* b, int at) { return SampleFormat::Load32(b + at); }
+void Put16(uint8_t* b, int at, uint16_t v) { SampleFormat::Store16(b + at, v); }
+void Put32(uint8_t* b, int at, uint32_t v) { SampleFormat::Store32(b + at, v); }
 
 // A NUL-terminated text field of size bytes; a field without terminator is
 // taken whole.
@@ -44,20 +29,8 @@ void PutText(uint8_t* b, int at, int size, const std::string& text)
     std::memcpy(b + at, text.data(), std::min(text.size(), static_cast<size_t>(size - 1)));
 }
 
-float GetFloat(const uint8_t* b, int at)
-{
-    uint32_t bits = Get32(b, at);
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
-void PutFloat(uint8_t* b, int at, float f)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    Put32(b, at, bits);
-}
+float GetFloat(const uint8_t* b, int at) { return SampleFormat::LoadFloat(b + at); }
+void PutFloat(uint8_t* b, int at, float f) { SampleFormat::StoreFloat(b + at, f); }
 
 } // namespace
 

@@ -3,13 +3,14 @@
 #include <cmath>
 #include <cstddef>
 
+#include "data/SampleFormat.h"
+
 namespace varnel {
 
 namespace {
 
 struct CWidthLevels {
     int bits;
-    int bytes;
     double sineAmplitude;
     double triangleAmplitude;
     uint32_t squareLow, squareHigh;
@@ -19,11 +20,11 @@ struct CWidthLevels {
 // Per-width constants of the waveforms. The 12-bit triangle has a negative
 // amplitude: it is mirrored.
 constexpr CWidthLevels kLevels[] = {
-    {8, 1, 127.0, 127.0, 0x00, 0xFF, 0x80, 0xFF},
-    {12, 2, 2047.0, -2047.0, 0xF800, 0x07FF, 0x0000, 0x07FF},
-    {16, 2, 32767.0, 32767.0, 0x0000, 0xFFFF, 0x7FFF, 0xFFFF},
-    {24, 4, 8388607.0, 8388607.0, 0x00000000, 0x00FFFFFF, 0x007FFFFF, 0x00FFFFFF},
-    {32, 4, 2147483647.0, 2147483647.0, 0x00000000, 0xFFFFFFFF, 0x7FFFFFFF, 0xFFFFFFFF},
+    {8, 127.0, 127.0, 0x00, 0xFF, 0x80, 0xFF},
+    {12, 2047.0, -2047.0, 0xF800, 0x07FF, 0x0000, 0x07FF},
+    {16, 32767.0, 32767.0, 0x0000, 0xFFFF, 0x7FFF, 0xFFFF},
+    {24, 8388607.0, 8388607.0, 0x00000000, 0x00FFFFFF, 0x007FFFFF, 0x00FFFFFF},
+    {32, 2147483647.0, 2147483647.0, 0x00000000, 0xFFFFFFFF, 0x7FFFFFFF, 0xFFFFFFFF},
 };
 
 const CWidthLevels* LevelsFor(int bits)
@@ -37,10 +38,7 @@ const CWidthLevels* LevelsFor(int bits)
 // Stores the low bytes of v into sample i's word: values outside the word wrap.
 inline void Store(uint8_t* data, int i, int bytes, int64_t v)
 {
-    uint8_t* p = data + static_cast<size_t>(i) * bytes;
-    auto u = static_cast<uint64_t>(v);
-    for (int b = 0; b < bytes; ++b)
-        p[b] = static_cast<uint8_t>(u >> (8 * b));
+    SampleFormat::Store(data + static_cast<size_t>(i) * bytes, bytes, static_cast<uint32_t>(v));
 }
 
 // Truncation toward zero into a 64-bit integer.
@@ -56,21 +54,22 @@ void CPatternSynthesizer::Fill(uint8_t* data, int length, int bits, int kind)
     const CWidthLevels* levels = LevelsFor(bits);
     if (!data || length <= 0 || !levels)
         return;
+    const int bytes = SampleFormat::BytesForBits(bits);
     switch (kind) {
     case 1:
-        Sine(data, length, bits, levels->bytes);
+        Sine(data, length, bits, bytes);
         break;
     case 2:
-        Triangle(data, length, bits, levels->bytes);
+        Triangle(data, length, bits, bytes);
         break;
     case 3:
-        Halves(data, length, levels->bytes, levels->squareLow, levels->squareHigh);
+        Halves(data, length, bytes, levels->squareLow, levels->squareHigh);
         break;
     case 4:
-        Halves(data, length, levels->bytes, levels->ttlLow, levels->ttlHigh);
+        Halves(data, length, bytes, levels->ttlLow, levels->ttlHigh);
         break;
     case 5:
-        Counter(data, length, bits, levels->bytes);
+        Counter(data, length, bits, bytes);
         break;
     default:
         break;
