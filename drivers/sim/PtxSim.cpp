@@ -236,7 +236,8 @@ int16_t ptx_load_pattern(const void* data, int32_t bytes, int32_t repeat, int16_
         memory.resize(start + static_cast<size_t>(samples));
         const uint32_t mask = varnel::SampleFormat::Mask(board->nBits);
         for (int64_t i = 0; i < samples; ++i)
-            memory[start + static_cast<size_t>(i)] = varnel::SampleFormat::Load(p + i * board->nBytes, board->nBytes) & mask;
+            memory[start + static_cast<size_t>(i)] =
+                varnel::SampleFormat::Load(p + i * board->nBytes, board->nBytes) & mask;
         const int64_t plays = repeat > 0 ? repeat : 1;
         const int64_t end = (board->aPieces.empty() ? 0 : board->aPieces.back().nEnd) + samples * plays;
         board->aPieces.push_back({static_cast<int64_t>(start), samples, plays, end});

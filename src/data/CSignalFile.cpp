@@ -218,7 +218,7 @@ int CSignalFile::Open(const char* path, int destBits, bool askName, bool fromSta
 
 bool CSignalFile::ApplyFormatChoice(const CFileFormatChoice& choice)
 {
-    if (choice.nStartBit < 0 || choice.nWidth < 1 || choice.nWidth > 32 || choice.nStartBit + choice.nWidth > 32) {
+    if (choice.nStartBit < 0 || !SampleFormat::IsValidWidth(choice.nWidth) || choice.nStartBit + choice.nWidth > 32) {
         Platform().MessageBox(Format("Start bit %d and width %d do not fit in a 32-bit sample.\n"
                                      "The file is read with its own format.",
                                      choice.nStartBit, choice.nWidth));
@@ -261,7 +261,7 @@ void CSignalFile::ClampReadRange()
     const int64_t end = std::min<int64_t>(m_header.nSampleCount, StoredSamples());
     m_nEnd = static_cast<int>(std::clamp<int64_t>(m_nEnd, 0, end));
     m_nStart = std::clamp(m_nStart, 0, m_nEnd);
-    if (m_nWidth < 1 || m_nWidth > 32)
+    if (!SampleFormat::IsValidWidth(m_nWidth))
         m_nWidth = 32;
     if (m_nStartBit < 0 || m_nStartBit + m_nWidth > 32)
         m_nStartBit = 0;

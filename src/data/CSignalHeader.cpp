@@ -9,10 +9,22 @@ namespace varnel {
 
 namespace {
 
-uint16_t Get16(const uint8_t* b, int at) { return SampleFormat::Load16(b + at); }
-uint32_t Get32(const uint8_t* b, int at) { return SampleFormat::Load32(b + at); }
-void Put16(uint8_t* b, int at, uint16_t v) { SampleFormat::Store16(b + at, v); }
-void Put32(uint8_t* b, int at, uint32_t v) { SampleFormat::Store32(b + at, v); }
+uint16_t Get16(const uint8_t* b, int at)
+{
+    return SampleFormat::Load16(b + at);
+}
+uint32_t Get32(const uint8_t* b, int at)
+{
+    return SampleFormat::Load32(b + at);
+}
+void Put16(uint8_t* b, int at, uint16_t v)
+{
+    SampleFormat::Store16(b + at, v);
+}
+void Put32(uint8_t* b, int at, uint32_t v)
+{
+    SampleFormat::Store32(b + at, v);
+}
 
 // A NUL-terminated text field of size bytes; a field without terminator is
 // taken whole.
@@ -29,8 +41,14 @@ void PutText(uint8_t* b, int at, int size, const std::string& text)
     std::memcpy(b + at, text.data(), std::min(text.size(), static_cast<size_t>(size - 1)));
 }
 
-float GetFloat(const uint8_t* b, int at) { return SampleFormat::LoadFloat(b + at); }
-void PutFloat(uint8_t* b, int at, float f) { SampleFormat::StoreFloat(b + at, f); }
+float GetFloat(const uint8_t* b, int at)
+{
+    return SampleFormat::LoadFloat(b + at);
+}
+void PutFloat(uint8_t* b, int at, float f)
+{
+    SampleFormat::StoreFloat(b + at, f);
+}
 
 } // namespace
 

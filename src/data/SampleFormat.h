@@ -49,9 +49,18 @@ constexpr uint32_t Load(const uint8_t* p, int bytes)
     return v;
 }
 
-constexpr uint8_t Load8(const uint8_t* p) { return p[0]; }
-constexpr uint16_t Load16(const uint8_t* p) { return static_cast<uint16_t>(Load(p, 2)); }
-constexpr uint32_t Load32(const uint8_t* p) { return Load(p, 4); }
+constexpr uint8_t Load8(const uint8_t* p)
+{
+    return p[0];
+}
+constexpr uint16_t Load16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(Load(p, 2));
+}
+constexpr uint32_t Load32(const uint8_t* p)
+{
+    return Load(p, 4);
+}
 
 // Stores the low `bytes` bytes (0..4) of v at p, little-endian; the rest of
 // v is dropped.
@@ -61,12 +70,27 @@ constexpr void Store(uint8_t* p, int bytes, uint32_t v)
         p[b] = static_cast<uint8_t>(v >> (8 * b));
 }
 
-constexpr void Store8(uint8_t* p, uint8_t v) { p[0] = v; }
-constexpr void Store16(uint8_t* p, uint16_t v) { Store(p, 2, v); }
-constexpr void Store32(uint8_t* p, uint32_t v) { Store(p, 4, v); }
+constexpr void Store8(uint8_t* p, uint8_t v)
+{
+    p[0] = v;
+}
+constexpr void Store16(uint8_t* p, uint16_t v)
+{
+    Store(p, 2, v);
+}
+constexpr void Store32(uint8_t* p, uint32_t v)
+{
+    Store(p, 4, v);
+}
 
 // A 4-byte IEEE single stored as its little-endian bit pattern.
-constexpr float LoadFloat(const uint8_t* p) { return std::bit_cast<float>(Load32(p)); }
-constexpr void StoreFloat(uint8_t* p, float f) { Store32(p, std::bit_cast<uint32_t>(f)); }
+constexpr float LoadFloat(const uint8_t* p)
+{
+    return std::bit_cast<float>(Load32(p));
+}
+constexpr void StoreFloat(uint8_t* p, float f)
+{
+    Store32(p, std::bit_cast<uint32_t>(f));
+}
 
 } // namespace varnel::SampleFormat

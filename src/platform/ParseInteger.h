@@ -10,9 +10,9 @@
 namespace varnel {
 
 struct ParsedInteger {
-    int64_t nValue = 0;    // the number; saturated at the int64_t limits when out of range
-    size_t nUsed = 0;      // characters read (white space, sign, prefix, digits); 0: no number
-    bool bInRange = true;  // FALSE when the digits do not fit int64_t
+    int64_t nValue = 0;   // the number; saturated at the int64_t limits when out of range
+    size_t nUsed = 0;     // characters read (white space, sign, prefix, digits); 0: no number
+    bool bInRange = true; // FALSE when the digits do not fit int64_t
 };
 
 // Leading white space, an optional '+' or '-', then digits of base 10; with
@@ -21,9 +21,7 @@ struct ParsedInteger {
 inline ParsedInteger ParseInteger(std::string_view text, int base)
 {
     auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    auto isHexDigit = [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    };
+    auto isHexDigit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
     ParsedInteger r;
     size_t i = 0;
     while (i < text.size() && isSpace(text[i]))

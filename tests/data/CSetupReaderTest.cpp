@@ -23,7 +23,7 @@ TEST(CSetupReader, ValuesAreWholeDecimalIntegers)
         {"0010", true, 10},
         {"2147483647", true, 2147483647},
         {"-2147483648", true, -2147483647 - 1},
-        {std::string("9\0junk", 6), true, 9},  // the value ends at a NUL byte
+        {std::string("9\0junk", 6), true, 9}, // the value ends at a NUL byte
         {"2147483648", false, 0},
         {"-2147483649", false, 0},
         {"99999999999999999999", false, 0},

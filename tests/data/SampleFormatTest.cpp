@@ -19,14 +19,11 @@ struct WidthCase {
 
 // The edges of every byte size, the file widths and widths outside 1..32.
 constexpr WidthCase kWidths[] = {
-    {-1, false, false, 0, 0x00000000},      {0, false, false, 0, 0x00000000},
-    {1, true, false, 1, 0x00000001},        {7, true, false, 1, 0x0000007F},
-    {8, true, true, 1, 0x000000FF},         {9, true, false, 2, 0x000001FF},
-    {12, true, true, 2, 0x00000FFF},        {14, true, false, 2, 0x00003FFF},
-    {16, true, true, 2, 0x0000FFFF},        {17, true, false, 4, 0x0001FFFF},
-    {24, true, true, 4, 0x00FFFFFF},        {31, true, false, 4, 0x7FFFFFFF},
-    {32, true, true, 4, 0xFFFFFFFF},        {33, false, false, 0, 0xFFFFFFFF},
-    {64, false, false, 0, 0xFFFFFFFF},
+    {-1, false, false, 0, 0x00000000}, {0, false, false, 0, 0x00000000},  {1, true, false, 1, 0x00000001},
+    {7, true, false, 1, 0x0000007F},   {8, true, true, 1, 0x000000FF},    {9, true, false, 2, 0x000001FF},
+    {12, true, true, 2, 0x00000FFF},   {14, true, false, 2, 0x00003FFF},  {16, true, true, 2, 0x0000FFFF},
+    {17, true, false, 4, 0x0001FFFF},  {24, true, true, 4, 0x00FFFFFF},   {31, true, false, 4, 0x7FFFFFFF},
+    {32, true, true, 4, 0xFFFFFFFF},   {33, false, false, 0, 0xFFFFFFFF}, {64, false, false, 0, 0xFFFFFFFF},
 };
 
 // Usable in constant expressions, so tables of the rule can be built at
@@ -55,9 +52,9 @@ TEST(SampleFormat, LoadAndStoreAreLittleEndianAndTouchOnlyTheirBytes)
 {
     struct Case {
         int bytes;
-        uint32_t stored;            // value given to Store
-        std::array<uint8_t, 6> b;   // buffer afterwards (guard bytes 0xEE)
-        uint32_t loaded;            // what Load reads back
+        uint32_t stored;          // value given to Store
+        std::array<uint8_t, 6> b; // buffer afterwards (guard bytes 0xEE)
+        uint32_t loaded;          // what Load reads back
     };
     const Case cases[] = {
         {0, 0x12345678, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}, 0},

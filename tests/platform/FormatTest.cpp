@@ -35,10 +35,10 @@ TEST(Format, FormatToStoresWhatFitsAndAlwaysTerminates)
         const char* text;
     };
     const Case cases[] = {
-        {16, 11, "0000000042\n"},  // room to spare
-        {12, 11, "0000000042\n"},  // exactly the text and its terminator
-        {11, 10, "0000000042"},    // one short: cut, still terminated
-        {1, 0, ""},                // room for the terminator only
+        {16, 11, "0000000042\n"}, // room to spare
+        {12, 11, "0000000042\n"}, // exactly the text and its terminator
+        {11, 10, "0000000042"},   // one short: cut, still terminated
+        {1, 0, ""},               // room for the terminator only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);

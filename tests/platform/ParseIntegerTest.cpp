@@ -15,7 +15,7 @@ struct Case {
     const char* text;
     int base;
     int64_t value;
-    size_t used;  // 0: no number
+    size_t used; // 0: no number
     bool inRange;
 };
 
