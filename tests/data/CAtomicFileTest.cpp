@@ -189,6 +189,7 @@ struct CWayCase {
     std::string strName;
     bool bNoUnnamedFiles;
     size_t nFilesWhileWriting;  // in the folder of an existing target
+    friend void PrintTo(const CWayCase& c, std::ostream* os) { *os << c.strName; }
 };
 
 class CAtomicFileWays : public ::testing::TestWithParam<CWayCase> {
