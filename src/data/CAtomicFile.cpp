@@ -295,8 +295,8 @@ void CAtomicFile::CopyInPlace()
         return;
     }
     CFileDescriptor out(::open(m_strPath.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!out.IsOpen() || CopyFile(m_fd.Get(), out.Get()) < 0 || ftruncate(out.Get(), m_nSize) != 0
-        || fsync(out.Get()) != 0 || !out.Close())
+    if (!out.IsOpen() || CopyFile(m_fd.Get(), out.Get()) < 0 || ftruncate(out.Get(), m_nSize) != 0 ||
+        fsync(out.Get()) != 0 || !out.Close())
         Fail(errno);
 }
 

@@ -78,8 +78,8 @@ private:
     static int64_t CopyFile(int from, int to);
 
     std::string m_strTarget;
-    std::string m_strPath;  // the target with its links resolved
-    std::string m_strTemp;  // the new file's name while it has one
+    std::string m_strPath; // the target with its links resolved
+    std::string m_strTemp; // the new file's name while it has one
     CFileDescriptor m_fd;
     Way m_nWay = Way::Unnamed;
     int64_t m_nSize = 0;

@@ -131,7 +131,7 @@ TEST(CAtomicFile, KilledSavesLeaveNothingBesideTheTarget)
     WriteBytes(path, {'o', 'l', 'd'});
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> moment(0, 50000);  // µs after the save starts
+    std::uniform_int_distribution<int> moment(0, 50000); // µs after the save starts
     const std::vector<uint8_t> block(1 << 16, 0x5A);
     for (int i = 0; i < 100; ++i) {
         pid_t pid = fork();
@@ -152,7 +152,7 @@ TEST(CAtomicFile, KilledSavesLeaveNothingBesideTheTarget)
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_EQ(FileCount(dir.Path()), 1u) << "killed at " << at << " µs (seed " << seed << ")";
-        if (WIFEXITED(status))  // the save was complete before the kill
+        if (WIFEXITED(status)) // the save was complete before the kill
             WriteBytes(path, {'o', 'l', 'd'});
         ASSERT_EQ(ReadText(path), "old") << "killed at " << at << " µs (seed " << seed << ")";
     }
@@ -188,7 +188,7 @@ std::string Save(const std::string& path, const std::string& text)
 struct CWayCase {
     std::string strName;
     bool bNoUnnamedFiles;
-    size_t nFilesWhileWriting;  // in the folder of an existing target
+    size_t nFilesWhileWriting; // in the folder of an existing target
     friend void PrintTo(const CWayCase& c, std::ostream* os) { *os << c.strName; }
 };
 
@@ -215,7 +215,7 @@ TEST_P(CAtomicFileWays, NewContentsAppearOnlyOnCommit)
     struct stat st = LinkStat(path);
     const mode_t mask = umask(022);
     umask(mask);
-    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);  // a new file gets the user's default permissions
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask); // a new file gets the user's default permissions
     EXPECT_EQ(ReadText(path), "new");
     {
         CAtomicFile f(path);
@@ -231,9 +231,9 @@ TEST_P(CAtomicFileWays, NewContentsAppearOnlyOnCommit)
 
 TEST_P(CAtomicFileWays, NamesOfTheLongestAllowedLengthCanBeSaved)
 {
-    const std::string path = m_dir.File(std::string(251, 'n') + ".sig");  // 255 bytes
-    EXPECT_EQ(Save(path, "first"), "");   // a new file
-    EXPECT_EQ(Save(path, "second"), "");  // replacing it
+    const std::string path = m_dir.File(std::string(251, 'n') + ".sig"); // 255 bytes
+    EXPECT_EQ(Save(path, "first"), "");                                  // a new file
+    EXPECT_EQ(Save(path, "second"), "");                                 // replacing it
     EXPECT_EQ(FileCount(m_dir.Path()), 1u);
 }
 
@@ -247,8 +247,9 @@ TEST_P(CAtomicFileWays, SavingThroughALinkReplacesTheFileItLeadsTo)
     struct CLink {
         std::string strName, strTo;
     };
-    const std::vector<CLink> links{{"absolute", real}, {"relative", "data/real.sig"}, {"chain", "relative"},
-                                   {"dangling", "data/new.sig"}, {"loop1", "loop2"}, {"loop2", "loop1"}};
+    const std::vector<CLink> links{{"absolute", real},    {"relative", "data/real.sig"},
+                                   {"chain", "relative"}, {"dangling", "data/new.sig"},
+                                   {"loop1", "loop2"},    {"loop2", "loop1"}};
     for (const CLink& l : links)
         ASSERT_EQ(symlink(l.strTo.c_str(), m_dir.File(l.strName).c_str()), 0);
     EXPECT_EQ(Save(m_dir.File("absolute"), "via absolute"), "");

@@ -43,5 +43,5 @@ TEST(CFileDescriptor, ClosesWhatItHoldsOnceWhoeverHoldsItLast)
     EXPECT_TRUE(held.Close());
     EXPECT_FALSE(held.IsOpen());
     EXPECT_FALSE(IsOpenDescriptor(now));
-    EXPECT_TRUE(held.Close());  // nothing left to close
+    EXPECT_TRUE(held.Close()); // nothing left to close
 }
