@@ -1,17 +1,30 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "platform/CFileDescriptor.h"
 
 namespace varnel {
 
-// Replaces a file only when its new contents are complete. The data goes to a
-// new file beside the target (same folder, so the final rename cannot cross a
-// volume); Commit flushes it and renames it over the target. Until then the
-// target keeps its old contents, so a failed or interrupted save, or a full
-// disk, never loses the user's file. A file that is destroyed without Commit
-// removes its partial data.
+// Replaces a file only when its new contents are complete, so a failed or
+// interrupted save, or a full disk, never loses the user's file.
+//
+// A target reached through symbolic links is resolved first: the file the
+// links lead to is replaced and the links stay links. The data goes to a new
+// file in that file's folder (so the final rename cannot cross a volume):
+// - an unnamed file (O_TMPFILE) where the file system has them, given a name
+//   only in Commit, so a save that is killed leaves nothing behind;
+// - else a hidden file ".varnel-XXXXXX" beside the target, removed when the
+//   save fails (a killed save leaves it). Both names are short, so a target
+//   name of any allowed length can be saved.
+// Commit gives the new file the replaced file's owner and group (when the
+// process may) and permissions, or the user's default ones for a new
+// target, flushes it and renames it over the target.
+//
+// A writable file in a folder that takes no new file is written in place: the
+// data is kept in the temporary folder until Commit, which checks that the
+// volume has room for the growth and only then copies it over the file.
 class CAtomicFile {
 public:
     explicit CAtomicFile(std::string target);
@@ -19,10 +32,10 @@ public:
     CAtomicFile(const CAtomicFile&) = delete;
     CAtomicFile& operator=(const CAtomicFile&) = delete;
 
-    // Creates the new file beside the target. FALSE (Error() set) when the
-    // target is write-protected or the folder does not take a new file.
+    // Starts the new file. FALSE (Error() set) when the target is
+    // write-protected or nothing can be written for it.
     bool Open();
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_fd.IsOpen(); }
 
     // Writes n bytes at the offset. Any failed write makes Commit fail.
     bool WriteAt(const void* data, size_t n, int64_t offset);
@@ -31,15 +44,13 @@ public:
     // Bytes from 0 to the furthest byte written.
     int64_t Size() const { return m_nSize; }
 
-    // Flushes the new file, gives it the target's permissions (or the
-    // user's default ones for a new target) and renames it over the target.
-    // FALSE, target untouched and the new file removed, on any failure.
+    // Puts the new contents in place of the target. FALSE, target untouched
+    // and the new file removed, on any failure.
     bool Commit();
     // Drops the new file; the target stays as it was.
     void Discard();
 
     const std::string& Target() const { return m_strTarget; }
-    const std::string& TempPath() const { return m_strTemp; }
     // errno of the first failure, 0 if none.
     int Error() const { return m_nError; }
 
@@ -50,18 +61,28 @@ public:
     // with *error set (errno) on failure; the target is then unchanged.
     static bool CopyTo(int fd, const std::string& target, int* error);
 
-    // Test hook: called before every write with the bytes written so far;
-    // returning FALSE makes the write fail with ENOSPC, as a full disk would.
-    static std::function<bool(int64_t)>& WriteHook();
-
 private:
+    // How the new contents reach the target.
+    enum class Way { Unnamed, Named, InPlace };
+
     void Fail(int error);
+    bool OpenNamed(const std::string& dir);
+    bool WritableInPlace() const;
+    bool OpenStaged();
+    bool KeepAttributes();
+    void LinkIntoPlace(const std::string& dir);
+    void RenameIntoPlace();
+    void CopyInPlace();
+    // Copies file from (from its start to its end) to file to; the bytes
+    // copied, or -1 with errno set.
+    static int64_t CopyFile(int from, int to);
 
     std::string m_strTarget;
-    std::string m_strTemp;
-    int m_fd = -1;
+    std::string m_strPath; // the target with its links resolved
+    std::string m_strTemp; // the new file's name while it has one
+    CFileDescriptor m_fd;
+    Way m_nWay = Way::Unnamed;
     int64_t m_nSize = 0;
-    int64_t m_nWritten = 0;
     int m_nError = 0;
 };
 

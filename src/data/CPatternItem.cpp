@@ -23,11 +23,8 @@ CPatternItem::CPatternItem()
     m_szTitle = m_szName;
 }
 
-CPatternItem::~CPatternItem()
-{
-    // Closing the file also deletes its working copy.
-    delete m_pFile;
-}
+// m_pFile closes the item's file, which also deletes its working copy.
+CPatternItem::~CPatternItem() = default;
 
 int CPatternItem::NextNumber()
 {
@@ -173,12 +170,11 @@ bool CPatternItem::LoadFile(int bits, const char* path)
     const int bytes = BytesForBits(bits);
     if (bytes == 0)
         return false;
-    auto* file = new CSignalFile;
+    auto file = std::make_unique<CSignalFile>();
     int result = file->Open(path, bits, false, false);
     if (result != CSignalFile::OpenOk) {
         if (result != CSignalFile::OpenCancelled)
             Platform().MessageBox(CStringTable::Load(result));
-        delete file;
         return false;
     }
     bool expanded = false;
@@ -205,22 +201,19 @@ bool CPatternItem::LoadFile(int bits, const char* path)
             std::free(p);
         }
     }
-    if (!ok) {
-        delete file;
+    if (!ok)
         return false;
-    }
-    delete m_pFile;
-    m_pFile = file;
+    m_pFile = std::move(file);
     m_nKind = KindFile;
     m_nBits = bits;
     m_nBytes = bytes;
     // The user's file names the item, also while it reads a working copy.
-    m_szName = file->GetDisplayName();
-    m_szTitle = file->m_szTitle;
+    m_szName = m_pFile->GetDisplayName();
+    m_szTitle = m_pFile->m_szTitle;
     return true;
 }
 
-bool CPatternItem::LoadMapped(CSignalFile* file, bool expanded)
+bool CPatternItem::LoadMapped(std::unique_ptr<CSignalFile>& file, bool expanded)
 {
     // Working copies hold 32-bit samples; a narrower item cannot map them.
     if (m_nBits != 32) {
@@ -293,8 +286,7 @@ void CPatternItem::SavedAs(const std::string& path, const std::string& offeredNa
         return;
     m_szName = path;
     m_szTitle = CSignalFile::NamePart(path);
-    delete m_pFile;
-    m_pFile = nullptr;
+    m_pFile.reset();
 }
 
 bool CPatternItem::SaveMapped(bool saveAs, const char* path)

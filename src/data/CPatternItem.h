@@ -87,7 +87,7 @@ public:
     int m_nCapacity = 0;
     int m_nLength = 0;
     int m_nFlags = 0;
-    CSignalFile* m_pFile = nullptr;
+    std::unique_ptr<CSignalFile> m_pFile;
     int m_nWindowStart = 0;
     int m_nWindowLength = 0;
     int m_bWritable = 1;
@@ -101,7 +101,7 @@ private:
     std::unique_ptr<uint8_t, CFree> m_hData;  // owns m_pData
 
     bool Reallocate(int64_t bytes);
-    bool LoadMapped(CSignalFile* file, bool expanded);
+    bool LoadMapped(std::unique_ptr<CSignalFile>& file, bool expanded);
     bool SaveMapped(bool saveAs, const char* path);
     bool WriteWindowBack();
     void MapWindowFor(int index);

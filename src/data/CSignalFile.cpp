@@ -104,10 +104,7 @@ std::string CSignalFile::GetDisplayName() const
 
 void CSignalFile::CloseHandle()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    m_fd.Reset();
     m_nCachedBlock = -1;
 }
 
@@ -142,16 +139,16 @@ int CSignalFile::OpenHandle()
 {
     CloseHandle();
     m_bReadOnly = false;
-    m_fd = ::open(m_szPath.c_str(), O_RDWR | O_CLOEXEC);
+    m_fd.Reset(::open(m_szPath.c_str(), O_RDWR | O_CLOEXEC));
     bool readOnly = false;
-    if (m_fd < 0 && errno != ENOENT) {
-        m_fd = ::open(m_szPath.c_str(), O_RDONLY | O_CLOEXEC);
-        readOnly = m_fd >= 0;
+    if (!m_fd.IsOpen() && errno != ENOENT) {
+        m_fd.Reset(::open(m_szPath.c_str(), O_RDONLY | O_CLOEXEC));
+        readOnly = m_fd.IsOpen();
     }
-    if (m_fd < 0)
+    if (!m_fd.IsOpen())
         return OpenNotFound;
     struct stat st {};
-    if (fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(m_fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         CloseHandle();
         return OpenFailed;
     }
@@ -179,7 +176,7 @@ int CSignalFile::Open(const char* path, int destBits, bool askName, bool fromSta
 
     uint8_t raw[kHeader];
     size_t got = 0;
-    if (!ReadAll(m_fd, raw, sizeof raw, 0, &got) || got < sizeof raw) {
+    if (!ReadAll(m_fd.Get(), raw, sizeof raw, 0, &got) || got < sizeof raw) {
         CloseHandle();
         return OpenFailed;
     }
@@ -229,7 +226,7 @@ bool CSignalFile::ApplyFormatChoice(const CFileFormatChoice& choice)
     m_nStartBit = choice.nStartBit;
     m_nWidth = choice.nWidth;
     m_nReadOption = choice.nReadOption;
-    if (m_fd >= 0)
+    if (m_fd.IsOpen())
         ClampReadRange();
     return true;
 }
@@ -281,15 +278,15 @@ bool CSignalFile::FillCache(int64_t block, bool twoChannels, int size)
     m_nCachedBlock = block;
     size_t got = 0;
     if (!twoChannels || size == 4)
-        return ReadAll(m_fd, m_cache, CacheBytes, kHeader + block * CacheBytes, &got);
+        return ReadAll(m_fd.Get(), m_cache, CacheBytes, kHeader + block * CacheBytes, &got);
     const int half = CacheBytes / 2;
-    bool ok = ReadAll(m_fd, m_cache, half, kHeader + block * half, &got);
-    return ReadAll(m_fd, m_cache + half, half, m_nChannelBOffset + block * half, &got) && ok;
+    bool ok = ReadAll(m_fd.Get(), m_cache, half, kHeader + block * half, &got);
+    return ReadAll(m_fd.Get(), m_cache + half, half, m_nChannelBOffset + block * half, &got) && ok;
 }
 
 uint32_t CSignalFile::RawSample(int64_t k)
 {
-    if (m_fd < 0 || k < 0)
+    if (!m_fd.IsOpen() || k < 0)
         return 0;
     const int size = m_header.StorageSize();
     const bool two = m_header.nChannelMode == 1 && size < 4;
@@ -318,14 +315,14 @@ bool CSignalFile::ReadDirect(void* dst, int first, int count, int elemBytes)
     size_t want = size_t(count) * elemBytes;
     size_t got = 0;
     int64_t offset = kHeader + (int64_t(first) + m_nStart) * elemBytes;
-    bool ok = ReadAll(m_fd, dst, want, offset, &got);
+    bool ok = ReadAll(m_fd.Get(), dst, want, offset, &got);
     std::memset(static_cast<uint8_t*>(dst) + got, 0, want - got);
     return ok;
 }
 
 bool CSignalFile::ReadSamples(void* dst, int first, int count)
 {
-    if (m_fd < 0 || first < 0 || count < 0)
+    if (!m_fd.IsOpen() || first < 0 || count < 0)
         return false;
     if (m_nReadOption < ReadMultiplexed || m_nReadOption > ReadZeroFilled)
         return false;
@@ -434,7 +431,7 @@ bool CSignalFile::WriteAt(const void* data, size_t n, int64_t offset)
     if (m_pSave)
         ok = m_pSave->WriteAt(data, n, offset);
     else
-        ok = m_fd >= 0 && CAtomicFile::WriteAll(m_fd, data, n, offset);
+        ok = m_fd.IsOpen() && CAtomicFile::WriteAll(m_fd.Get(), data, n, offset);
     if (ok) {
         m_nPos = offset + int64_t(n);
         if (!m_pSave)
@@ -513,7 +510,7 @@ bool CSignalFile::WritePadding(int bytes)
         end = m_pSave->Size();
     } else {
         struct stat st {};
-        if (m_fd < 0 || fstat(m_fd, &st) != 0)
+        if (!m_fd.IsOpen() || fstat(m_fd.Get(), &st) != 0)
             return false;
         end = st.st_size;
     }
@@ -525,7 +522,7 @@ bool CSignalFile::WriteDelivered(const void* src, int first, int count, int srcB
     const int size = m_header.StorageSize();
     const bool oneChannel = m_header.nChannelMode != 1 || size == 4;
     const bool straight = m_nStartBit == 0 && m_nReadOption != ReadMultiplexed && m_nWidth >= 8 * size;
-    if (m_fd < 0 || !oneChannel || !straight || size != srcBytes || first < 0)
+    if (!m_fd.IsOpen() || !oneChannel || !straight || size != srcBytes || first < 0)
         return false;
     int64_t n = std::min<int64_t>(count, int64_t(m_nEnd) - m_nStart - first);
     if (n <= 0)
@@ -648,8 +645,8 @@ bool CSignalFile::Expand()
         Platform().MessageBox("There is not enough space on the drive to expand the file.");
         return false;
     }
-    int fd = ::open(copy.c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    CFileDescriptor fd(::open(copy.c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.IsOpen()) {
         int error = errno;
         ::unlink(copy.c_str());
         Platform().MessageBox("Failed to create the expansion file:\n" + Platform().ErrorText(error));
@@ -682,9 +679,9 @@ bool CSignalFile::Expand()
     h.nEndAddress = int32_t(a - 1);
     uint8_t raw[kHeader];
     h.Encode(raw);
-    bool ok = CAtomicFile::WriteAll(fd, raw, sizeof raw, 0) && WriteExpansion(fd, a);
+    bool ok = CAtomicFile::WriteAll(fd.Get(), raw, sizeof raw, 0) && WriteExpansion(fd.Get(), a);
     int error = errno;
-    ::close(fd);
+    fd.Reset();
     if (!ok) {
         ::unlink(copy.c_str());
         Platform().MessageBox("Failed to create the expansion file:\n" + Platform().ErrorText(error ? error : EIO));
@@ -717,7 +714,7 @@ bool CSignalFile::CommitTo(const char* path)
     if (target.empty())
         return true;
     int error = EBADF;
-    if (m_fd < 0 || !CAtomicFile::CopyTo(m_fd, target, &error)) {
+    if (!m_fd.IsOpen() || !CAtomicFile::CopyTo(m_fd.Get(), target, &error)) {
         Platform().MessageBox("An error happened while saving Sorel signal file.\n\nError = " + Platform().ErrorText(error));
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include "data/CSignalHeader.h"
 #include "data/CSignalSaveInfo.h"
+#include "platform/CFileDescriptor.h"
 
 namespace varnel {
 
@@ -101,7 +102,7 @@ public:
 
     std::string GetDisplayName() const;
     void Close();
-    bool IsOpen() const { return m_fd >= 0 || m_pSave != nullptr; }
+    bool IsOpen() const { return m_fd.IsOpen() || m_pSave != nullptr; }
     bool IsWorkingCopy() const { return !m_strOriginalPath.empty(); }
 
     // Type from a file name's last extension: 1 binary, 4 text, 0 none.
@@ -137,7 +138,7 @@ private:
     bool RefuseReadOnly();
     bool WriteExpansion(int fd, int64_t count);
 
-    int m_fd = -1;
+    CFileDescriptor m_fd;
     std::unique_ptr<CAtomicFile> m_pSave;
     int64_t m_nPos = 0;
     uint8_t m_cache[CacheBytes];

@@ -16,6 +16,8 @@
 #include <limits>
 #include <thread>
 
+#include "platform/CFileDescriptor.h"
+
 extern char** environ;
 
 namespace varnel {
@@ -93,10 +95,9 @@ std::string CPlatformBase::CreateTempFile(const std::string& prefix)
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     // mkstemp creates the file exclusively with mode 0600.
-    int fd = mkstemp(name.data());
-    if (fd < 0)
+    CFileDescriptor fd(mkstemp(name.data()));
+    if (!fd.IsOpen())
         return {};
-    close(fd);
     return name.data();
 }
 
@@ -154,6 +155,23 @@ bool CPlatformBase::OpenDocument(const std::string& path)
 std::string CPlatformBase::ErrorText(int error)
 {
     return std::strerror(error);
+}
+
+int CPlatformBase::CreateUnnamedFile(const std::string& dir)
+{
+    // An unnamed file is put into place by linking it through
+    // /proc/self/fd; without that view of the descriptors it could never
+    // be given a name, so it is not offered.
+    if (::access("/proc/self/fd", X_OK) != 0) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+}
+
+int64_t CPlatformBase::WriteFile(int fd, const void* data, size_t n, int64_t offset)
+{
+    return ::pwrite(fd, data, n, static_cast<off_t>(offset));
 }
 
 std::string CPlatformBase::ApplicationDirectory()

@@ -31,6 +31,9 @@ public:
     std::string ErrorText(int error) override;
     std::string ApplicationDirectory() override;
 
+    int CreateUnnamedFile(const std::string& dir) override;
+    int64_t WriteFile(int fd, const void* data, size_t n, int64_t offset) override;
+
 private:
     std::map<std::string, int> m_profile;
     std::map<std::string, std::vector<uint8_t>> m_clipboard;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -117,6 +118,16 @@ public:
     virtual std::string ErrorText(int error) = 0;
     // The folder that holds the running program.
     virtual std::string ApplicationDirectory() = 0;
+
+    // --- file writes (every save writes through these) ---------------------
+    // Opens a new file without a name in the folder dir for reading and
+    // writing, only the user's (O_TMPFILE); it vanishes when closed unless it
+    // was linked into the folder. -1 with errno set on failure; EOPNOTSUPP,
+    // EISDIR or EINVAL when the folder's file system has no such files.
+    virtual int CreateUnnamedFile(const std::string& dir) = 0;
+    // Writes up to n bytes at offset of the open file fd (pwrite(2)). The
+    // bytes written, or -1 with errno set.
+    virtual int64_t WriteFile(int fd, const void* data, size_t n, int64_t offset) = 0;
 };
 
 // The installed platform. Before anything is installed this is a console

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "data/CAtomicFile.h"
 #include "resources/CStringTable.h"
+#include "support/CScriptedWrites.h"
 #include "support/CSimRig.h"
 #include "support/SignalFileFixtures.h"
 
@@ -671,16 +671,15 @@ size_t FileCount(const std::string& dir)
 
 // Records what the board reports while the save writes its file.
 struct CStatusDuringWrites {
-    explicit CStatusDuringWrites(CInputBoard& board)
+    CStatusDuringWrites(CFakePlatform& platform, CInputBoard& board)
+        : m_writes(platform, CScriptedWrites::BeforeEveryWrite([this, &board] {
+              aState.push_back(board.m_nState);
+              aPoll.push_back(board.Poll());
+          }))
     {
-        CAtomicFile::WriteHook() = [this, &board](int64_t) {
-            aState.push_back(board.m_nState);
-            aPoll.push_back(board.Poll());
-            return true;
-        };
     }
-    ~CStatusDuringWrites() { CAtomicFile::WriteHook() = nullptr; }
     std::vector<int> aState, aPoll;
+    CScriptedWrites m_writes;
 };
 
 } // namespace
@@ -713,7 +712,7 @@ TEST_P(CInputSave, StreamsTheCaptureIntoASignalFile)
     bool saved;
     std::vector<int> states, polls;
     {
-        CStatusDuringWrites during(*in);
+        CStatusDuringWrites during(rig.m_platform, *in);
         saved = in->SavePatternFile(false);
         states = during.aState;
         polls = during.aPoll;
@@ -885,9 +884,8 @@ TEST(CInputBoard, AWriteFailureMidwayKeepsTheOldFileAndSaysWhy)
     bool saved;
     {
         // The disk fills up after the header and the first block.
-        CAtomicFile::WriteHook() = [](int64_t written) { return written < 512 + 131072; };
+        CScriptedWrites full(rig.m_platform, CScriptedWrites::DiskFullAfter(512 + 131072));
         saved = in->SavePatternFile(false);
-        CAtomicFile::WriteHook() = nullptr;
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadText(path), "old");

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include "support/CFakePlatform.h"
 #include "data/CPatternItem.h"
 #include "data/CSignalFile.h"
+#include "support/OrdinaryUser.h"
 #include "support/SignalFileFixtures.h"
 #include "support/TestPaths.h"
 
@@ -347,22 +346,10 @@ TEST(CSignalFile, ReadOnlyFilesOpenForReadingAndRefuseWrites)
     const std::string path = dir.File("ro.sig");
     WriteSignalFile(path, MakeHeader(32, 1), {7, 0, 0, 0});
     chmod(path.c_str(), 0444);
-    if (geteuid() != 0) {
-        EXPECT_EQ(ReadOnlyProblems(path), "");
-        return;
-    }
-    // Permissions do not bind the super-user: the check runs in a child that
-    // becomes an ordinary user.
+    // Permissions do not bind the super-user: then the check runs as an
+    // ordinary user, who must reach the file.
     chmod(dir.Path().c_str(), 0755);
-    EXPECT_EXIT(
-        {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(3);
-            std::string problem = ReadOnlyProblems(path);
-            std::fputs(problem.c_str(), stderr);
-            _exit(problem.empty() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(RunAsOrdinaryUser([&] { return ReadOnlyProblems(path); }), "");
 }
 
 TEST(CSignalFile, BoardWriterSequencePadsTheDataToWholePages)

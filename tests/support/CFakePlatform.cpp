@@ -1,5 +1,7 @@
 #include "support/CFakePlatform.h"
 
+#include <algorithm>
+
 namespace varnel::test {
 
 namespace {
@@ -110,6 +112,38 @@ std::string CFakePlatform::DriverDirectory()
 uint64_t CFakePlatform::FreeDiskSpace(const std::string& path)
 {
     return m_nFreeSpace ? *m_nFreeSpace : CPlatformBase::FreeDiskSpace(path);
+}
+
+int CFakePlatform::CreateUnnamedFile(const std::string& dir)
+{
+    if (m_WriteScript.bNoUnnamedFiles) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return CPlatformBase::CreateUnnamedFile(dir);
+}
+
+int64_t CFakePlatform::WriteFile(int fd, const void* data, size_t n, int64_t offset)
+{
+    if (m_WriteScript.fnBeforeWrite)
+        m_WriteScript.fnBeforeWrite();
+    std::optional<int64_t>& left = m_WriteScript.nBytesLeft;
+    if (left && *left <= 0) {
+        errno = m_WriteScript.nError;
+        return -1;
+    }
+    if (left)
+        n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), *left));
+    const int64_t done = CPlatformBase::WriteFile(fd, data, n, offset);
+    if (left && done > 0)
+        *left -= done;
+    return done;
+}
+
+CFakePlatform::CWriteScript CFakePlatform::SetWriteScript(CWriteScript script)
+{
+    std::swap(script, m_WriteScript);
+    return script;
 }
 
 std::vector<std::string> CFakePlatform::Texts() const

@@ -1,5 +1,7 @@
 #pragma once
+#include <cerrno>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,17 @@ public:
         bool bRange = false;
         int nCloseSeconds = -2;  // -2: not closed
     };
+    // How file writes behave; installed for a scope by CScriptedWrites.
+    struct CWriteScript {
+        // Bytes the disk takes from now on; a write beyond them is cut
+        // short and the next one fails with nError, as on a full disk.
+        std::optional<int64_t> nBytesLeft;
+        int nError = ENOSPC;
+        // The file systems have no unnamed files: saves use named ones.
+        bool bNoUnnamedFiles = false;
+        // Called before every write.
+        std::function<void()> fnBeforeWrite;
+    };
 
     CFakePlatform();
     ~CFakePlatform() override;
@@ -42,6 +55,8 @@ public:
     void Sleep(uint32_t ms) override;
     std::string DriverDirectory() override;
     uint64_t FreeDiskSpace(const std::string& path) override;
+    int CreateUnnamedFile(const std::string& dir) override;
+    int64_t WriteFile(int fd, const void* data, size_t n, int64_t offset) override;
 
     // Scripting.
     void QueueAnswer(int answer) { m_aAnswers.push_back(answer); }
@@ -54,6 +69,8 @@ public:
     void SetDriverDirectory(std::string dir) { m_strDriverDir = std::move(dir); }
     // Every volume has this many free bytes (nullopt: the real figure).
     void SetFreeDiskSpace(std::optional<uint64_t> bytes) { m_nFreeSpace = bytes; }
+    // Installs a write script; returns the one in force before.
+    CWriteScript SetWriteScript(CWriteScript script);
 
     // Records.
     std::vector<CMessage> m_aMessages;
@@ -74,6 +91,7 @@ private:
     uint32_t m_nTick = 0;
     std::optional<std::string> m_strDriverDir;
     std::optional<uint64_t> m_nFreeSpace;
+    CWriteScript m_WriteScript;
     CPlatformScope* m_pScope = nullptr;
 };
 
