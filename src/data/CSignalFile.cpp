@@ -152,10 +152,11 @@ int CSignalFile::OpenHandle()
 {
     CloseHandle();
     m_bReadOnly = false;
-    m_fd = ::open(m_szPath.c_str(), O_RDWR | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO must not block the open; only a regular file is kept.
+    m_fd = ::open(m_szPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     bool readOnly = false;
     if (m_fd < 0 && errno != ENOENT) {
-        m_fd = ::open(m_szPath.c_str(), O_RDONLY | O_CLOEXEC);
+        m_fd = ::open(m_szPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         readOnly = m_fd >= 0;
     }
     if (m_fd < 0)
