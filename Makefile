@@ -33,7 +33,7 @@ asan: deps
 FUZZ_SECONDS ?= 30
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DVARNEL_FUZZ=ON -DVARNEL_GUI=OFF -DVARNEL_BENCH=OFF
-	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_signal_file fuzz_setup_file
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target varnel_fuzz_targets
 	for t in $(BUILD)-fuzz/fuzz/fuzz_*; do \
 	  mkdir -p $(BUILD)-fuzz/corpus/$$(basename $$t) && \
 	  $$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -print_final_stats=1 $(BUILD)-fuzz/corpus/$$(basename $$t) fuzz/seeds/$$(basename $$t) || exit 1; \

@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include "boards/CBoardDiscovery.h"
-#include "platform/CConsolePlatform.h"
+#include "support/CQuietPlatform.h"
 
 using namespace varnel;
 
 namespace {
 
-class CBenchPlatform : public CConsolePlatform {
+class CBenchPlatform : public CQuietPlatform {
 public:
     std::string DriverDirectory() override { return VARNEL_DRIVER_OUTPUT_DIR; }
 };

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "data/CPatternItem.h"
-#include "platform/CPlatformBase.h"
 #include "data/CSignalFile.h"
+#include "support/CQuietPlatform.h"
 
 using namespace varnel;
 
@@ -27,31 +27,6 @@ bool Full()
     const char* v = std::getenv("VARNEL_BENCH_FULL");
     return v && *v == '1';
 }
-
-// Answers every question silently. With bNoTemp the temporary folder takes no
-// working copy, so a large file is mapped read-only in place.
-class CBenchPlatform : public CPlatformBase {
-public:
-    int MessageBox(const std::string&, unsigned) override { return IDOK; }
-    std::optional<CFileDialogResult> AskFileName(const CFileDialogRequest&) override { return std::nullopt; }
-    std::optional<CFileFormatChoice> AskFileFormat(const CFileFormatRequest&) override { return std::nullopt; }
-    std::unique_ptr<IProgress> CreateProgress(bool) override { return std::make_unique<CQuiet>(); }
-    void Beep() override {}
-    std::string CreateTempFile(const std::string& prefix) override
-    {
-        return bNoTemp ? std::string() : CPlatformBase::CreateTempFile(prefix);
-    }
-    bool bNoTemp = false;
-
-private:
-    struct CQuiet : IProgress {
-        void SetTitle(const std::string&) override {}
-        void SetMessage(const std::string&, bool) override {}
-        void SetRange(int, int) override {}
-        void SetPos(int) override {}
-        void Close(int) override {}
-    };
-};
 
 std::string BenchPath(const char* name)
 {
@@ -90,7 +65,7 @@ bool WriteSignalFile(const std::string& path, int64_t n)
 
 void BM_WriteSignalFile(benchmark::State& state)
 {
-    CBenchPlatform platform;
+    CQuietPlatform platform;
     CPlatformScope scope(platform);
     const int64_t n = state.range(0);
     const std::string path = BenchPath("write.sig");
@@ -103,7 +78,7 @@ void BM_WriteSignalFile(benchmark::State& state)
 
 void BM_ReadSignalFile(benchmark::State& state)
 {
-    CBenchPlatform platform;
+    CQuietPlatform platform;
     CPlatformScope scope(platform);
     const int64_t n = state.range(0);
     const std::string path = BenchPath("read.sig");
@@ -132,7 +107,7 @@ void BM_ReadSignalFile(benchmark::State& state)
 // the save dialog).
 void BM_TextExport(benchmark::State& state)
 {
-    CBenchPlatform platform;
+    CQuietPlatform platform;
     CPlatformScope scope(platform);
     const int n = static_cast<int>(state.range(0));
     const std::string path = BenchPath("export.asc");
@@ -155,7 +130,7 @@ void BM_TextExport(benchmark::State& state)
 // The text writer itself, with and without the time column.
 void BM_TextWrite(benchmark::State& state)
 {
-    CBenchPlatform platform;
+    CQuietPlatform platform;
     CPlatformScope scope(platform);
     const int n = static_cast<int>(state.range(0));
     const bool timeColumn = state.range(1) != 0;
@@ -184,8 +159,8 @@ void BM_TextWrite(benchmark::State& state)
 // mapping: no working copy is made) and slides the window across it.
 void BM_OpenMappedAndSlide(benchmark::State& state)
 {
-    CBenchPlatform platform;
-    platform.bNoTemp = true;
+    CQuietPlatform platform;
+    platform.m_bNoTempFiles = true;
     CPlatformScope scope(platform);
     const int64_t fileBytes = state.range(0);
     const std::string path = BenchPath("sparse.sig");

@@ -13,6 +13,11 @@ bool CCliArguments::Parse(const std::vector<std::string>& words)
 {
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
+        if (w == "--") {
+            // The end of the options: every later word is a file name.
+            m_aPositional.insert(m_aPositional.end(), words.begin() + static_cast<std::ptrdiff_t>(i) + 1, words.end());
+            break;
+        }
         if (w.size() < 3 || w.compare(0, 2, "--") != 0) {
             m_aPositional.push_back(w);
             continue;

@@ -10,7 +10,8 @@ namespace varnel {
 // The arguments of one command: positional words, options with a value
 // ("--bits 8" or "--bits=8") and flags ("--time-column"). Which options take a
 // value and which are flags is declared by the command, so that a mistyped
-// option is reported instead of being taken for a file name.
+// option is reported instead of being taken for a file name. "--" ends the
+// options: the words after it are positional even when they start with "--".
 class CCliArguments {
 public:
     CCliArguments(std::set<std::string> valueOptions, std::set<std::string> flags);

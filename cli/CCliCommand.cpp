@@ -1,6 +1,14 @@
 #include "CCliCommand.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+
+#include "data/CSignalFile.h"
+#include "platform/IPlatform.h"
+#include "resources/CStringTable.h"
 
 namespace varnel {
 
@@ -16,9 +24,20 @@ int CCliCommand::Failure(const std::string& text)
     return ExitFailed;
 }
 
+int CCliCommand::OpenFailure(const std::string& path, int result)
+{
+    std::string text = path + ": " + CStringTable::Load(result);
+    // The file may exist and still not open: ask the system why.
+    if (result == CSignalFile::OpenNotFound && faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0)
+        text += "\n" + Platform().ErrorText(errno);
+    return Failure(text);
+}
+
 bool CCliCommand::PrintHelpIfAsked(const std::vector<std::string>& args) const
 {
     for (const auto& a : args) {
+        if (a == "--")
+            break;
         if (a == "--help" || a == "-h") {
             std::fputs(Help(), stdout);
             return true;

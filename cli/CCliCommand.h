@@ -23,7 +23,12 @@ protected:
     int UsageError(const std::string& text) const;
     // Reports a failure of the work itself.
     static int Failure(const std::string& text);
-    // TRUE when the arguments ask for the help (which is then printed).
+    // Reports a signal file that did not open (result: the string id of the
+    // outcome). When the file could not be opened, the system's reason
+    // follows on the next line ("Permission denied").
+    static int OpenFailure(const std::string& path, int result);
+    // TRUE when the arguments ask for the help (which is then printed); words
+    // after "--" are file names, never a request for help.
     bool PrintHelpIfAsked(const std::vector<std::string>& args) const;
 };
 

@@ -70,23 +70,26 @@ int CConvertCommand::Run(const std::vector<std::string>& args)
     const std::string& inPath = a.Positional()[0];
     const std::string& outPath = a.Positional()[1];
 
-    // The File Format question is answered from the options; a file of the
-    // wanted width asks no question, so the options are applied after Open.
-    auto* console = dynamic_cast<CConsolePlatform*>(&Platform());
-    if (console)
-        console->SetFileFormatAnswer([this](const CFileFormatRequest& r) { return Choice(r); });
     CSignalFile in;
-    int result = in.Open(inPath.c_str(), m_nBits ? m_nBits : 32, false, false);
-    if (result == CSignalFile::OpenOk && !m_nBits) {
-        m_nBits = in.m_header.nSampleBits;
-        if (!SampleFormat::IsSignalWidth(m_nBits))
-            return Failure(inPath + ": samples of " + std::to_string(m_nBits) + " bits; give --bits");
+    int result = CSignalFile::OpenNotFound;
+    if (m_nBits) {
+        // The File Format question is answered from the options.
+        CConsolePlatform::CFileFormatAnswerScope answer([this](const CFileFormatRequest& r) { return Choice(r); });
         result = in.Open(inPath.c_str(), m_nBits, false, false);
+    } else {
+        // The file's own width: opened once, so that its notices show once,
+        // and read at the width its header gives.
+        result = in.Open(inPath.c_str(), 32, false, false);
+        if (result == CSignalFile::OpenOk) {
+            m_nBits = in.m_header.nSampleBits;
+            if (!SampleFormat::IsSignalWidth(m_nBits))
+                return Failure(inPath + ": samples of " + std::to_string(m_nBits) + " bits; give --bits");
+            in.m_nDestBits = m_nBits;
+        }
     }
-    if (console)
-        console->SetFileFormatAnswer(nullptr);
     if (result != CSignalFile::OpenOk)
-        return Failure(inPath + ": " + CStringTable::Load(result));
+        return OpenFailure(inPath, result);
+    // A file of the wanted width asks no question: the options apply here.
     if (in.m_header.nSampleBits == m_nBits) {
         CFileFormatRequest r;
         r.nSampleBits = in.m_header.nSampleBits;

@@ -4,7 +4,6 @@
 
 #include "CCliArguments.h"
 #include "data/CSignalFile.h"
-#include "resources/CStringTable.h"
 
 namespace varnel {
 
@@ -29,7 +28,7 @@ int CInfoCommand::Run(const std::vector<std::string>& args)
     CSignalFile file;
     int result = file.Open(a.Positional()[0].c_str(), 32, false, false);
     if (result != CSignalFile::OpenOk)
-        return Failure(a.Positional()[0] + ": " + CStringTable::Load(result));
+        return OpenFailure(a.Positional()[0], result);
     Print(file);
     return ExitOk;
 }

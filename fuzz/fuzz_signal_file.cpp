@@ -1,38 +1,22 @@
 // Fuzzes the signal-file reader: the header checks, the read range, every
-// read option and width, the block cache and loading into a sample block.
-// The input is the file; its first bytes also pick the File Format choice.
-#include <unistd.h>
-
+// read option and width, the block cache and loading into a sample block,
+// mapped or not, with and without a working copy. The input is the file (an
+// in-memory file); bytes of it also pick the width, the read option, the File
+// Format choice, the mapping threshold and whether a working copy is made.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "CFuzzPlatform.h"
+#include "CMemoryFile.h"
 #include "data/CPatternItem.h"
 #include "data/CSignalFile.h"
+#include "support/CQuietPlatform.h"
 
 using namespace varnel;
 
 namespace {
-
-// The file the input is written to; removed when the fuzzer exits.
-char g_szInput[] = "/tmp/varnel-fuzz-sig-XXXXXX";
-
-std::string InputPath()
-{
-    static const bool made = [] {
-        int fd = mkstemp(g_szInput);
-        if (fd < 0)
-            return false;
-        close(fd);
-        std::atexit([] { unlink(g_szInput); });
-        return true;
-    }();
-    return made ? std::string(g_szInput) : std::string();
-}
 
 void ReadEverywhere(CSignalFile& file)
 {
@@ -48,16 +32,21 @@ void ReadEverywhere(CSignalFile& file)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Working copies go to memory, like the input.
+    setenv("TMPDIR", "/dev/shm", 0);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CFuzzPlatform platform;
+    static CQuietPlatform platform;
     static CPlatformScope scope(platform);
-    const std::string path = InputPath();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    static CMemoryFile input("varnel-fuzz-sig");
+    if (!input.Write(data, size))
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    const char* path = input.Path().c_str();
 
     // The choice comes from the bytes the header keeps reserved, so it varies
     // without spoiling the header's checks.
@@ -68,22 +57,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     choice.nStartBit = byte(312) % 40 - 4;
     choice.nWidth = byte(343) % 40 - 4;
     choice.nReadOption = byte(344) % 5;
-    platform.m_choice = choice;
+    CConsolePlatform::CFileFormatAnswerScope answer([&](const CFileFormatRequest&) { return choice; });
 
-    for (int destBits : {8, 12, 16, 24, 32, 7}) {
-        for (int option : {1, 2, 3}) {
-            CSignalFile file;
-            file.m_nReadOption = option;
-            if (file.Open(path.c_str(), destBits, false, (byte(0) & 1) != 0) != CSignalFile::OpenOk)
-                break;
-            ReadEverywhere(file);
-        }
-    }
+    // One width and read option per input, from the padding at the end of
+    // the header: the fuzzer's mutations reach every combination.
+    static const int kDestBits[] = {8, 12, 16, 24, 32, 7};
+    CSignalFile file;
+    file.m_nReadOption = byte(421) % 3 + 1;
+    if (file.Open(path, kDestBits[byte(420) % 6], false, (byte(0) & 1) != 0) == CSignalFile::OpenOk)
+        ReadEverywhere(file);
     if (byte(1) & 1) {
+        // Small inputs reach mapping (and its working copies) through a
+        // lowered threshold.
+        CPatternItem::SetMapThreshold((byte(1) & 2) ? 256 : CPatternItem::MaxInMemoryBytes);
+        platform.m_bNoTempFiles = (byte(1) & 4) != 0;
         CPatternItem item;
-        if (item.LoadFile(32, path.c_str())) {
+        if (item.LoadFile((byte(1) & 8) ? 16 : 32, path)) {
             item.GetSample(item.m_nLength - 1);
             item.GetSample(item.m_nLength / 2);
+            if (item.IsMapped()) {
+                item.MapWindow(item.m_nLength / 2);
+                int count = 8;
+                item.GetSamples(item.m_nLength - 1, &count);
+            }
         }
     }
     return 0;

@@ -18,7 +18,7 @@ using simbench::Bench;
 
 namespace {
 
-struct CDriver {
+struct CSimDriver {
     simbench::CIni ini;
     bool bConfig = false;
     bool bIndependent = false;
@@ -28,13 +28,13 @@ struct CDriver {
     double dExternalTrigger = 0.001;  // seconds from arming to the external trigger; < 0 never
 };
 
-CDriver& Drv()
+CSimDriver& Drv()
 {
-    static CDriver driver;
+    static CSimDriver driver;
     return driver;
 }
 
-simbench::COutputBoard* Current()
+simbench::CSimOutputBoard* Current()
 {
     auto& outputs = Bench().aOutputs;
     const int b = Drv().nCurrent;
@@ -51,7 +51,7 @@ void Put32(uint8_t* p, int off, int64_t v)
     varnel::SampleFormat::Store32(p + off, static_cast<uint32_t>(v));
 }
 
-void StopBoard(simbench::COutputBoard& board, double now)
+void StopBoard(simbench::CSimOutputBoard& board, double now)
 {
     if (!board.aRuns.empty()) {
         auto& run = *board.aRuns.back();
@@ -63,7 +63,7 @@ void StopBoard(simbench::COutputBoard& board, double now)
 }
 
 // Starts playback at simulated time `at` (which may lie a little ahead).
-void StartBoard(simbench::COutputBoard& board, double at)
+void StartBoard(simbench::CSimOutputBoard& board, double at)
 {
     if (!board.bArmed)
         return;
@@ -98,7 +98,7 @@ int16_t ptx_get_config_filename(char* buffer)
 
 int16_t ptx_read_config_file(const char* name, uint8_t* table)
 {
-    CDriver& d = Drv();
+    CSimDriver& d = Drv();
     d.bConfig = name && d.ini.Read(name);
     if (!d.bConfig)
         return -1;
@@ -124,7 +124,7 @@ int16_t ptx_set_independent_operation(int16_t on)
 
 int16_t ptx_driver_initialize(uint8_t*, int16_t)
 {
-    CDriver& d = Drv();
+    CSimDriver& d = Drv();
     const simbench::CIni& ini = d.ini;
     d.nBoards = d.bConfig ? static_cast<int>(std::clamp<int64_t>(ini.Int("Driver", "Boards", 1), 0, 16)) : 1;
     d.dExternalClock = d.bConfig ? ini.Real("Driver", "ExternalClockHz", 1e6) : 1e6;
@@ -133,7 +133,7 @@ int16_t ptx_driver_initialize(uint8_t*, int16_t)
         simbench::SetTimeScale(ini.Real("Driver", "TimeScale", 1));
     d.nCurrent = 1;
     auto& outputs = Bench().aOutputs;
-    outputs.assign(static_cast<size_t>(d.nBoards), simbench::COutputBoard{});
+    outputs.assign(static_cast<size_t>(d.nBoards), simbench::CSimOutputBoard{});
     for (int b = 1; b <= d.nBoards; ++b) {
         auto& board = outputs[static_cast<size_t>(b - 1)];
         const std::string section = "Board" + std::to_string(b);
@@ -156,7 +156,7 @@ int16_t ptx_select_board(int16_t board)
 
 int16_t ptx_get_driver_info(uint8_t* record)
 {
-    simbench::COutputBoard* board = Current();
+    simbench::CSimOutputBoard* board = Current();
     if (!record || !board)
         return -1;
     std::memset(record, 0, PTX_SETTINGS_SIZE);
@@ -176,7 +176,7 @@ int16_t ptx_get_driver_info(uint8_t* record)
 
 int16_t ptx_generate_mode(int16_t, int16_t rate, int16_t unit)
 {
-    simbench::COutputBoard* board = Current();
+    simbench::CSimOutputBoard* board = Current();
     if (!board)
         return -1;
     switch (unit) {
@@ -194,7 +194,7 @@ int16_t ptx_output_control(int16_t, int16_t) { return 0; }
 
 int16_t ptx_trigger_control(int16_t source, int16_t, int16_t, int16_t)
 {
-    if (simbench::COutputBoard* board = Current())
+    if (simbench::CSimOutputBoard* board = Current())
         board->nTriggerSource = source;
     return 0;
 }
@@ -205,21 +205,21 @@ int16_t ptx_set_sync_out(int16_t) { return 0; }
 
 int16_t ptx_set_outer_loop_counter(uint16_t count)
 {
-    if (simbench::COutputBoard* board = Current())
+    if (simbench::CSimOutputBoard* board = Current())
         board->nLoop = count;
     return 0;
 }
 
 int16_t ptx_abort(void)
 {
-    if (simbench::COutputBoard* board = Current())
+    if (simbench::CSimOutputBoard* board = Current())
         StopBoard(*board, simbench::Now());
     return 0;
 }
 
 int16_t ptx_load_pattern(const void* data, int32_t bytes, int32_t repeat, int16_t last)
 {
-    simbench::COutputBoard* board = Current();
+    simbench::CSimOutputBoard* board = Current();
     if (!board || bytes < 0 || (bytes > 0 && !data))
         return -1;
     if (board->bFreshLoad || !board->pLoading) {
@@ -249,7 +249,7 @@ int16_t ptx_load_pattern(const void* data, int32_t bytes, int32_t repeat, int16_
 
 int16_t ptx_dump_data(void)
 {
-    simbench::COutputBoard* board = Current();
+    simbench::CSimOutputBoard* board = Current();
     if (!board)
         return -1;
     board->bArmed = true;
@@ -262,7 +262,7 @@ int16_t ptx_dump_data(void)
 int16_t ptx_software_trigger(void)
 {
     const double now = simbench::Now();
-    CDriver& d = Drv();
+    CSimDriver& d = Drv();
     auto& outputs = Bench().aOutputs;
     // A chain follows its master's trigger; an independent board only its own.
     for (int b = 1; b <= static_cast<int>(outputs.size()); ++b)

@@ -7,7 +7,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
+
+#include "platform/ReadRegularFile.h"
 
 #include "platform/ParseInteger.h"
 
@@ -58,9 +60,12 @@ CClock& Clock()
 bool CIni::Read(const std::string& path)
 {
     m_aSections.clear();
-    std::ifstream in(path);
-    if (!in)
+    // Only a regular file of a sensible size is read: a FIFO or a device
+    // named like the configuration must neither block nor fill the memory.
+    std::string text;
+    if (!varnel::ReadRegularFile(path, MaxFileBytes, &text))
         return false;
+    std::istringstream in(text);
     std::string line, section;
     while (std::getline(in, line)) {
         line = Trim(line);
@@ -194,7 +199,7 @@ double CPlayback::End() const
     return dStart + static_cast<double>(nLoop) * static_cast<double>(nPassLength) / dRate;
 }
 
-const CPlayback* COutputBoard::RunAt(double t) const
+const CPlayback* CSimOutputBoard::RunAt(double t) const
 {
     for (auto it = aRuns.rbegin(); it != aRuns.rend(); ++it)
         if ((*it)->dStart <= t)

@@ -5,6 +5,7 @@
 //
 // Not part of the application's driver ABI: only the simulator uses it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,7 +19,11 @@ namespace simbench {
 // One INI file: section -> key -> text (section and key names lower-cased).
 class SIMBENCH_API CIni {
 public:
-    // FALSE when the file cannot be read.
+    // Configuration files hold a few hundred bytes; larger ones are refused.
+    static constexpr size_t MaxFileBytes = 1024 * 1024;
+
+    // FALSE when the file cannot be read or is not a regular file of at
+    // most MaxFileBytes.
     bool Read(const std::string& path);
     bool Has(const std::string& section, const std::string& key) const;
     std::string Text(const std::string& section, const std::string& key, const std::string& def) const;
@@ -60,7 +65,7 @@ struct CPlayback {
 };
 
 // An output board of the bench.
-struct COutputBoard {
+struct CSimOutputBoard {
     int nType = 4096;
     int nBits = 32;
     int64_t nMemorySamples = 0;
@@ -92,7 +97,7 @@ struct CWireFaults {
 };
 
 struct CBench {
-    std::vector<COutputBoard> aOutputs;
+    std::vector<CSimOutputBoard> aOutputs;
     CWireFaults faults;
     int nInputBoards = 0;
 };

@@ -22,7 +22,7 @@ using simbench::Bench;
 
 namespace {
 
-struct CBoard {
+struct CSimBoard {
     // From the configuration.
     int nType = 512;
     int nBits = 8;  // physical inputs
@@ -51,29 +51,29 @@ struct CBoard {
     int32_t nTriggerAddress = 512;
 };
 
-struct CDriver {
+struct CSimDriver {
     simbench::CIni ini;
     bool bConfig = false;
     bool bIndependent = false;
     bool bTriggerNeverComes = false;
     bool bCaptureNeverEnds = false;
     int nCurrent = 1;
-    std::vector<CBoard> aBoards;
+    std::vector<CSimBoard> aBoards;
 };
 
-CDriver& Drv()
+CSimDriver& Drv()
 {
-    static CDriver driver;
+    static CSimDriver driver;
     return driver;
 }
 
-CBoard* Board(int b)
+CSimBoard* Board(int b)
 {
     auto& boards = Drv().aBoards;
     return b >= 1 && b <= static_cast<int>(boards.size()) ? &boards[static_cast<size_t>(b - 1)] : nullptr;
 }
 
-CBoard* Current() { return Board(Drv().nCurrent); }
+CSimBoard* Current() { return Board(Drv().nCurrent); }
 
 void Put16(uint8_t* p, int size, int off, int v)
 {
@@ -90,14 +90,14 @@ void Put32(uint8_t* p, int size, int off, int64_t v)
 // Brings the trigger state of board b up to simulated time now.
 void Update(int b, double now)
 {
-    CBoard* board = Board(b);
-    CDriver& d = Drv();
+    CSimBoard* board = Board(b);
+    CSimDriver& d = Drv();
     if (!board || !board->bArmed || board->bTriggered)
         return;
     if (b > 1 && !d.bIndependent) {
         // A slave of the chain triggers with its master.
         Update(1, now);
-        const CBoard& master = d.aBoards[0];
+        const CSimBoard& master = d.aBoards[0];
         if (master.bArmed && master.bTriggered) {
             // Same trigger instant; the data come from the slave's own wire.
             board->bTriggered = true;
@@ -142,7 +142,7 @@ bool Busy(int b)
 {
     const double now = simbench::Now();
     Update(b, now);
-    const CBoard* board = Board(b);
+    const CSimBoard* board = Board(b);
     if (!board || !board->bArmed)
         return false;
     if (!board->bTriggered)
@@ -154,7 +154,7 @@ bool Busy(int b)
 
 void Arm(int b, int autoTrigger)
 {
-    if (CBoard* board = Board(b)) {
+    if (CSimBoard* board = Board(b)) {
         board->bArmed = true;
         board->bAuto = autoTrigger != 0;
         board->dArm = simbench::Now();
@@ -168,7 +168,7 @@ void Force(int b)
 {
     const double now = simbench::Now();
     Update(b, now);
-    CBoard* board = Board(b);
+    CSimBoard* board = Board(b);
     if (!board || !board->bArmed || board->bTriggered)
         return;
     board->bTriggered = true;
@@ -180,14 +180,14 @@ void Force(int b)
 
 void Abort(int b)
 {
-    if (CBoard* board = Board(b)) {
+    if (CSimBoard* board = Board(b)) {
         // The memory keeps what was captured; the board stops.
         Update(b, simbench::Now());
         board->bArmed = false;
     }
 }
 
-uint32_t WidthMask(const CBoard& board)
+uint32_t WidthMask(const CSimBoard& board)
 {
     const int code = board.nWidthCode;
     const int width = std::min(code == 3 ? 32 : code == 2 ? 16 : 8, board.nBits);
@@ -197,7 +197,7 @@ uint32_t WidthMask(const CBoard& board)
 // The captured word at board address a of board b.
 uint32_t Sample(int b, int64_t a)
 {
-    const CBoard* board = Board(b);
+    const CSimBoard* board = Board(b);
     if (!board || a < 0 || a >= board->nMemorySamples || !board->bTriggered)
         return 0;
     const int64_t k = a - board->nTriggerAddress;  // relative to the trigger sample
@@ -219,9 +219,9 @@ uint32_t Sample(int b, int64_t a)
 }
 
 #ifndef SIM_MISSING_EXPORTS
-int BytesPerSample(const CBoard& board) { return board.nWidthCode == 3 ? 4 : board.nWidthCode == 2 ? 2 : 1; }
+int BytesPerSample(const CSimBoard& board) { return board.nWidthCode == 3 ? 4 : board.nWidthCode == 2 ? 2 : 1; }
 
-void Store(const CBoard& board, uint8_t* p, uint32_t v)
+void Store(const CSimBoard& board, uint8_t* p, uint32_t v)
 {
     varnel::SampleFormat::Store(p, BytesPerSample(board), v);
 }
@@ -253,7 +253,7 @@ int16_t sorel_get_config_filename(char* buffer)
 
 int16_t sorel_read_config_file(const char* name, uint8_t* table)
 {
-    CDriver& d = Drv();
+    CSimDriver& d = Drv();
     d.bConfig = name && d.ini.Read(name);
     if (!d.bConfig)
         return 0;
@@ -279,7 +279,7 @@ int16_t sorel_set_independant_operation(int16_t on)
 
 int16_t sorel_driver_initialize(uint8_t*, int16_t)
 {
-    CDriver& d = Drv();
+    CSimDriver& d = Drv();
     const simbench::CIni& ini = d.ini;
     const int boards = d.bConfig ? static_cast<int>(std::clamp<int64_t>(ini.Int("Driver", "Boards", 1), 0, 16)) : 1;
     if (d.bConfig && ini.Has("Driver", "TimeScale"))
@@ -294,9 +294,9 @@ int16_t sorel_driver_initialize(uint8_t*, int16_t)
     f.nErrorPpm = static_cast<uint32_t>(std::clamp<int64_t>(ini.Int("Wire", "ErrorPpm", 0), 0, 1000000));
     f.nErrorSeed = static_cast<uint64_t>(ini.Int("Wire", "ErrorSeed", 1));
     d.nCurrent = 1;
-    d.aBoards.assign(static_cast<size_t>(boards), CBoard{});
+    d.aBoards.assign(static_cast<size_t>(boards), CSimBoard{});
     for (int b = 1; b <= boards; ++b) {
-        CBoard& board = d.aBoards[static_cast<size_t>(b - 1)];
+        CSimBoard& board = d.aBoards[static_cast<size_t>(b - 1)];
         const std::string s = "Board" + std::to_string(b);
         board.nType = static_cast<int>(ini.Int(s, "Type", 512));
         board.nBits = static_cast<int>(std::clamp<int64_t>(ini.Int(s, "SampleBits", 8), 1, 32));
@@ -324,7 +324,7 @@ int16_t sorel_get_driver_info_structure(void** p1, void** p2, void** p3, void** 
     for (void** p : {p1, p2, p3, p4})
         if (p)
             *p = nullptr;
-    const CBoard* board = Current();
+    const CSimBoard* board = Current();
     if (size)
         *size = board ? board->nInfoSize : SOREL_INFO_SIZE;
     return 0;
@@ -332,7 +332,7 @@ int16_t sorel_get_driver_info_structure(void** p1, void** p2, void** p3, void** 
 
 int16_t sorel_get_driver_info(uint8_t* record)
 {
-    const CBoard* board = Current();
+    const CSimBoard* board = Current();
     if (!record || !board)
         return -1;
     const int n = board->nInfoSize;
@@ -353,7 +353,7 @@ int16_t sorel_get_driver_info(uint8_t* record)
 
 int16_t sorel_detect_multiple_record(void)
 {
-    const CBoard* board = Current();
+    const CSimBoard* board = Current();
     return static_cast<int16_t>(board ? board->nMultipleRecord : 0);
 }
 
@@ -366,7 +366,7 @@ int16_t sorel_multiple_record_acquisitions(uint16_t) { return 0; }
 
 int16_t sorel_set_ext_clock_variables(int16_t, int16_t, float rate)
 {
-    if (CBoard* board = Current())
+    if (CSimBoard* board = Current())
         if (rate > 0)
             board->dExternalRate = rate;
     return 0;
@@ -374,7 +374,7 @@ int16_t sorel_set_ext_clock_variables(int16_t, int16_t, float rate)
 
 int16_t sorel_capture_mode(int16_t mode, int16_t rate, int16_t unit)
 {
-    CBoard* board = Current();
+    CSimBoard* board = Current();
     if (!board)
         return -1;
     const int code = mode & 0x7F;
@@ -389,7 +389,7 @@ int16_t sorel_input_control(int16_t, int16_t, int16_t, int16_t) { return 0; }
 
 int16_t sorel_delay_trigger_32(int16_t, const int32_t* pretrigger, int32_t* result)
 {
-    CBoard* board = Current();
+    CSimBoard* board = Current();
     if (!board || !pretrigger)
         return -1;
     board->nPretrigger = static_cast<int32_t>(std::clamp<int64_t>(*pretrigger, 0, board->nMemorySamples));
@@ -400,7 +400,7 @@ int16_t sorel_delay_trigger_32(int16_t, const int32_t* pretrigger, int32_t* resu
 
 int16_t sorel_trigger_control(int16_t source, int16_t, int16_t, int16_t, int16_t, int32_t depth)
 {
-    CBoard* board = Current();
+    CSimBoard* board = Current();
     if (!board)
         return -1;
     board->nSource = source;
@@ -425,7 +425,7 @@ int32_t sorel_triggered(void)
 {
     const int b = Drv().nCurrent;
     Update(b, simbench::Now());
-    const CBoard* board = Board(b);
+    const CSimBoard* board = Board(b);
     return board && board->bArmed && board->bTriggered ? 1 : 0;
 }
 
@@ -459,7 +459,7 @@ int16_t sorel_board_abort_capture(int16_t board)
 
 int32_t sorel_trigger_address(void)
 {
-    const CBoard* board = Current();
+    const CSimBoard* board = Current();
     return board ? board->nTriggerAddress : 0;
 }
 
@@ -481,7 +481,7 @@ uint16_t sorel_mem_read_chan_b(int32_t address)
 #ifndef SIM_MISSING_EXPORTS
 int16_t sorel_transfer_buffer(int32_t address, int16_t, void* buffer, int32_t count)
 {
-    const CBoard* board = Current();
+    const CSimBoard* board = Current();
     if (!board || !buffer || count < 0)
         return -1;
     auto* p = static_cast<uint8_t*>(buffer);
@@ -496,7 +496,7 @@ int32_t sorel_transfer_buffer_3(int32_t address, int16_t, void* buffer, int32_t 
     // Bus mastering: the data land at an offset of the driver's choosing,
     // ((address / 4096 + 3) mod 8) samples into the buffer; count - 8 samples
     // are written so that the buffer of count samples is never overrun.
-    const CBoard* board = Current();
+    const CSimBoard* board = Current();
     if (!board || !buffer || count < 8)
         return 0;
     const int bytes = BytesPerSample(*board);

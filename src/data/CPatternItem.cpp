@@ -16,6 +16,7 @@
 namespace varnel {
 
 int CPatternItem::s_nCounter = 0;
+int64_t CPatternItem::s_nMapThreshold = MaxInMemoryBytes;
 
 CPatternItem::CPatternItem()
 {
@@ -184,7 +185,7 @@ bool CPatternItem::LoadFile(int bits, const char* path)
     const int length = file->GetSampleCount();
     const int64_t need = (int64_t(length) * bytes / Granularity + 1) * Granularity;
     bool ok;
-    if (need > MaxInMemoryBytes) {
+    if (need > s_nMapThreshold) {
         m_nBits = bits;
         m_nBytes = bytes;
         ok = LoadMapped(file, expanded);

@@ -23,6 +23,13 @@ public:
     static constexpr int WindowSamples = 3072;  // samples held in memory in mapped mode
     static constexpr int64_t MaxInMemoryBytes = 2000000;  // larger files are mapped
 
+    // A tuning knob of the process: files needing more than this many bytes
+    // are mapped (MaxInMemoryBytes unless changed). Lowering it trades memory
+    // for file reads; the fuzz targets lower it to reach mapping with small
+    // inputs. Set it before items load files.
+    static void SetMapThreshold(int64_t bytes) { s_nMapThreshold = bytes; }
+    static int64_t MapThreshold() { return s_nMapThreshold; }
+
     CPatternItem();
     virtual ~CPatternItem();
     CPatternItem(const CPatternItem&) = delete;
@@ -34,7 +41,7 @@ public:
     bool Create(int length, int bits, int kind);
 
     // Loads a signal file as samples of the given width; no path asks for
-    // the file. Files that would need more than MaxInMemoryBytes are mapped:
+    // the file. Files that would need more than MapThreshold() are mapped:
     // a window of WindowSamples slides over a 32-bit working copy (or, when
     // no copy can be made, over the file itself, read-only).
     bool LoadFile(int bits, const char* path);
@@ -107,6 +114,7 @@ private:
     void MapWindowFor(int index);
 
     static int s_nCounter;
+    static int64_t s_nMapThreshold;
 };
 
 } // namespace varnel

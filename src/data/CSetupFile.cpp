@@ -1,7 +1,6 @@
 #include "data/CSetupFile.h"
 
 #include <ctime>
-#include <fstream>
 #include <iterator>
 
 #include "data/CAtomicFile.h"
@@ -9,6 +8,7 @@
 #include "data/CSetupWriter.h"
 #include "resources/CStringTable.h"
 #include "platform/IPlatform.h"
+#include "platform/ReadRegularFile.h"
 #include "data/ISetupInputBoard.h"
 #include "data/ISetupOptions.h"
 #include "data/ISetupOutputBoard.h"
@@ -244,16 +244,8 @@ int CSetupFile::Load(std::string& path, const CSetupParticipants& to)
     if (!answer || answer->strPath.empty())
         return LoadCancelled;
     path = answer->strPath;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return LoadFailed;
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > MaxFileBytes)
-        return LoadFailed;
-    in.seekg(0);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in.read(text.data(), size))
+    std::string text;
+    if (!ReadRegularFile(path, MaxFileBytes, &text))
         return LoadFailed;
     return Apply(text, to);
 }

@@ -139,10 +139,11 @@ int CSignalFile::OpenHandle()
 {
     CloseHandle();
     m_bReadOnly = false;
-    m_fd.Reset(::open(m_szPath.c_str(), O_RDWR | O_CLOEXEC));
+    // O_NONBLOCK: a FIFO must not block the open; only a regular file is kept.
+    m_fd.Reset(::open(m_szPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     bool readOnly = false;
     if (!m_fd.IsOpen() && errno != ENOENT) {
-        m_fd.Reset(::open(m_szPath.c_str(), O_RDONLY | O_CLOEXEC));
+        m_fd.Reset(::open(m_szPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         readOnly = m_fd.IsOpen();
     }
     if (!m_fd.IsOpen())

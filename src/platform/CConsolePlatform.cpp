@@ -21,6 +21,11 @@ public:
 int CConsolePlatform::MessageBox(const std::string& text, unsigned style)
 {
     std::fprintf(stderr, "%s\n", text.c_str());
+    return DefaultAnswer(style);
+}
+
+int CConsolePlatform::DefaultAnswer(unsigned style)
+{
     switch (style & MB_TYPEMASK) {
     case MB_OKCANCEL:
     case MB_YESNOCANCEL:
@@ -35,6 +40,21 @@ int CConsolePlatform::MessageBox(const std::string& text, unsigned style)
 std::optional<CFileDialogResult> CConsolePlatform::AskFileName(const CFileDialogRequest&)
 {
     return std::nullopt;
+}
+
+CConsolePlatform::CFileFormatAnswerScope::CFileFormatAnswerScope(CFileFormatAnswer answer)
+    : m_pConsole(dynamic_cast<CConsolePlatform*>(&Platform()))
+{
+    if (m_pConsole) {
+        m_previous = std::move(m_pConsole->m_fileFormatAnswer);
+        m_pConsole->m_fileFormatAnswer = std::move(answer);
+    }
+}
+
+CConsolePlatform::CFileFormatAnswerScope::~CFileFormatAnswerScope()
+{
+    if (m_pConsole)
+        m_pConsole->m_fileFormatAnswer = std::move(m_previous);
 }
 
 std::optional<CFileFormatChoice> CConsolePlatform::AskFileFormat(const CFileFormatRequest& request)

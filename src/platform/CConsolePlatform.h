@@ -20,7 +20,25 @@ public:
     // The answer to the File Format question: the command line sets it from
     // its options. Without one the file's own format is kept.
     using CFileFormatAnswer = std::function<std::optional<CFileFormatChoice>(const CFileFormatRequest&)>;
-    void SetFileFormatAnswer(CFileFormatAnswer answer) { m_fileFormatAnswer = std::move(answer); }
+    // Installs an answer on the current platform (when it is a console
+    // platform) for the scope's lifetime and restores the previous one, so an
+    // answer that refers to its caller never outlives it.
+    class CFileFormatAnswerScope {
+    public:
+        explicit CFileFormatAnswerScope(CFileFormatAnswer answer);
+        ~CFileFormatAnswerScope();
+        CFileFormatAnswerScope(const CFileFormatAnswerScope&) = delete;
+        CFileFormatAnswerScope& operator=(const CFileFormatAnswerScope&) = delete;
+
+    private:
+        CConsolePlatform* m_pConsole;
+        CFileFormatAnswer m_previous;
+    };
+
+protected:
+    // The answer a question gets without a person: OK, or Cancel / No when
+    // the question offers them.
+    static int DefaultAnswer(unsigned style);
 
 private:
     CFileFormatAnswer m_fileFormatAnswer;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
+
 #include "resources/CStringTable.h"
 #include "support/CSimRig.h"
+#include "support/ProgramRun.h"
 
 using namespace varnel;
 using namespace varnel::test;
@@ -202,4 +207,38 @@ TEST(CBoardDiscovery, TheBuiltLibrariesCarryTheirVersionInTheFileName)
     d.Release();
     if (previous)
         setenv("VARNEL_SIM_CONFIG_DIR", previous->c_str(), 1);
+}
+
+TEST(CBoardDiscovery, ConfigurationFilesAreReadOnlyWhenRegularAndSmall)
+{
+    // Each driver ignores a configuration that is a FIFO (which would block
+    // it), a device (which never ends) or larger than a configuration can be,
+    // and has its one default board.
+    struct Case { const char* szName; std::function<void(const std::string&)> make; };
+    const Case cases[] = {
+        {"FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0600); }},
+        {"/dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"too large",
+         [](const std::string& p) {
+             // Past the 1 MiB a configuration file may hold.
+             std::ofstream(p) << "[Driver]\nBoards=3\n" << std::string(1 << 20, ';');
+         }},
+    };
+    for (const Case& c : cases) {
+        CSimRig::COptions o;
+        o.bWriteIni = false;
+        CSimRig rig(o);
+        c.make(rig.m_dir.File("PATTRIX.INC"));
+        c.make(rig.m_dir.File("SORELSCP.INC"));
+        const std::string problem = RunInChild(
+            [&] {
+                CBoardDiscovery& d = rig.Discover();
+                if (d.OutputBoardsFound() != 1 || d.InputBoardsFound() != 1)
+                    return "boards " + std::to_string(d.OutputBoardsFound()) + " and "
+                        + std::to_string(d.InputBoardsFound());
+                return std::string();
+            },
+            10);
+        EXPECT_EQ(problem, "") << c.szName;
+    }
 }

@@ -1,6 +1,11 @@
 // varnel-cli, run as the built program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
 #include "support/CFakePlatform.h"
 #include "data/CPatternItem.h"
 #include "data/CSignalFile.h"
@@ -120,4 +125,72 @@ TEST(CCliApp, BadArgumentsAndUnreadableFilesFailClearly)
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out.rfind(std::string("Usage: varnel-cli ") + command, 0), 0u) << run.out;
     }
+}
+
+TEST(CCliApp, DoubleDashEndsTheOptions)
+{
+    CTempDir dir;
+    CProgramStart here;
+    here.strWorkingDir = dir.Path();
+    // Files named like options, given after "--".
+    for (const char* name : {"-h", "--x.sig", "--"}) {
+        auto made = RunProgram(VARNEL_CLI_PATH, {"synth", "--kind", "counter", "--bits", "8", "--length", "3", "--", name},
+                               dir, here);
+        ASSERT_EQ(made.status, 0) << name << ": " << made.err;
+        ASSERT_TRUE(std::filesystem::exists(dir.File(name))) << name;
+        auto info = RunProgram(VARNEL_CLI_PATH, {"info", "--", name}, dir, here);
+        EXPECT_EQ(info.status, 0) << name << ": " << info.err;
+        EXPECT_NE(info.out.find("nSampleCount         3\n"), std::string::npos) << name << ": " << info.out;
+        auto converted = RunProgram(VARNEL_CLI_PATH, {"convert", "--bits", "8", "--", name, "-h.asc"}, dir, here);
+        EXPECT_EQ(converted.status, 0) << name << ": " << converted.err;
+        // The same samples as the file reached by its full name.
+        ASSERT_EQ(RunCli(dir, {"convert", "--bits", "8", dir.File(name), dir.File("full.asc")}).status, 0);
+        const std::string text = ReadText(dir.File("-h.asc"));
+        EXPECT_EQ(text, ReadText(dir.File("full.asc"))) << name;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << name;
+    }
+    // Before "--" an option stays an option.
+    EXPECT_EQ(RunProgram(VARNEL_CLI_PATH, {"info", "--x.sig"}, dir, here).status, 2);
+}
+
+TEST(CCliApp, ConvertShowsTheShortFileNoticeOnce)
+{
+    CTempDir dir;
+    const std::string in = dir.File("short.sig");
+    WriteSignalFile(in, MakeHeader(8, 8), {1, 2, 3, 4});
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--bits", "8"}, {"--bits", "16"}}) {
+        std::vector<std::string> args{"convert", in, dir.File("out.asc")};
+        args.insert(args.end(), options.begin(), options.end());
+        auto run = RunCli(dir, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string notice = "shorter than its header says";
+        const size_t first = run.err.find(notice);
+        EXPECT_NE(first, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(notice, first + 1), std::string::npos) << run.err;
+    }
+}
+
+TEST(CCliApp, AFileThatCannotBeReadSaysWhy)
+{
+    CTempDir dir;
+    // Permissions do not bind the super-user: the commands then run as an
+    // ordinary user, who may use the folder but not read the file.
+    chmod(dir.Path().c_str(), 0777);
+    const std::string locked = dir.File("locked.sig");
+    WriteSignalFile(locked, MakeHeader(8, 1), {1});
+    chmod(locked.c_str(), 0200);
+    const std::string problem = RunInChild(
+        [&] {
+            std::string problems;
+            for (const std::vector<std::string>& args :
+                 {std::vector<std::string>{"info", locked}, {"convert", locked, dir.File("o.asc")}}) {
+                auto run = RunCli(dir, args);
+                const std::string expected = "varnel-cli: " + locked + ": File could not be found!\nPermission denied\n";
+                if (run.status != 1 || run.err != expected)
+                    problems += args[0] + ": " + std::to_string(run.status) + " " + run.err;
+            }
+            return problems;
+        },
+        20, true);
+    EXPECT_EQ(problem, "");
 }

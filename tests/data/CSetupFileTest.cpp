@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 
 #include "support/CFakePlatform.h"
 #include "data/CSetupFile.h"
 #include "data/CSetupReader.h"
 #include "data/ISetupInputBoard.h"
 #include "data/ISetupOutputBoard.h"
+#include "support/ProgramRun.h"
 #include "support/SetupFileFixtures.h"
 #include "support/SignalFileFixtures.h"
 #include "support/TestPaths.h"
@@ -263,4 +267,29 @@ TEST(CSetupFile, LoadRefusesWhatIsNotASetupFile)
     std::string nowhere = dir.File("no/folder/x.set");
     EXPECT_FALSE(CSetupFile::Save(nowhere, false, s.All()));
     EXPECT_EQ(platform.Texts(), std::vector<std::string>{"File could not be opened for save!"});
+}
+
+TEST(CSetupFile, LoadReadsRegularFilesOfASetupFileSizeOnly)
+{
+    CTempDir dir;
+    // A FIFO would block Open Setup for good, /dev/zero never ends; a name
+    // that links to a device is judged by what it opens.
+    const std::string fifo = dir.File("fifo.set"), zero = dir.File("zero.set"), large = dir.File("large.set");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", zero);
+    WriteSetupText(large, kSample);
+    std::filesystem::resize_file(large, CSetupFile::MaxFileBytes + 1);
+    for (const std::string& path : {fifo, zero, large, std::string("/dev/zero")}) {
+        const std::string problem = RunInChild(
+            [&] {
+                CFakePlatform platform;
+                CSystem s;
+                std::string p;
+                platform.QueueFile({path, 0, false});
+                const int result = CSetupFile::Load(p, s.All());
+                return result == CSetupFile::LoadFailed ? std::string() : "result " + std::to_string(result);
+            },
+            5);
+        EXPECT_EQ(problem, "") << path;
+    }
 }

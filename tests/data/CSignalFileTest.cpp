@@ -9,6 +9,7 @@
 #include "data/CPatternItem.h"
 #include "data/CSignalFile.h"
 #include "support/OrdinaryUser.h"
+#include "support/ProgramRun.h"
 #include "support/SignalFileFixtures.h"
 #include "support/TestPaths.h"
 
@@ -408,4 +409,26 @@ TEST(CSignalFile, LoadFileWithoutAPathAsksForTheFile)
     EXPECT_EQ(ReadBytes(path), loaded);
     EXPECT_EQ(ReadBytes(other)[512], 9);
     EXPECT_EQ(platform.m_aFileRequests.size(), 2u);
+}
+
+TEST(CSignalFile, OpenRefusesWhatIsNotARegularFileWithoutWaiting)
+{
+    CTempDir dir;
+    chmod(dir.Path().c_str(), 0755);
+    // A FIFO the user may only read: opening it for reading would wait for a
+    // writer forever. Devices and links to them are judged by what they open.
+    const std::string fifo = dir.File("fifo.sig"), link = dir.File("zero.sig");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0444), 0);
+    std::filesystem::create_symlink("/dev/zero", link);
+    for (const std::string& path : {fifo, link, std::string("/dev/zero"), std::string("/dev/null")}) {
+        const std::string problem = RunInChild(
+            [&] {
+                CFakePlatform platform;
+                CSignalFile f;
+                const int result = f.Open(path.c_str(), 32, false, false);
+                return result == CSignalFile::OpenFailed ? std::string() : "result " + std::to_string(result);
+            },
+            5, true);
+        EXPECT_EQ(problem, "") << path;
+    }
 }
