@@ -1,6 +1,7 @@
 #include "boards/CBoardPods.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "boards/CBoard.h"
 #include "boards/CInputBoard.h"
@@ -61,21 +62,18 @@ std::span<uint8_t> CBoardPods::GetRun(int pod, int index, int count) const
 {
     CBoard* board = Board(pod);
     const int first = GetFirstIndex(pod);
-    if (!board || count <= 0 || index < first || index - first >= GetLength(pod) || board->m_nBytes <= 0)
+    if (!board || count <= 0 || index < first || int64_t(index) - first >= GetLength(pod))
         return {};
     int n = count;
     uint8_t* p = board->GetSamples(index, &n);
-    n = std::min(n, count);
-    if (!p || n <= 0)
-        return {};
-    return {p, size_t(n) * size_t(board->m_nBytes)};
+    return RunOf(p, n, count, board->m_nBytes);
 }
 
 uint32_t CBoardPods::GetSample(int pod, int index, bool* ok) const
 {
     CBoard* board = Board(pod);
     const int first = GetFirstIndex(pod);
-    bool valid = board && index >= first && index - first < GetLength(pod);
+    bool valid = board && index >= first && int64_t(index) - first < GetLength(pod);
     uint32_t value = 0;
     // An output board leaves the flag as it is: inside its pattern every
     // sample can be read.

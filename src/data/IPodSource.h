@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -57,6 +58,18 @@ public:
     virtual int DeleteSamples(int pod, int index, int count) = 0;
     // Records that the data changed (the next Generate reloads it).
     virtual void MarkModified() = 0;
+
+protected:
+    // The run of a data access that hands out a pointer and how many samples
+    // it holds (got): at most count samples of bytes each, empty when there
+    // is no pointer or no sample.
+    static std::span<uint8_t> RunOf(uint8_t* p, int got, int count, int bytes)
+    {
+        const int n = got < count ? got : count;
+        if (!p || n <= 0 || bytes <= 0)
+            return {};
+        return {p, size_t(n) * size_t(bytes)};
+    }
 };
 
 } // namespace varnel

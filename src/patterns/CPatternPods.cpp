@@ -34,10 +34,7 @@ std::span<uint8_t> CPatternPods::GetRun(int pod, int index, int count) const
     int n = count;
     uint8_t* p = item->GetSamples(index, &n);
     // A mapped item hands out the rest of its window, more than asked.
-    n = std::min(n, count);
-    if (!p || n <= 0)
-        return {};
-    return {p, size_t(n) * size_t(item->m_nBytes)};
+    return RunOf(p, n, count, item->m_nBytes);
 }
 
 uint32_t CPatternPods::GetSample(int pod, int index, bool* ok) const
