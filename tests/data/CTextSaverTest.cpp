@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "support/CFakePlatform.h"
+#include "support/CVectorPods.h"
+#include "data/CTextSaver.h"
 #include "data/CPatternItem.h"
 #include "data/CSignalFile.h"
 #include "support/SignalFileFixtures.h"
@@ -128,4 +130,72 @@ TEST(CTextSaver, NotEnoughFreeSpaceRefusesBeforeAnyProgress)
               std::vector<std::string>{"Drive <" + platform.VolumeRoot(dir.Path()) +
                                        "> does not have enough free space for a 22KB file. "});
     EXPECT_EQ(ReadText(path), "keep");
+}
+
+// --- any pod source ----------------------------------------------------------
+
+namespace {
+
+// Opens a text save of path the way the save dialog leaves it.
+void OpenText(CSignalFile& out, CSignalSaveInfo& info, const std::string& path, bool timeColumn, double periodNs)
+{
+    ASSERT_TRUE(out.OpenForSave(&info, path.c_str(), false));
+    ASSERT_EQ(info.m_nType, CSignalSaveInfo::TypeText);
+    info.m_bTimeColumn = timeColumn;
+    info.m_dPeriod = periodNs;
+}
+
+} // namespace
+
+TEST(CTextSaver, APodWithPretriggerStartsItsTimesBeforeZero)
+{
+    CSpacePlatform platform;
+    CTempDir dir;
+    CVectorPods pods;
+    pods.AddPod(4, 1);
+    pods.AddPod(12, {0xF001, 2, 3, 4}, -2);
+    const std::string path = dir.File("pre.asc");
+    CSignalFile out;
+    CSignalSaveInfo info;
+    OpenText(out, info, path, true, 10);
+    ASSERT_TRUE(CTextSaver::Save(out, info, pods, 1));
+    EXPECT_EQ(Lines(ReadText(path)), (std::vector<std::string>{"-0.000000020\t0000000001\n", "-0.000000010\t0000000002\n",
+                                                               "0.000000000\t0000000003\n", "0.000000010\t0000000004\n"}));
+}
+
+TEST(CTextSaver, ARunWithNoDataLeavesTheTargetAsItWas)
+{
+    CSpacePlatform platform;
+    CTempDir dir;
+    const std::string path = dir.File("hole.asc");
+    WriteBytes(path, {'o', 'l', 'd'});
+    CVectorPods pods;
+    pods.AddPod(8, std::vector<uint32_t>(1000, 7));
+    pods.AddHole(0, 600, 1);
+    CSignalFile out;
+    CSignalSaveInfo info;
+    OpenText(out, info, path, false, 1);
+    EXPECT_FALSE(CTextSaver::Save(out, info, pods, 0));
+    EXPECT_EQ(ReadText(path), "old");
+}
+
+TEST(CTextSaver, ProgressStepsEvery131072BytesOfSamples)
+{
+    CSpacePlatform platform;
+    platform.UseManualClock();
+    CTempDir dir;
+    CVectorPods pods;
+    pods.AddPod(32, 100000);
+    const std::string path = dir.File("long.asc");
+    CSignalFile out;
+    CSignalSaveInfo info;
+    OpenText(out, info, path, false, 1);
+    ASSERT_TRUE(CTextSaver::Save(out, info, pods, 0));
+    EXPECT_EQ(ReadText(path).size(), 100000u * 11);
+    ASSERT_EQ(platform.m_aProgress.size(), 1u);
+    const auto& p = platform.m_aProgress[0];
+    EXPECT_EQ(p.aPositions, (std::vector<int>{32, 65, 98, 100}));
+    ASSERT_EQ(p.aMessages.size(), 4u);
+    EXPECT_EQ(p.aMessages[0], "352 K of 1074 K saved,\nTime used = 0 minute 0 second");
+    EXPECT_EQ(p.aMessages[3], "1074 K of 1074 K saved,\nTime used = 0 minute 0 second");
 }
