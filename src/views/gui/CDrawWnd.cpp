@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include <cmath>
 #include <memory>
 
 namespace varnel {
@@ -204,7 +205,8 @@ int CDrawWnd::GetPretrigger(int pod) const
 double CDrawWnd::GetSamplePeriodNs() const
 {
     const IPodSource* pods = GetPods();
-    return pods ? pods->GetSamplePeriod() * 1e9 : 0.0;
+    // Rounded to femtoseconds, so that 10 ns stays 10 and not 10.000000000000002.
+    return pods ? std::round(pods->GetSamplePeriod() * 1e15) / 1e6 : 0.0;
 }
 
 std::span<uint8_t> CDrawWnd::GetSamples(int pod, int index, int count) const
