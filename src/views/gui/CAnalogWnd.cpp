@@ -4,7 +4,6 @@
 
 #include <QMenu>
 #include <QPainter>
-#include <QPolygon>
 
 namespace varnel {
 
@@ -24,17 +23,16 @@ void CAnalogWnd::PaintView(QPainter& p)
 {
     p.fillRect(m_rcClient, QColor::fromRgb(m_crBack));
     const CAnalogGraticule graticule(m_rcClient.width(), m_rcClient.height(), m_nDivX, m_nDivY);
-    p.setPen(QPen(QColor::fromRgb(m_crGrid), 1));
+    std::vector<QRect> rects;
     if (m_bGrid) {
-        QPolygon dots;
         for (const GraticulePoint& d : graticule.GridDots())
-            dots << QPoint(d.x, d.y);
-        p.drawPoints(dots);
+            rects.emplace_back(d.x, d.y, 1, 1);
     }
     if (m_bAxis) {
         for (const GraticuleTick& t : graticule.AxisTicks())
-            p.drawLine(t.x0, t.y0, t.x1, t.y1);
+            rects.emplace_back(QPoint(t.x0, t.y0), QPoint(t.x1, t.y1));
     }
+    FillPixels(p, rects, m_crGrid);
 }
 
 QMenu* CAnalogWnd::CreateContextMenu()

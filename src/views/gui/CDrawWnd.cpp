@@ -132,6 +132,14 @@ void CDrawWnd::contextMenuEvent(QContextMenuEvent* event)
         OnCommand(chosen->data().toInt());
 }
 
+void CDrawWnd::FillPixels(QPainter& p, const std::vector<QRect>& rects, ViewColor color)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgb(color));
+    p.drawRects(rects.data(), static_cast<int>(rects.size()));
+    p.setBrush(Qt::NoBrush);
+}
+
 void CDrawWnd::SetScrollBar(Qt::Orientation o, int min, int max, int page, int pos)
 {
     QScrollBar* bar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();

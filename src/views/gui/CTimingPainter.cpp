@@ -3,6 +3,7 @@
 #include "data/CPatternItem.h"
 #include "data/IPodSource.h"
 #include "views/CChannelTable.h"
+#include "views/gui/CDrawWnd.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -14,6 +15,14 @@ namespace varnel {
 CTimingPainter::CTimingPainter(const TimingPaintParams& params, const IPodSource* pods, const CChannelTable* table)
     : m_params(params), m_pPods(pods), m_pTable(table)
 {
+}
+
+template <class Draw>
+void CTimingPainter::DrawCentred(QPainter& p, Draw draw)
+{
+    p.translate(0.5, 0.5);
+    draw();
+    p.translate(-0.5, -0.5);
 }
 
 void CTimingPainter::FillAll(QPainter& p, ViewColor color)
@@ -61,26 +70,29 @@ void CTimingPainter::PaintSelectionAndGrid(QPainter& p)
     if (m_params.bSelection)
         p.fillRect(QRect(sel.left, sel.top, sel.Width(), sel.Height()), QColor::fromRgb(m_params.crSelFill));
 
-    QPolygon dots;
+    std::vector<QRect> dots;
+    const auto dot = [&dots](int x, int y) { dots.emplace_back(x, y, 1, 1); };
     if (m_params.bGrid) {
         for (int x = 0; x < w; x += m_params.geo.m_nCellWidth)
             for (int y = 0; y < h; y += 5)
-                dots << QPoint(x, y);
+                dot(x, y);
         for (int y = 0; y < h; y += m_params.geo.m_nRowHeight)
             for (int x = 0; x < w; x += 5)
-                dots << QPoint(x, y);
-        p.setPen(QPen(QColor::fromRgb(m_params.crGrid), 1));
-        p.drawPoints(dots);
+                dot(x, y);
+        CDrawWnd::FillPixels(p, dots, m_params.crGrid);
     }
 
     if (m_params.bSelection && sel.right > 0 && sel.bottom > 0 && sel.left < w && sel.top < h) {
         dots.clear();
-        for (int x = sel.left; x < sel.right; x += 2)
-            dots << QPoint(x, sel.top) << QPoint(x, sel.bottom - 1);
-        for (int y = sel.top; y < sel.bottom; y += 2)
-            dots << QPoint(sel.left, y) << QPoint(sel.right - 1, y);
-        p.setPen(QPen(QColor::fromRgb(m_params.crSelFrame), 1));
-        p.drawPoints(dots);
+        for (int x = sel.left; x < sel.right; x += 2) {
+            dot(x, sel.top);
+            dot(x, sel.bottom - 1);
+        }
+        for (int y = sel.top; y < sel.bottom; y += 2) {
+            dot(sel.left, y);
+            dot(sel.right - 1, y);
+        }
+        CDrawWnd::FillPixels(p, dots, m_params.crSelFrame);
     }
 }
 
@@ -113,7 +125,7 @@ void CTimingPainter::PaintWaveforms(QPainter& p)
         }
         line << QPoint(geo.SampleX(end - s), y);
         p.setPen(QPen(QColor::fromRgb(c->crColor), 1));
-        p.drawPolyline(line);
+        DrawCentred(p, [&] { p.drawPolyline(line); });
     }
 }
 
@@ -123,7 +135,7 @@ void CTimingPainter::PaintTrigger(QPainter& p)
     if (!x || *x < 0 || *x > m_params.nWidth)
         return;
     p.setPen(QPen(Qt::white, 1));
-    p.drawLine(*x, 0, *x, m_params.nHeight);
+    DrawCentred(p, [&] { p.drawLine(*x, 0, *x, m_params.nHeight); });
 }
 
 } // namespace varnel
