@@ -37,37 +37,22 @@ void CAnalogWnd::PaintView(QPainter& p)
 
 QMenu* CAnalogWnd::CreateContextMenu()
 {
-    auto* menu = new QMenu(this);
-    AddMenuItem(menu, "&BkColor...", ID_BKCOLOR);
-    AddMenuItem(menu, "&Grid", ID_GRID, m_bGrid);
-    AddMenuItem(menu, "&Axis", ID_AXIS, m_bAxis);
-    AddMenuItem(menu, "&Zero line", ID_ZERO_LINE);
-    AddMenuItem(menu, "&Trig line", ID_TRIG_LINE);
-    AddMenuItem(menu, "Zoom &In", ID_ZOOM_IN);
-    AddMenuItem(menu, "Zoom &Out", ID_ZOOM_OUT);
-    AddMenuItem(menu, "&Save Signal", ID_SAVE_SIGNAL);
-    return menu;
+    return CreateMenu({{"&BkColor...", ID_BKCOLOR}, {"&Grid", ID_GRID, m_bGrid}, {"&Axis", ID_AXIS, m_bAxis},
+                       {"&Zero line", ID_ZERO_LINE}, {"&Trig line", ID_TRIG_LINE}, {"Zoom &In", ID_ZOOM_IN},
+                       {"Zoom &Out", ID_ZOOM_OUT}, {"&Save Signal", ID_SAVE_SIGNAL}});
 }
 
 
 void CAnalogWnd::OnCommand(int id)
 {
-    switch (id) {
-    case ID_BKCOLOR:
-        ChooseBackColor();
-        break;
-    case ID_GRID:
+    // Zero line, Trig line, the zooms and Save Signal do nothing here.
+    if (id == ID_GRID)
         m_bGrid = !m_bGrid;
-        viewport()->update();
-        break;
-    case ID_AXIS:
+    else if (id == ID_AXIS)
         m_bAxis = !m_bAxis;
-        viewport()->update();
-        break;
-    default:
-        // Zero line, Trig line, the zooms and Save Signal do nothing here.
-        break;
-    }
+    else
+        CDrawWnd::OnCommand(id);
+    viewport()->update();
 }
 
 } // namespace varnel

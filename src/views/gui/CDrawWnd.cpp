@@ -104,15 +104,24 @@ void CDrawWnd::PaintView(QPainter& p)
     p.fillRect(m_rcClient, QColor::fromRgb(m_crBack));
 }
 
-QAction* CDrawWnd::AddMenuItem(QMenu* menu, const char* text, int id, int checked)
+QMenu* CDrawWnd::CreateMenu(std::initializer_list<MenuItem> items)
 {
-    QAction* a = menu->addAction(QString::fromUtf8(text));
-    a->setData(id);
-    if (checked >= 0) {
-        a->setCheckable(true);
-        a->setChecked(checked != 0);
+    auto* menu = new QMenu(this);
+    for (const MenuItem& item : items) {
+        QAction* a = menu->addAction(QString::fromUtf8(item.text));
+        a->setData(item.id);
+        if (item.checked >= 0) {
+            a->setCheckable(true);
+            a->setChecked(item.checked != 0);
+        }
     }
-    return a;
+    return menu;
+}
+
+void CDrawWnd::OnCommand(int id)
+{
+    if (id == 40088)
+        ChooseBackColor();
 }
 
 void CDrawWnd::ChooseBackColor()

@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -64,8 +65,8 @@ public:
     // The view's context menu as it would open now (the caller owns it);
     // nullptr when the view has none.
     virtual QMenu* CreateContextMenu() { return nullptr; }
-    // Runs a context-menu command.
-    virtual void OnCommand(int) {}
+    // Runs a context-menu command; the base handles "&BkColor..." (40088).
+    virtual void OnCommand(int id);
 
     // Frame switches.
     void SetSync(bool bOn, int nOffset);
@@ -131,9 +132,14 @@ protected:
     virtual void OnUserScrollH(int pos) { SetPosH(pos); }
     virtual void OnUserScrollV(int pos) { SetPosV(pos); }
 
-    // Adds a menu item carrying its command id; checked >= 0 makes it
-    // checkable.
-    static QAction* AddMenuItem(QMenu* menu, const char* text, int id, int checked = -1);
+    // One item of a context menu; checked >= 0 makes it checkable.
+    struct MenuItem {
+        const char* text;
+        int id;
+        int checked = -1;
+    };
+    // A context menu of the items, each carrying its command id.
+    QMenu* CreateMenu(std::initializer_list<MenuItem> items);
     // "&BkColor...": the colour chooser preset to m_crBack; repaints on OK.
     void ChooseBackColor();
 

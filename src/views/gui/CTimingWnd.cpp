@@ -69,18 +69,18 @@ void CTimingWnd::UpdateScrollBars()
 
 void CTimingWnd::TimeInc()
 {
-    if (!m_geo.TimeInc())
-        return;
-    Recalc();
-    viewport()->update();
-    RefreshScaleText();
-    RefreshPositionText();
+    if (m_geo.TimeInc())
+        AfterTimeStep();
 }
 
 void CTimingWnd::TimeDec()
 {
-    if (!m_geo.TimeDec())
-        return;
+    if (m_geo.TimeDec())
+        AfterTimeStep();
+}
+
+void CTimingWnd::AfterTimeStep()
+{
     Recalc();
     viewport()->update();
     RefreshScaleText();
@@ -116,20 +116,32 @@ void CTimingWnd::ShiftSelection(int dx, int dy)
     m_rcSel.bottom += dy;
 }
 
-bool CTimingWnd::SetPosH(int pos, int* pOut)
+bool CTimingWnd::Move(bool horizontal, int pos, int* pOut)
 {
-    pos = m_geo.ClampPosH(pos);
-    if (pos == m_geo.m_nPosH)
+    int& current = horizontal ? m_geo.m_nPosH : m_geo.m_nPosV;
+    pos = horizontal ? m_geo.ClampPosH(pos) : m_geo.ClampPosV(pos);
+    if (pos == current)
         return false;
-    ShiftSelection((m_geo.m_nPosH - pos) * m_geo.m_nCellWidth, 0);
-    m_geo.m_nPosH = pos;
+    // A shown selection stays on the same data.
+    if (horizontal)
+        ShiftSelection((current - pos) * m_geo.m_nCellWidth, 0);
+    else
+        ShiftSelection(0, (current - pos) * m_geo.m_nRowHeight);
+    current = pos;
     Publish();
     UpdateScrollBars();
     viewport()->update();
-    if (pOut) {
+    if (pOut)
         *pOut = pos;
+    return true;
+}
+
+bool CTimingWnd::SetPosH(int pos, int* pOut)
+{
+    if (!Move(true, pos, pOut))
+        return false;
+    if (pOut)
         return true;
-    }
     if (m_pFrame)
         m_pFrame->OnViewScrolled(0, 0, m_geo.FirstSample());
     RefreshPositionText();
@@ -140,18 +152,10 @@ bool CTimingWnd::SetPosH(int pos, int* pOut)
 
 bool CTimingWnd::SetPosV(int pos, int* pOut)
 {
-    pos = m_geo.ClampPosV(pos);
-    if (pos == m_geo.m_nPosV)
+    if (!Move(false, pos, pOut))
         return false;
-    ShiftSelection(0, (m_geo.m_nPosV - pos) * m_geo.m_nRowHeight);
-    m_geo.m_nPosV = pos;
-    Publish();
-    UpdateScrollBars();
-    viewport()->update();
-    if (pOut) {
-        *pOut = pos;
+    if (pOut)
         return true;
-    }
     if (m_pFrame)
         m_pFrame->OnViewScrolled(0, 1, m_geo.m_nPosV);
     return true;
@@ -320,33 +324,22 @@ void CTimingWnd::ToggleBit(int x, int y)
 
 QMenu* CTimingWnd::CreateContextMenu()
 {
-    auto* menu = new QMenu(this);
-    AddMenuItem(menu, "&BkColor...", ID_BKCOLOR);
-    AddMenuItem(menu, "&Grid", ID_GRID, m_bGrid);
-    AddMenuItem(menu, "Zoom &In", ID_ZOOM_IN);
-    AddMenuItem(menu, "Zoom &Out", ID_ZOOM_OUT);
-    return menu;
+    return CreateMenu({{"&BkColor...", ID_BKCOLOR}, {"&Grid", ID_GRID, m_bGrid}, {"Zoom &In", ID_ZOOM_IN},
+                       {"Zoom &Out", ID_ZOOM_OUT}});
 }
 
 
 void CTimingWnd::OnCommand(int id)
 {
-    switch (id) {
-    case ID_BKCOLOR:
-        ChooseBackColor();
-        break;
-    case ID_GRID:
+    if (id == ID_GRID) {
         m_bGrid = !m_bGrid;
         viewport()->update();
-        break;
-    case ID_ZOOM_IN:
+    } else if (id == ID_ZOOM_IN) {
         ZoomIn();
-        break;
-    case ID_ZOOM_OUT:
+    } else if (id == ID_ZOOM_OUT) {
         ZoomOut();
-        break;
-    default:
-        break;
+    } else {
+        CDrawWnd::OnCommand(id);
     }
 }
 

@@ -67,6 +67,9 @@ private:
     // Copies the geometry into the base fields the frame reads.
     void Publish();
     void UpdateScrollBars();
+    // Moves one axis to pos (clamped): true when the view moved.
+    bool Move(bool horizontal, int pos, int* pOut);
+    void AfterTimeStep();
     void ShiftSelection(int dx, int dy);
     ViewRect Band() const;
     void ToggleBit(int x, int y);
