@@ -1,5 +1,7 @@
 #include "support/ProgramRun.h"
 
+#include "platform/CFileDescriptor.h"
+#include "support/OrdinaryUser.h"
 #include "support/SignalFileFixtures.h"
 
 #include <fcntl.h>
@@ -77,14 +79,15 @@ CProgramRun RunProgram(const std::string& program, const std::vector<std::string
 
 std::string RunInChild(const std::function<std::string()>& body, unsigned seconds, bool ordinaryUser)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
+    int ends[2];
+    if (pipe(ends) != 0)
         return "no pipe";
+    CFileDescriptor readEnd(ends[0]), writeEnd(ends[1]);
     const pid_t pid = fork();
     if (pid < 0)
         return "no child";
     if (pid == 0) {
-        close(pipeFds[0]);
+        readEnd.Reset();
         alarm(seconds);
 #ifndef __SANITIZE_ADDRESS__
         // A reader that grows without bound stops at 2 GB (the sanitizers
@@ -92,25 +95,23 @@ std::string RunInChild(const std::function<std::string()>& body, unsigned second
         const rlimit limit{rlim_t(2) << 30, rlim_t(2) << 30};
         setrlimit(RLIMIT_AS, &limit);
 #endif
-        if (ordinaryUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(3);
-        const std::string problem = body();
-        if (!problem.empty() && write(pipeFds[1], problem.data(), problem.size()) < 0)
-            _exit(2);
-        _exit(problem.empty() ? 0 : 1);
+        const bool asked = !ordinaryUser || geteuid() != 0 || (setgid(kOrdinaryId) == 0 && setuid(kOrdinaryId) == 0);
+        const std::string problem = asked ? body() : "not an ordinary user";
+        const bool sent = write(writeEnd.Get(), problem.data(), problem.size()) == ssize_t(problem.size());
+        _exit(sent ? 0 : 1);
     }
-    close(pipeFds[1]);
+    writeEnd.Reset();
     std::string problem;
-    char buf[256];
-    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;)
+    char buf[512];
+    for (ssize_t n; (n = read(readEnd.Get(), buf, sizeof buf)) > 0;)
         problem.append(buf, static_cast<size_t>(n));
-    close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFSIGNALED(status))
-        return "ended by signal " + std::to_string(WTERMSIG(status)) + (WTERMSIG(status) == SIGALRM ? " (time limit)" : "");
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && problem.empty())
-        return "exit status " + std::to_string(WEXITSTATUS(status));
+        return problem + "ended by signal " + std::to_string(WTERMSIG(status))
+            + (WTERMSIG(status) == SIGALRM ? " (time limit)" : "");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return problem + " (the check did not finish)";
     return problem;
 }
 

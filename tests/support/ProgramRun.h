@@ -29,9 +29,9 @@ CProgramRun RunProgram(const std::string& program, const std::vector<std::string
 
 // Runs body in a forked child that is killed after the given seconds, so a
 // call that blocks or eats memory fails the test instead of hanging the run;
-// as an ordinary user when asked and this process is the super-user (whom
-// permissions do not bind). Returns what body returned (empty: all well), or
-// what ended the child.
+// as user and group kOrdinaryId (OrdinaryUser.h) when asked and this process
+// is the super-user, whom permissions do not bind. Returns what body returned
+// (empty: all well), or what ended the child.
 std::string RunInChild(const std::function<std::string()>& body, unsigned seconds, bool ordinaryUser = false);
 
 } // namespace varnel::test
