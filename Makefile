@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test asan bench fuzz clean
+.PHONY: all deps build run test asan bench fuzz format format-check clean
 
 all: build
 
@@ -39,8 +39,16 @@ fuzz: deps
 	  $$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -print_final_stats=1 $(BUILD)-fuzz/corpus/$$(basename $$t) fuzz/seeds/$$(basename $$t) || exit 1; \
 	done
 
+# Formats every tracked C++ file in the house style (.clang-format), or only
+# checks that they are (CI).
+CXX_FILES = $(shell git ls-files '*.cpp' '*.h')
+format:
+	clang-format -i $(CXX_FILES)
+format-check: deps
+	clang-format --dry-run -Werror $(CXX_FILES)
+
 bench: build
-	for b in $(BUILD)/bench/*; do $$b; done
+	for b in $(BUILD)/bench/bench_*; do $$b; done
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
