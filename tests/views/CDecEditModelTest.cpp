@@ -33,7 +33,7 @@ TEST(CDecEditModelTest, TypingRules)
         {"minus replacing a selection from the start", false, "55", 0, 2, '-', true, "-", 1},
         {"minus elsewhere refused", false, "5", 1, 1, '-', false, "5", 1},
         {"at the limit the caret's character is typed over", false, "1234567890", 3, 3, '0', true, "1230567890", 4},
-        {"at the limit a selection is replaced", false, "1234567890", 3, 6, '0', true, "1230890", 4},
+        {"at the limit a selection is replaced", false, "1234567890", 3, 6, '0', true, "12307890", 4},
         {"caret at the limit refused", false, "1234567890", 10, 10, '1', false, "1234567890", 10},
         {"hex limit is 8", true, "ABCDEF01", 8, 8, '1', false, "ABCDEF01", 8},
         {"hex overtype at 8", true, "ABCDEF01", 0, 0, 'f', true, "FBCDEF01", 1},

@@ -20,6 +20,8 @@ struct DecEditFixture : ::testing::Test {
         other = new QLineEdit(&window);
         other->move(0, 20);
         window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         edit->setFocus();
     }
     void Type(const char* keys) { QTest::keyClicks(edit, QString::fromLatin1(keys)); }
