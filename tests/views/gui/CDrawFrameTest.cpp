@@ -192,3 +192,29 @@ TEST(CDrawFrame, SelectionAndEditsReachThePane)
     ASSERT_EQ(save.count(), 1);
     EXPECT_EQ(save[0][0].toInt(), -1);
 }
+
+// No pods, an empty source, a pod of width 14, a zero-length pod and a pod
+// whose data is not ready: each frame paints (bars and views) without a crash.
+TEST(CDrawFrame, BadPodsPaintWithoutCrashing)
+{
+    test::CVectorPods empty;
+    test::CVectorPods odd;
+    odd.AddPod(14, 100, -3);
+    odd.AddPod(8, 0);
+    odd.AddPod(8, 50);
+    odd.AddHole(2, 0, 50);
+    for (IPodSource* pods : {static_cast<IPodSource*>(nullptr), static_cast<IPodSource*>(&empty),
+                             static_cast<IPodSource*>(&odd)}) {
+        CDrawFrame frame;
+        frame.SetPods(pods);
+        frame.resize(300, 200);
+        frame.RebuildChannels();
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        for (int type : {0, 1, 2}) {
+            frame.SetViewType(type);
+            EXPECT_FALSE(frame.grab().isNull());
+        }
+        EXPECT_EQ(frame.GetVisibleChannel(0), pods == &odd ? 0 : -1);
+    }
+}
