@@ -15,6 +15,9 @@
 #include "views/CPanePanel.h"
 #include "views/IPaneHost.h"
 #include "views/gui/CDecEdit.h"
+#include "views/gui/CDrawFrame.h"
+#include "views/gui/CDrawWnd.h"
+#include "views/gui/CTimingWnd.h"
 #include "views/gui/CHexEdit.h"
 #include "views/gui/CPictures.h"
 #include "views/gui/CPodSelectDlg.h"
@@ -73,6 +76,7 @@ CPaneDlg::CPaneDlg(IPaneHost& host, const CPaneModes& modes, QWidget* parent)
     BuildControls();
     InitControls();
     ConnectControls();
+    ConnectFrame();
     WatchEvents(*this);
 }
 
@@ -114,18 +118,18 @@ void CPaneDlg::InitControls()
     // The frame takes the place of the placeholder below the panel.
     QWidget* placeholder = Control(IDC_FRAME);
     m_nPanelTop = m_nFrameTop = placeholder->y();
-    m_pFrame = new QWidget(this);
+    m_pFrame = new CDrawFrame(this);
     m_pFrame->setObjectName(QStringLiteral("frame"));
-    m_pFrame->setFocusPolicy(Qt::StrongFocus);
-    m_pFrame->setAutoFillBackground(true);
-    m_pFrame->setPalette(QPalette(QColor(0, 0, 0)));
+    m_pFrame->setProperty("controlId", static_cast<int>(IDC_FRAME));
+    m_pFrame->SetPods(&m_source.Pods());
+    m_pFrame->SetHost(&m_host);
     resize(minimumSize());
     PlaceTitleButtons();
     PlaceFrame();
+    m_pFrame->SetViewType(m_nDrawMode);
+    FitLabel(1039);
 
-    QFont fixed(QStringLiteral("DejaVu Sans Mono"));
-    fixed.setStyleHint(QFont::Monospace);
-    fixed.setPixelSize(12);
+    const QFont fixed = m_pFrame->GetViewFont();
     Get<QComboBox>(IDC_LIST_FORMAT)->setCurrentIndex(m_nListMode);
     Get<QComboBox>(IDC_OPERATION)->setCurrentIndex(m_nOpcode);
     // A stored Analog mode (2) has no combo item but still shows the analog
@@ -166,7 +170,42 @@ void CPaneDlg::ConnectControls()
     connect(Get<QAbstractButton>(IDC_SIZE), &QAbstractButton::clicked, this, &CPaneDlg::OnSize);
     connect(Get<QAbstractButton>(IDC_CLOSE), &QAbstractButton::clicked, this, [this] { m_host.TogglePane(this); });
     connect(m_pEditFrom, &CDecEdit::FocusLost, this, &CPaneDlg::OnRangeFieldLeft);
+    const std::pair<int, void (CDrawWnd::*)()> steps[] = {
+        {IDC_TIME_DEC, &CDrawWnd::TimeDec}, {IDC_TIME_INC, &CDrawWnd::TimeInc},
+        {IDC_VOLT_DEC, &CDrawWnd::VoltDec}, {IDC_VOLT_INC, &CDrawWnd::VoltInc}};
+    for (const auto& [id, step] : steps) {
+        connect(Get<QAbstractButton>(id), &QAbstractButton::clicked, this, [this, step = step] {
+            if (CDrawWnd* view = m_pFrame->GetCurrentView())
+                (view->*step)();
+        });
+    }
     connect(m_pEditTo, &CDecEdit::FocusLost, this, &CPaneDlg::OnRangeFieldLeft);
+}
+
+void CPaneDlg::ConnectFrame()
+{
+    connect(m_pFrame, &CDrawFrame::MaximizeToggled, this, &CPaneDlg::SetPanelHidden);
+    connect(m_pFrame, &CDrawFrame::SelectionReported, this, &CPaneDlg::ReportSelection);
+    connect(m_pFrame, &CDrawFrame::Modified, this, &CPaneDlg::MarkModified);
+    connect(m_pFrame, &CDrawFrame::SavePodRequested, this, &CPaneDlg::SavePod);
+}
+
+void CPaneDlg::FitLabel(int id)
+{
+    // A label wider in this font than its template place gets a smaller
+    // size of the same font rather than being cut off.
+    auto* label = Get<QLabel>(id);
+    QFont font = label->font();
+    while (label->fontMetrics().horizontalAdvance(label->text()) > label->width() && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        label->setFont(font);
+    }
+}
+
+void CPaneDlg::RedrawView(bool bRecalc)
+{
+    if (CDrawWnd* view = m_pFrame->GetCurrentView())
+        view->Redraw(bRecalc);
 }
 
 void CPaneDlg::WatchEvents(QWidget& root)
@@ -183,9 +222,16 @@ void CPaneDlg::SetCaption(const QString& text)
     update(0, 0, width(), kHiddenPanelTop);
 }
 
+void CPaneDlg::SetSibling(CPaneDlg* pSibling)
+{
+    m_pSibling = pSibling;
+    m_pFrame->SetPartner(pSibling ? pSibling->Frame() : nullptr);
+}
+
 void CPaneDlg::Attach(CBoard* pFirst, bool bRecords)
 {
     m_source.Attach(pFirst, bRecords);
+    m_pFrame->SetPods(&m_source.Pods());
     if (bRecords)
         Get<QLabel>(IDC_PATTERN_CAPTION)->setText(Text(IDS_RECORDS));
     for (int id = IDC_PATTERN_CAPTION; id <= IDC_PATTERN_COUNT; ++id)
@@ -214,6 +260,7 @@ void CPaneDlg::ForceStateMode()
     auto* time = Get<QComboBox>(IDC_TIME_MODE);
     time->setCurrentIndex(CPanePanel::TIME_STATE);
     time->setEnabled(false);
+    m_pFrame->GetTimingView()->SetStateMode(m_nTimeMode);
 }
 
 void CPaneDlg::RefreshPatternInfo()
@@ -225,6 +272,7 @@ void CPaneDlg::RefreshPatternInfo()
     spin->setRange(1, std::max(1, count));
     spin->setValue(m_source.GetPattern() + 1);
     spin->setEnabled(count > 1);
+    m_pFrame->RebuildChannels();
 }
 
 void CPaneDlg::SetActive(bool bActive)
@@ -235,6 +283,8 @@ void CPaneDlg::SetActive(bool bActive)
 
 bool CPaneDlg::TakeModified()
 {
+    m_pFrame->GetTimingView()->m_bModified = false;
+    m_pFrame->GetListView()->m_bModified = false;
     return m_source.TakeModified();
 }
 
@@ -333,6 +383,7 @@ void CPaneDlg::OnDrawModeChanged(int index)
     if (index == m_nDrawMode)
         return;
     m_nDrawMode = index;
+    m_pFrame->SetViewType(index);
     ShowModeControls(!m_bPanelHidden);
 }
 
@@ -351,11 +402,13 @@ void CPaneDlg::ShowModeControls(bool bShow)
 void CPaneDlg::OnTimeModeChanged(int index)
 {
     m_nTimeMode = index;
+    m_pFrame->GetTimingView()->SetStateMode(index);
 }
 
 void CPaneDlg::OnPatternChanged(int value)
 {
-    m_source.SelectPattern(value - 1);
+    if (m_source.SelectPattern(value - 1))
+        RedrawView(true);
 }
 
 void CPaneDlg::OnApply()
@@ -365,6 +418,8 @@ void CPaneDlg::OnApply()
     const auto operands = m_pEditMask->GetOperands();
     emit OperationApplied(m_pEditFrom->GetNumber(), m_pEditTo->GetNumber(), m_nOpcode,
                           std::vector<uint32_t>(operands.begin(), operands.end()));
+    if (m_pFrame->GetCurrentView() != m_pFrame->GetListView())
+        RedrawView(false);
 }
 
 void CPaneDlg::OnRangeFieldLeft()

@@ -16,6 +16,7 @@ namespace varnel {
 
 class CBoard;
 class CDecEdit;
+class CDrawFrame;
 class CHexEdit;
 class IPaneHost;
 
@@ -51,7 +52,8 @@ public:
     // --- for the controller -------------------------------------------------
     void SetCaption(const QString& text);
     QString GetCaption() const { return m_strTitle; }
-    void SetSibling(CPaneDlg* pSibling) { m_pSibling = pSibling; }
+    // Remembers the other pane; its frame becomes this frame's partner.
+    void SetSibling(CPaneDlg* pSibling);
     // Shows the board chain from pFirst, or (null) the pane's own Counter pattern.
     void Attach(CBoard* pFirst, bool bRecords);
     // The pods' data or pattern count changed.
@@ -91,7 +93,7 @@ public:
     void ReportSelection(int kind, int row);
 
     QWidget* Control(int id) const { return m_builder.Control(id); }
-    QWidget* Frame() const { return m_pFrame; }
+    CDrawFrame* Frame() const { return m_pFrame; }
 
 signals:
     // Apply: the operation, the selected range and the mask operands, for
@@ -113,6 +115,9 @@ private:
     void InitControls();
     void WatchEvents(QWidget& root);
     void ConnectControls();
+    void ConnectFrame();
+    void RedrawView(bool bRecalc);
+    void FitLabel(int id);
     QToolButton* MakePictureButton(QWidget& host);
     void OnDrawModeChanged(int index);
     void OnTimeModeChanged(int index);
@@ -137,7 +142,7 @@ private:
     CDecEdit* m_pEditFrom = nullptr;
     CDecEdit* m_pEditTo = nullptr;
     CHexEdit* m_pEditMask = nullptr;
-    QPointer<QWidget> m_pFrame;
+    QPointer<CDrawFrame> m_pFrame;
     CPaneDlg* m_pSibling = nullptr;
     int m_nPanelTop = 0;
     int m_nFrameTop = 0;

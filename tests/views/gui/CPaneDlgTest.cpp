@@ -15,6 +15,7 @@
 #include "support/CTestPaneHost.h"
 #include "views/CHexEditModel.h"
 #include "views/gui/CDecEdit.h"
+#include "views/gui/CDrawFrame.h"
 #include "views/gui/CHexEdit.h"
 #include "views/gui/CPaneDlg.h"
 #include "views/gui/CPictures.h"
@@ -129,6 +130,8 @@ TEST_F(PaneFixture, BoardlessPaneShowsItsOwnCounter)
     EXPECT_EQ(pods.GetLength(0), 2048);
     EXPECT_EQ(pods.GetSample(0, 1000), 1000u);
     EXPECT_EQ(pane->GetDataWidth(), 32);
+    EXPECT_EQ(pane->Frame()->GetChannelCount(), 32);   // the frame shows the pod
+    EXPECT_EQ(pane->Frame()->GetPods(), &pane->Source().Pods());
     auto* time = Get<QComboBox>(1036);
     EXPECT_EQ(time->currentIndex(), 1);
     EXPECT_FALSE(time->isEnabled());
@@ -185,11 +188,13 @@ TEST_F(PaneFixture, DrawModeSwitchingWithoutBoards)
     pane->Attach(nullptr, false);
     Choose(1035, 1);
     EXPECT_EQ(pane->GetDrawMode(), 1);
+    EXPECT_EQ(pane->Frame()->GetViewType(), 1);
     EXPECT_FALSE(Ctl(1050)->isHidden());
     EXPECT_TRUE(Ctl(1051)->isHidden());
     EXPECT_TRUE(Ctl(1052)->isHidden());
     EXPECT_FALSE(Ctl(1036)->isEnabled());
     Choose(1035, 0);
+    EXPECT_EQ(pane->Frame()->GetViewType(), 0);
     EXPECT_TRUE(Ctl(1050)->isHidden());
     EXPECT_FALSE(Ctl(1051)->isHidden());
     EXPECT_FALSE(Ctl(1036)->isEnabled());
@@ -240,7 +245,8 @@ TEST_F(PaneFixture, EnterAppliesEscapeKeepsThePane)
     ASSERT_EQ(applied.count(), 1);
     EXPECT_EQ(applied[0][2].toInt(), 3);
     EXPECT_EQ(applied[0][3].value<std::vector<uint32_t>>(), std::vector<uint32_t>{3});
-    EXPECT_TRUE(pane->Frame()->hasFocus());
+    // Apply hands the focus to the frame, which passes it on to its view.
+    EXPECT_TRUE(pane->Frame()->isAncestorOf(QApplication::focusWidget()));
 }
 
 // F2 to F12 and Ctrl or Shift combinations reach the main window's
@@ -338,6 +344,12 @@ TEST_F(PaneFixture, PanelHiding)
     for (int id : {1035, 1036, 1037, 1038, 1044, 1045, 1046, 1049, 1051, 1052})
         EXPECT_FALSE(Ctl(id)->isHidden()) << id;
     EXPECT_TRUE(Ctl(1050)->isHidden());
+    // The frame's maximise (its double-click or size button) asks for the same.
+    pane->Frame()->ToggleMaximized();
+    EXPECT_TRUE(pane->IsPanelHidden());
+    EXPECT_EQ(pane->Frame()->y(), 20);
+    pane->Frame()->ToggleMaximized();
+    EXPECT_FALSE(pane->IsPanelHidden());
 }
 
 // The list view's selection reaches the From and To fields.
