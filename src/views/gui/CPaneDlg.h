@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gui/CDialogBuilder.h"
+#include "views/gui/CDrawFrame.h"
 #include "views/CPaneSource.h"
 
 class QComboBox;
@@ -16,7 +17,6 @@ namespace varnel {
 
 class CBoard;
 class CDecEdit;
-class CDrawFrame;
 class CHexEdit;
 class IPaneHost;
 
