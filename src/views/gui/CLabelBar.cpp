@@ -1,0 +1,391 @@
+#include "views/gui/CLabelBar.h"
+
+#include "data/IPodSource.h"
+#include "views/CChannelTable.h"
+#include "views/CLabelRules.h"
+#include "views/CLocationText.h"
+#include "views/gui/CColorChooser.h"
+#include "views/gui/CDrawFrame.h"
+#include "views/gui/CDrawWnd.h"
+#include "views/gui/CLabelEdit.h"
+#include "views/gui/CPictures.h"
+#include "views/gui/CSizeBar.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <optional>
+#include <QPainter>
+
+namespace varnel {
+
+namespace {
+
+constexpr int kLabelRight = 73;      // labels take the bar's width less its edge
+constexpr int kGoToWidth = 72;
+constexpr int kTriggerArea = 65;     // the trigger picture's row is covered this wide
+
+QColor ToQColor(ViewColor c)
+{
+    return QColor::fromRgb(c);
+}
+
+} // namespace
+
+CLabelBar::CLabelBar(CDrawFrame* frame) : CDrawBar(frame)
+{
+    setObjectName(QStringLiteral("labelBar"));
+    m_nListUnit = m_cyChar;
+}
+
+void CLabelBar::SetValue(int kind, int value, bool bRepaint)
+{
+    if (GetEditor()) {
+        CloseEditor(true);
+        // In list mode the committed Go to position wins over the reported one.
+        if (m_nMode == 1)
+            return;
+    }
+    if (m_nMode == 0 && kind == 0)
+        m_rcLabel.translate(0, (m_nFirstRow - value) * m_nRowHeight);
+    if (kind == 0)
+        m_nFirstRow = value;
+    else if (kind == 1)
+        m_nListFirst = value;
+    CDrawBar::SetValue(kind, value, bRepaint);
+}
+
+void CLabelBar::SetUnits(int unitPixels, int visibleUnits, int viewType)
+{
+    if (viewType == 0) {
+        m_nRowHeight = std::max(1, unitPixels);
+        m_nRows = visibleUnits;
+        CloseEditor(true);
+        m_nSelected = -1;
+    } else if (viewType == 1) {
+        m_nListUnit = std::max(1, unitPixels);
+        m_nListRows = visibleUnits;
+    }
+    CDrawBar::SetUnits(unitPixels, visibleUnits, viewType);
+}
+
+void CLabelBar::OnChannelsRebuilt()
+{
+    CloseEditor(false);
+    m_nSelected = -1;
+    m_bDragging = false;
+    m_bReordered = false;
+    const CChannelTable& table = m_pFrame->GetChannelTable();
+    m_bSomeHidden = table.GetVisibleChannelCount() < table.GetChannelCount();
+    update();
+}
+
+int CLabelBar::HitTest(QPoint pt) const
+{
+    if (pt.y() < 0)
+        return -1;
+    const int row = pt.y() / m_nRowHeight;
+    if (row >= m_nRows)
+        return -1;
+    return m_pFrame->GetVisibleChannel(row + m_nFirstRow);
+}
+
+bool CLabelBar::SelectAt(QPoint pt)
+{
+    const int index = HitTest(pt);
+    if (index >= 0) {
+        const int row = pt.y() / m_nRowHeight;
+        const int c = row * m_nRowHeight + m_nRowHeight / 2;
+        m_rcLabel = QRect(QPoint(0, c - m_cyChar / 2 - 1), QPoint(kLabelRight - 1, c + m_cyChar / 2));
+    }
+    if (index != m_nSelected) {
+        m_nSelected = index;
+        update();
+    }
+    return index >= 0;
+}
+
+int CLabelBar::VisibleRank(int index) const
+{
+    const CChannelTable& table = m_pFrame->GetChannelTable();
+    int rank = 0;
+    for (int i = 0; i < index && i < table.GetChannelCount(); ++i)
+        rank += table.GetChannel(i)->bHidden ? 0 : 1;
+    return rank;
+}
+
+void CLabelBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    PaintBackground(p);
+    p.setFont(m_font);
+    if (m_nMode == 0)
+        PaintTiming(p);
+    else if (m_nMode == 1)
+        PaintList(p);
+}
+
+void CLabelBar::PaintTiming(QPainter& p)
+{
+    const CChannelTable& table = m_pFrame->GetChannelTable();
+    if (m_nSelected >= 0 && !m_bDragging)
+        p.fillRect(m_rcLabel, ToQColor(m_crSelBack));
+    for (int i = 0; i < m_nRows; ++i) {
+        const int index = table.GetVisibleChannel(i + m_nFirstRow);
+        const ChannelInfo* info = table.GetChannel(index);
+        if (!info)
+            break;
+        const int y = i * m_nRowHeight + m_nRowHeight / 2 - m_cyChar / 2;
+        const bool bSelected = index == m_nSelected && !m_bDragging;
+        p.setPen(bSelected ? Qt::white : ToQColor(info->crColor));
+        p.drawText(QRect(bSelected ? m_rcLabel.left() : 0, bSelected ? m_rcLabel.top() + 1 : y, kLabelRight,
+                         m_cyChar),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromLatin1(info->szLabel));
+    }
+    if (m_bDragging) {
+        // The label follows the mouse as a dotted outline.
+        p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        p.drawRect(m_rcLabel.adjusted(0, 0, -1, -1));
+    }
+}
+
+void CLabelBar::PaintList(QPainter& p)
+{
+    p.setPen(ToQColor(m_crText));
+    for (int n = 0; n < m_nListRows; ++n) {
+        const long long location = static_cast<long long>(m_nListFirst) + n;
+        if (location > 0x7fffffffLL)
+            break;
+        p.drawText(QRect(0, n * m_nListUnit, width(), m_nListUnit), Qt::AlignLeft | Qt::AlignTop,
+                   QString::fromStdString(CLocationText::Line(static_cast<int>(location), m_bHex)));
+    }
+    const IPodSource* pods = m_pFrame->GetPods();
+    bool bPretrigger = false;
+    for (int pod = 0; pods && pod < pods->GetPodCount(); ++pod)
+        bPretrigger = bPretrigger || pods->GetFirstIndex(pod) < 0;
+    if (const auto top = CLocationText::TriggerRowTop(m_nListFirst, m_nListUnit, bPretrigger)) {
+        if (*top < height()) {
+            p.fillRect(QRect(0, *top, kTriggerArea, m_nListUnit), ToQColor(m_crBack));
+            p.drawPixmap(0, *top, CPictures::Pixmap(CPictures::TRIGGER_ROW, devicePixelRatioF()));
+        }
+    }
+}
+
+void CLabelBar::mousePressEvent(QMouseEvent* event)
+{
+    CloseEditor(true);
+    CDrawBar::mousePressEvent(event);
+    if (m_nMode != 0 || event->button() != Qt::LeftButton)
+        return;
+    if (SelectAt(event->position().toPoint())) {
+        m_bDragging = true;
+        m_ptDown = m_ptLast = event->position().toPoint();
+        m_rcDragStart = m_rcLabel;
+        grabMouse();
+        update();
+    }
+}
+
+void CLabelBar::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_bDragging)
+        return;
+    const QPoint pt = event->position().toPoint();
+    m_rcLabel.translate(0, pt.y() - m_ptLast.y());
+    m_ptLast = pt;
+    update();
+}
+
+void CLabelBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_bDragging || event->button() != Qt::LeftButton)
+        return;
+    m_bDragging = false;
+    releaseMouse();
+    m_rcLabel = m_rcDragStart;
+    const int d = (event->position().toPoint().y() - m_ptDown.y()) / m_nRowHeight;
+    if (d != 0 && m_nSelected >= 0) {
+        CChannelTable& table = m_pFrame->GetChannelTable();
+        const int before = VisibleRank(m_nSelected);
+        m_nSelected = table.MoveByVisible(m_nSelected, d);
+        m_rcLabel.translate(0, (VisibleRank(m_nSelected) - before) * m_nRowHeight);
+        m_bReordered = true;
+        RedrawView(false);
+    }
+    update();
+}
+
+void CLabelBar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (m_nMode == 0 && event->button() == Qt::LeftButton && SelectAt(event->position().toPoint()))
+        Hide();
+}
+
+void CLabelBar::AddItem(QMenu& menu, int id, const char* text)
+{
+    QAction* action = menu.addAction(QString::fromLatin1(text));
+    action->setData(id);
+    action->setEnabled(IsCommandEnabled(id));
+    action->setCheckable(id == ID_DECIMAL || id == ID_HEXADECIMAL);
+    action->setChecked(IsCommandChecked(id));
+}
+
+void CLabelBar::contextMenuEvent(QContextMenuEvent* event)
+{
+    CloseEditor(true);
+    QMenu menu(this);
+    if (m_nMode == 0) {
+        if (!SelectAt(event->pos()))
+            return;
+        menu.setObjectName(QStringLiteral("menu135"));
+        AddItem(menu, ID_RENAME, "&Rename");
+        AddItem(menu, ID_COLOR, "&Color...");
+        AddItem(menu, ID_HIDE, "&Hide");
+        AddItem(menu, ID_SHOWALL, "&Show All");
+        AddItem(menu, ID_REORDERALL, "Re&order All");
+    } else if (m_nMode == 1) {
+        menu.setObjectName(QStringLiteral("menu137"));
+        AddItem(menu, ID_DECIMAL, "Decimal");
+        AddItem(menu, ID_HEXADECIMAL, "Hexadecimal");
+        AddItem(menu, ID_GOTO, "Go to...");
+    } else {
+        // The analog view's trace menu: its items do nothing yet.
+        menu.setObjectName(QStringLiteral("menu138"));
+        for (const char* text : {"Zero line", "Trigger line", "Move...", "Color"})
+            menu.addAction(QString::fromLatin1(text));
+    }
+    if (QAction* chosen = menu.exec(event->globalPos()); chosen && chosen->data().isValid())
+        OnCommand(chosen->data().toInt());
+}
+
+bool CLabelBar::IsCommandEnabled(int id) const
+{
+    switch (id) {
+    case ID_RENAME:
+    case ID_COLOR:
+    case ID_HIDE:
+        return m_nMode == 0 && m_nSelected >= 0;
+    case ID_SHOWALL:
+        return m_nMode == 0 && m_bSomeHidden;
+    case ID_REORDERALL:
+        return m_nMode == 0 && m_bReordered;
+    case ID_DECIMAL:
+    case ID_HEXADECIMAL:
+    case ID_GOTO:
+        return m_nMode == 1;
+    default:
+        return false;
+    }
+}
+
+bool CLabelBar::IsCommandChecked(int id) const
+{
+    return (id == ID_DECIMAL && !m_bHex) || (id == ID_HEXADECIMAL && m_bHex);
+}
+
+bool CLabelBar::OnCommand(int id)
+{
+    if (!IsCommandEnabled(id))
+        return id >= ID_RENAME && id <= ID_GOTO;
+    switch (id) {
+    case ID_RENAME: Rename(); break;
+    case ID_COLOR: ChooseColor(); break;
+    case ID_HIDE: Hide(); break;
+    case ID_SHOWALL: ShowAll(); break;
+    case ID_REORDERALL: ReorderAll(); break;
+    case ID_DECIMAL: SetHex(false); break;
+    case ID_HEXADECIMAL: SetHex(true); break;
+    case ID_GOTO: GoTo(); break;
+    default: return false;
+    }
+    return true;
+}
+
+void CLabelBar::Rename()
+{
+    const ChannelInfo* info = m_pFrame->GetChannelTable().GetChannel(m_nSelected);
+    if (!info)
+        return;
+    update();
+    const QString label = QString::fromLatin1(info->szLabel);
+    const int protect = CLabelRules::ProtectedLength(info->szLabel);
+    OpenEditor(m_rcLabel, label, protect, protect);
+}
+
+void CLabelBar::ChooseColor()
+{
+    const ChannelInfo* info = m_pFrame->GetChannelTable().GetChannel(m_nSelected);
+    if (!info)
+        return;
+    const std::optional<ViewColor> chosen = CColorChooser::Ask(this, info->crColor);
+    // The selection may have gone while the chooser was open.
+    ChannelInfo* target = m_pFrame->GetChannelTable().GetChannel(m_nSelected);
+    if (!chosen || !target)
+        return;
+    target->crColor = *chosen;
+    update();
+    RedrawView(false);
+}
+
+void CLabelBar::Hide()
+{
+    if (m_nSelected < 0)
+        return;
+    m_pFrame->GetChannelTable().SetHidden(m_nSelected, true);
+    m_nSelected = -1;
+    m_bSomeHidden = true;
+    update();
+    RedrawView(true);
+}
+
+void CLabelBar::ShowAll()
+{
+    m_pFrame->GetChannelTable().ShowAll();
+    m_bSomeHidden = false;
+    update();
+    RedrawView(true);
+}
+
+void CLabelBar::ReorderAll()
+{
+    m_pFrame->GetChannelTable().ReorderAll();
+    m_nSelected = -1;
+    m_bReordered = false;
+    update();
+    RedrawView(false);
+}
+
+void CLabelBar::SetHex(bool bHex)
+{
+    if (bHex == m_bHex)
+        return;
+    m_bHex = bHex;
+    update();
+    m_pFrame->GetSizeBar()->SetRadix(bHex);
+}
+
+void CLabelBar::GoTo()
+{
+    const QString text = QString::fromStdString(CLocationText::GoToText(m_nListFirst, m_bHex));
+    OpenEditor(QRect(0, 0, kGoToWidth, m_cyChar + 1), text, CLabelRules::NoProtect, 0);
+}
+
+void CLabelBar::Commit(const std::string& text)
+{
+    if (m_nMode == 0) {
+        if (m_nSelected >= 0)
+            m_pFrame->GetChannelTable().SetLabel(m_nSelected, text.c_str());
+        RedrawView(false);
+    } else if (m_nMode == 1) {
+        // A user move, so synchronised scrolling follows.
+        if (const auto row = CLocationText::ParseGoTo(text, m_bHex))
+            m_pFrame->GetListView()->SetPosV(*row);
+    }
+}
+
+void CLabelBar::RedrawView(bool bRecalc)
+{
+    if (CDrawWnd* view = m_pFrame->GetCurrentView())
+        view->Redraw(bRecalc);
+}
+
+} // namespace varnel
