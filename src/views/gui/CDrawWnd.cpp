@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include <cmath>
 #include <memory>
 
 namespace varnel {
@@ -131,6 +132,14 @@ void CDrawWnd::contextMenuEvent(QContextMenuEvent* event)
         OnCommand(chosen->data().toInt());
 }
 
+void CDrawWnd::FillPixels(QPainter& p, const std::vector<QRect>& rects, ViewColor color)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgb(color));
+    p.drawRects(rects.data(), static_cast<int>(rects.size()));
+    p.setBrush(Qt::NoBrush);
+}
+
 void CDrawWnd::SetScrollBar(Qt::Orientation o, int min, int max, int page, int pos)
 {
     QScrollBar* bar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
@@ -204,7 +213,8 @@ int CDrawWnd::GetPretrigger(int pod) const
 double CDrawWnd::GetSamplePeriodNs() const
 {
     const IPodSource* pods = GetPods();
-    return pods ? pods->GetSamplePeriod() * 1e9 : 0.0;
+    // Rounded to femtoseconds, so that 10 ns stays 10 and not 10.000000000000002.
+    return pods ? std::round(pods->GetSamplePeriod() * 1e15) / 1e6 : 0.0;
 }
 
 std::span<uint8_t> CDrawWnd::GetSamples(int pod, int index, int count) const

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -75,6 +76,10 @@ public:
     void RenderTo(QImage& image);
     // The last painted off-screen image.
     const QImage& GetBitmap() const { return m_bitmap; }
+
+    // Fills whole-pixel rectangles (dots, ticks) in one colour: unlike points
+    // and pen lines they cover the same pixels at every device pixel ratio.
+    static void FillPixels(QPainter& p, const std::vector<QRect>& rects, ViewColor color);
 
     // Data access through the frame.
     IPodSource* GetPods() const;

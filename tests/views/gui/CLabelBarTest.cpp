@@ -8,6 +8,7 @@
 
 #include "support/CFakePlatform.h"
 #include "support/CVectorPods.h"
+#include "support/ViewTestHelpers.h"
 #include "views/CChannelTable.h"
 #include "views/gui/CDrawFrame.h"
 #include "views/gui/CDrawWnd.h"
@@ -17,6 +18,7 @@
 #include "views/gui/CSizeBar.h"
 
 using namespace varnel;
+using test::HasColour;
 
 namespace {
 
@@ -67,16 +69,6 @@ struct Labels : testing::Test {
     }
     CLabelEdit* Editor() const { return bar->GetEditor(); }
 };
-
-// Whether any pixel of the image inside rc has colour c.
-bool HasColour(const QImage& image, const QRect& rc, QColor c)
-{
-    for (int y = rc.top(); y <= rc.bottom(); ++y)
-        for (int x = rc.left(); x <= rc.right(); ++x)
-            if (image.pixelColor(x, y) == c)
-                return true;
-    return false;
-}
 
 } // namespace
 

@@ -1,0 +1,131 @@
+// Full repaints of a 1920 x 1080 timing view with 32 channels at each
+// samples-per-cell step, from memory and from a mapped file of samples, and
+// the repaint after a one-cell scroll. Prints frames per second.
+//
+// The mapped file holds 16M samples (64 MB) by default; VARNEL_BENCH_FULL=1
+// makes it 256M samples (1 GB). It lives in the temporary folder only while
+// the benchmark runs.
+#include <benchmark/benchmark.h>
+
+#include "BenchPods.h"
+#include "support/CRecordingViewFrame.h"
+#include "views/gui/CTimingWnd.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <memory>
+#include <vector>
+
+using namespace varnel;
+
+namespace {
+
+constexpr int kMemorySamples = 4 * 1024 * 1024;
+
+struct ViewRig {
+    explicit ViewRig(uint32_t* data, int length) : pods(data, length, 1000), frame(&pods), view(&frame)
+    {
+        view.resize(1920 + 20, 1080 + 20);
+        view.show();
+        QApplication::processEvents();
+        view.resize(view.size() + (QSize(1920, 1080) - view.viewport()->size()));
+        QApplication::processEvents();
+        view.Recalc();
+        image = QImage(view.m_rcClient.size(), QImage::Format_RGB32);
+    }
+    void SetSamplesPerCell(int spc)
+    {
+        while (view.m_nSamplesPerCell > spc)
+            view.TimeInc();
+        while (view.m_nSamplesPerCell < spc)
+            view.TimeDec();
+    }
+    bench::CMemoryPods pods;
+    test::CRecordingViewFrame frame;
+    CTimingWnd view;
+    QImage image;
+};
+
+uint32_t* MemoryData()
+{
+    static std::vector<uint32_t> data = [] {
+        std::vector<uint32_t> d(kMemorySamples);
+        bench::FillPattern(d.data(), kMemorySamples);
+        return d;
+    }();
+    return data.data();
+}
+
+bench::CMappedSamples& Mapped()
+{
+    static bench::CMappedSamples file(bench::Full() ? (int64_t(256) << 20) : (int64_t(16) << 20));
+    return file;
+}
+
+int MappedLength()
+{
+    return bench::Full() ? (256 << 20) : (16 << 20);
+}
+
+void Repaint(benchmark::State& state, uint32_t* data, int length)
+{
+    if (!data) {
+        state.SkipWithError("no sample data");
+        return;
+    }
+    ViewRig rig(data, length);
+    rig.SetSamplesPerCell(static_cast<int>(state.range(0)));
+    // Jump across the data so that every frame reads other samples.
+    const int step = std::max(1, (rig.view.m_nMaxH - rig.view.m_nMinH) / 97);
+    int pos = rig.view.m_nMinH;
+    for (auto _ : state) {
+        rig.view.SetPosH(pos, &pos);
+        rig.view.RenderTo(rig.image);
+        pos += step;
+        if (pos > rig.view.m_nMaxH - rig.view.m_nPageH)
+            pos = rig.view.m_nMinH;
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_FullRepaintMemory(benchmark::State& state)
+{
+    Repaint(state, MemoryData(), kMemorySamples);
+}
+
+void BM_FullRepaintMappedFile(benchmark::State& state)
+{
+    Repaint(state, Mapped().Data(), MappedLength());
+}
+
+void BM_OneCellScrollRepaint(benchmark::State& state)
+{
+    ViewRig rig(MemoryData(), kMemorySamples);
+    rig.SetSamplesPerCell(static_cast<int>(state.range(0)));
+    int pos = 0;
+    for (auto _ : state) {
+        if (!rig.view.SetPosH(pos + 1))
+            rig.view.SetPosH(rig.view.m_nMinH);
+        pos = rig.view.GetPosition();
+        rig.view.RenderTo(rig.image);
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+#define SPC_STEPS Arg(1)->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_FullRepaintMemory)->SPC_STEPS;
+BENCHMARK(BM_FullRepaintMappedFile)->SPC_STEPS;
+BENCHMARK(BM_OneCellScrollRepaint)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

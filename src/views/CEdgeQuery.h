@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace varnel {
+
+class IPodSource;
+
+// A level change of one channel.
+struct CEdge {
+    int nSample = 0; // the first sample at the new level
+    bool bHigh = false;
+};
+
+// Answers which edges of one channel lie between two samples at a given
+// zoom, so that a view draws a line only where the level or the pixel
+// changes. Samples are read in contiguous runs; runs without data hold the
+// previous level.
+class CEdgeQuery {
+public:
+    // The level changes of bit `bit` of pod between samples a (inclusive)
+    // and b (exclusive), starting from the low level at a. Where several
+    // changes fall into one pixel (samplesPerPixel samples each, pixels
+    // counted from a) at most two are kept: the first, and a change back when
+    // the pixel ends at the level it began with, so a glitch stays visible.
+    // Returns one past the last sample of the pod inside [a, b) (a when there
+    // is none): the line ends there.
+    static int GetEdges(const IPodSource& pods, int pod, int bit, int a, int b, double samplesPerPixel,
+                        std::vector<CEdge>& edges);
+};
+
+} // namespace varnel

@@ -1,0 +1,243 @@
+#include "views/CTimingGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace varnel {
+
+namespace {
+
+// Reduces t (nanoseconds) by thousands; returns the unit level, 4 for
+// nanoseconds down to 1 for seconds, below 1 when no unit fits.
+int ReduceTime(double& t)
+{
+    int level = 4;
+    while (t >= 1000.0) {
+        t *= 0.001;
+        --level;
+    }
+    return level;
+}
+
+const char* UnitName(int level)
+{
+    static const char* const kUnits[] = {"S", "mS", "uS", "nS"};
+    return kUnits[level - 1];
+}
+
+// v = m x p with m in [1, 10) and p a power of ten.
+void Normalise(double v, double& m, double& p)
+{
+    m = v;
+    p = 1.0;
+    while (m >= 10.0) {
+        m *= 0.1;
+        p *= 10.0;
+    }
+    while (m < 1.0) {
+        m *= 10.0;
+        p *= 0.1;
+    }
+}
+
+} // namespace
+
+int CTimingGeometry::SampleX(long long o) const
+{
+    return static_cast<int>(static_cast<double>(o) * PixelsPerSample());
+}
+
+CTimingGeometry::Moves CTimingGeometry::Recalc(int clientWidth, int clientHeight, const TimingExtent& extent)
+{
+    Moves moves;
+    m_nPageH = std::max(0, clientWidth) / m_nCellWidth;
+    m_nPageV = std::max(0, clientHeight) / m_nRowHeight;
+    m_nMinH = -(std::max(0, extent.nPretrigger) / m_nSamplesPerCell);
+    m_nMaxH = std::max(0, extent.nEnd) / m_nSamplesPerCell;
+    m_nMinV = 0;
+    m_nMaxV = std::max(0, extent.nRows);
+
+    const int oldH = m_nPosH;
+    if (m_nMaxH - m_nMinH < m_nPageH) {
+        m_nPageH = m_nMaxH - m_nMinH;
+        m_nPosH = m_nMinH;
+    } else {
+        m_nPosH = ClampPosH(m_nPosH);
+    }
+    moves.bPosH = m_nPosH != oldH;
+
+    const int oldV = m_nPosV;
+    if (m_nMaxV - m_nMinV < m_nPageV) {
+        m_nPageV = m_nMaxV - m_nMinV;
+        m_nPosV = m_nMinV;
+    } else {
+        m_nPosV = ClampPosV(m_nPosV);
+    }
+    moves.bPosV = m_nPosV != oldV;
+    return moves;
+}
+
+int CTimingGeometry::ClampPosH(int pos) const
+{
+    return std::max(m_nMinH, std::min(pos, m_nMaxH - m_nPageH));
+}
+
+int CTimingGeometry::ClampPosV(int pos) const
+{
+    return std::max(m_nMinV, std::min(pos, m_nMaxV - m_nPageV));
+}
+
+int CTimingGeometry::NextLarger(int v)
+{
+    double m = 0, p = 0;
+    Normalise(v, m, p);
+    const double next = (2 * m == 4.0 ? 5.0 : 2 * m) * p;
+    return static_cast<int>(next + 1e-9);
+}
+
+int CTimingGeometry::NextSmaller(int v)
+{
+    double m = 0, p = 0;
+    Normalise(v, m, p);
+    const double next = (m / 2 == 2.5 ? 2.0 : m / 2) * p;
+    return static_cast<int>(next + 1e-9);
+}
+
+bool CTimingGeometry::TimeInc()
+{
+    if (m_nSamplesPerCell <= 1)
+        return false;
+    m_nSamplesPerCell = std::max(1, NextSmaller(m_nSamplesPerCell));
+    return true;
+}
+
+bool CTimingGeometry::TimeDec()
+{
+    if (m_nSamplesPerCell >= 100)
+        return false;
+    m_nSamplesPerCell = std::min(100, NextLarger(m_nSamplesPerCell));
+    return true;
+}
+
+void CTimingGeometry::ZoomInOn(const ViewRect& sel, int clientWidth, int clientHeight)
+{
+    m_nSavedCellWidth = m_nCellWidth;
+    m_nSavedRowHeight = m_nRowHeight;
+    m_nSavedPosH = m_nPosH;
+    m_nSavedPosV = m_nPosV;
+    m_nPosH += sel.left / m_nCellWidth;
+    m_nPosV += sel.top / m_nRowHeight;
+    const double fx = double(clientWidth) / std::max(1, sel.Width());
+    const float fy = float(clientHeight) / float(std::max(1, sel.Height()));
+    const double factor = std::min(fx, double(fy));
+    m_nCellWidth = static_cast<int>(m_nCellWidth * factor);
+    m_nRowHeight = static_cast<int>(m_nRowHeight * factor);
+    if (m_nCellWidth <= 9 || m_nRowHeight <= 16) {
+        m_nCellWidth = 9;
+        m_nRowHeight = 16;
+    }
+    m_nHigh = static_cast<int>(m_nRowHeight * 0.7);
+}
+
+void CTimingGeometry::ZoomIn()
+{
+    m_nCellWidth += 3;
+    m_nRowHeight += 4;
+    m_nHigh = static_cast<int>(m_nRowHeight * 0.7);
+}
+
+bool CTimingGeometry::ZoomOut(bool restoreSaved)
+{
+    if (m_nCellWidth <= 9)
+        return false;
+    if (restoreSaved) {
+        m_nCellWidth = m_nSavedCellWidth;
+        m_nRowHeight = m_nSavedRowHeight;
+        m_nPosH = m_nSavedPosH;
+        m_nPosV = m_nSavedPosV;
+    } else {
+        m_nCellWidth -= 3;
+        m_nRowHeight -= 4;
+    }
+    m_nHigh = static_cast<int>(m_nRowHeight * 0.7);
+    return true;
+}
+
+std::optional<int> CTimingGeometry::TriggerX() const
+{
+    if (m_nMinH == 0)
+        return std::nullopt;
+    return -(m_nCellWidth * m_nPosH);
+}
+
+std::string CTimingGeometry::PositionText(bool stateMode, double periodNs) const
+{
+    const int n = FirstSample();
+    char text[64];
+    if (stateMode) {
+        std::snprintf(text, sizeof text, "Pos: %d Pts", n);
+        return text;
+    }
+    double t = periodNs * n;
+    const int level = ReduceTime(t);
+    if (level < 1)
+        return {};
+    std::snprintf(text, sizeof text, "Pos:%5.2f %s", t, UnitName(level));
+    return text;
+}
+
+std::string CTimingGeometry::ScaleText(bool stateMode, double periodNs) const
+{
+    char text[64];
+    if (stateMode) {
+        std::snprintf(text, sizeof text, "%d Pts/Div", m_nSamplesPerCell);
+        return text;
+    }
+    double t = periodNs * m_nSamplesPerCell;
+    const int level = ReduceTime(t);
+    if (level < 1)
+        return {};
+    std::snprintf(text, sizeof text, "%d %s/Div", static_cast<int>(t + 0.5), UnitName(level));
+    return text;
+}
+
+std::optional<ViewRect> CTimingGeometry::ClipSelection(const ViewRect& band) const
+{
+    ViewRect r{std::min(band.left, band.right), std::min(band.top, band.bottom),
+               std::max(band.left, band.right), std::max(band.top, band.bottom)};
+    if (r.IsEmpty())
+        return std::nullopt;
+    const int lastRowBottom = (m_nMaxV - m_nPosV) * m_nRowHeight;
+    const int dataRight = (m_nMaxH - m_nPosH) * m_nCellWidth;
+    if ((r.Width() < m_nCellWidth && r.Height() < m_nRowHeight) || r.top > lastRowBottom || r.left > dataRight)
+        return std::nullopt;
+    r.bottom = std::min(r.bottom, lastRowBottom);
+    r.top = std::max(r.top, -(m_nPosV * m_nRowHeight));
+    r.right = std::min(r.right, dataRight);
+    r.left = std::max(r.left, (m_nMinH - m_nPosH) * m_nCellWidth);
+    if (r.IsEmpty())
+        return std::nullopt;
+    return r;
+}
+
+std::optional<CTimingGeometry::BitHit> CTimingGeometry::HitBit(int x, int y) const
+{
+    if (x < 0 || y < 0 || m_nRowHeight <= 0)
+        return std::nullopt;
+    if (y % m_nRowHeight < m_nRowHeight - m_nHigh)
+        return std::nullopt;
+    BitHit hit;
+    hit.nRow = y / m_nRowHeight;
+    hit.nOffset = static_cast<int>(static_cast<long long>(x) * m_nSamplesPerCell / m_nCellWidth);
+    hit.nSample = FirstSample() + hit.nOffset;
+    return hit;
+}
+
+ViewRect CTimingGeometry::BitCell(const BitHit& hit) const
+{
+    return ViewRect{m_nCellWidth * hit.nOffset / m_nSamplesPerCell, hit.nRow * m_nRowHeight,
+                    m_nCellWidth * (hit.nOffset + 1) / m_nSamplesPerCell + 1, (hit.nRow + 1) * m_nRowHeight + 1};
+}
+
+} // namespace varnel

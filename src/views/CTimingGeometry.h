@@ -1,0 +1,88 @@
+#pragma once
+#include "views/ViewRect.h"
+
+#include <optional>
+#include <string>
+
+namespace varnel {
+
+// What the timing view's scroll ranges derive from: the pods' extent and the
+// channel rows.
+struct TimingExtent {
+    int nEnd = 0;        // one past the last sample index over all pods
+    int nPretrigger = 0; // largest pre-trigger count over all pods
+    int nRows = 0;       // visible channel rows
+};
+
+// The timing view's geometry without a window: cells and rows, samples per
+// cell, scroll ranges and positions, zoom, and the texts of the top bar.
+// Horizontal units are cells of m_nSamplesPerCell samples; sample 0 is the
+// trigger sample, so positions left of it are negative.
+class CTimingGeometry {
+public:
+    // Changes a Recalc made to the positions.
+    struct Moves {
+        bool bPosH = false;
+        bool bPosV = false;
+    };
+    // The one sample a double-click toggles.
+    struct BitHit {
+        int nRow = 0;    // screen row
+        int nOffset = 0; // sample offset from the left edge
+        int nSample = 0; // sample index
+    };
+
+    // Sample width in pixels (r).
+    double PixelsPerSample() const { return double(m_nCellWidth) / m_nSamplesPerCell; }
+    // First visible sample (S) and one past the last sample considered (E).
+    int FirstSample() const { return m_nSamplesPerCell * m_nPosH; }
+    int EndSample() const { return m_nSamplesPerCell * (m_nPageH + m_nPosH + 1) + 1; }
+    // x of the left edge of sample offset o (from the first visible sample).
+    int SampleX(long long o) const;
+
+    // Page sizes, ranges and clamped positions for a client size.
+    Moves Recalc(int clientWidth, int clientHeight, const TimingExtent& extent);
+    int ClampPosH(int pos) const;
+    int ClampPosV(int pos) const;
+
+    // The samples-per-cell steps 1, 2, 5, 10, 20, 50, 100.
+    static int NextLarger(int v);
+    static int NextSmaller(int v);
+    // Fewer / more samples per cell; false at the end of the steps.
+    bool TimeInc();
+    bool TimeDec();
+
+    // Zoom in on a selection (client pixels) or by one step; Zoom Out undoes
+    // a selection zoom or steps back, false when refused.
+    void ZoomInOn(const ViewRect& sel, int clientWidth, int clientHeight);
+    void ZoomIn();
+    bool ZoomOut(bool restoreSaved);
+
+    // x of the trigger sample; nullopt when there is no pre-trigger data.
+    std::optional<int> TriggerX() const;
+
+    // Top bar texts; periodNs is the sample period in nanoseconds.
+    std::string PositionText(bool stateMode, double periodNs) const;
+    std::string ScaleText(bool stateMode, double periodNs) const;
+
+    // A rubber band from anchor to point clipped to the data; nullopt when it
+    // makes no selection.
+    std::optional<ViewRect> ClipSelection(const ViewRect& band) const;
+    // The sample and row a double-click at (x, y) toggles; nullopt outside
+    // the rows' level band. The row may still be empty and the sample beyond
+    // the data: the caller checks both.
+    std::optional<BitHit> HitBit(int x, int y) const;
+    // The area to repaint after toggling a bit.
+    ViewRect BitCell(const BitHit& hit) const;
+
+    int m_nCellWidth = 15;
+    int m_nRowHeight = 20;
+    int m_nHigh = 14;
+    int m_nSamplesPerCell = 1;
+    int m_nMinH = 0, m_nMaxH = 0, m_nMinV = 0, m_nMaxV = 0;
+    int m_nPosH = 0, m_nPosV = 0;
+    int m_nPageH = 0, m_nPageV = 0;
+    int m_nSavedCellWidth = 0, m_nSavedRowHeight = 0, m_nSavedPosH = 0, m_nSavedPosV = 0;
+};
+
+} // namespace varnel

@@ -1,0 +1,37 @@
+#pragma once
+#include "views/CTimingGeometry.h"
+#include "views/ViewColor.h"
+#include "views/ViewRect.h"
+
+namespace varnel {
+
+// Everything one paint of the timing view depends on besides the data: the
+// geometry, the client size, the colours and the switches. The view builds
+// it once per paint; each layer reads only this value, the pods and the
+// channel table.
+struct TimingPaintParams {
+    // The layers, in painting order.
+    enum Layer : unsigned {
+        Back = 1,  // background runs, no-data colour, compare marks, selection, grid, outline
+        Mid = 2,   // waveforms
+        Front = 4, // trigger line
+        All = 7,
+    };
+
+    CTimingGeometry geo;
+    int nWidth = 0;
+    int nHeight = 0;
+    ViewColor crBack = Rgb(0, 0, 0);
+    ViewColor crGrid = Rgb(128, 128, 128);
+    ViewColor crDiff = Rgb(64, 0, 0);
+    ViewColor crNoData = Rgb(96, 96, 96);
+    ViewColor crSelFrame = Rgb(255, 255, 255);
+    ViewColor crSelFill = Rgb(0, 0, 64);
+    bool bGrid = true;
+    bool bCompare = false;
+    int nSyncOffset = 0;
+    bool bSelection = false; // a selection is shown
+    ViewRect rcSel;
+};
+
+} // namespace varnel

@@ -1,0 +1,141 @@
+#include "views/gui/CTimingPainter.h"
+
+#include "data/CPatternItem.h"
+#include "data/IPodSource.h"
+#include "views/CChannelTable.h"
+#include "views/gui/CDrawWnd.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+
+namespace varnel {
+
+CTimingPainter::CTimingPainter(const TimingPaintParams& params, const IPodSource* pods, const CChannelTable* table)
+    : m_params(params), m_pPods(pods), m_pTable(table)
+{
+}
+
+template <class Draw>
+void CTimingPainter::DrawCentred(QPainter& p, Draw draw)
+{
+    p.translate(0.5, 0.5);
+    draw();
+    p.translate(-0.5, -0.5);
+}
+
+void CTimingPainter::FillAll(QPainter& p, ViewColor color)
+{
+    p.fillRect(QRect(0, 0, m_params.nWidth, m_params.nHeight), QColor::fromRgb(color));
+}
+
+void CTimingPainter::FillColumns(QPainter& p, long long o0, long long o1, ViewColor color)
+{
+    const int x0 = std::max(0, m_params.geo.SampleX(o0));
+    const int x1 = std::min(m_params.nWidth, m_params.geo.SampleX(o1));
+    if (x1 > x0)
+        p.fillRect(QRect(x0, 0, x1 - x0, m_params.nHeight), QColor::fromRgb(color));
+}
+
+void CTimingPainter::PaintRunBackground(QPainter& p)
+{
+    // Pod 0 decides where data exists: its runs get the background colour,
+    // its holes and the samples outside it the no-data colour.
+    FillAll(p, m_params.crBack);
+    const int s = m_params.geo.FirstSample();
+    const int e = m_params.geo.EndSample();
+    const bool hasPod = m_pPods && m_pPods->GetPodCount() > 0;
+    const int bytes = hasPod ? std::max(1, CPatternItem::BytesForBits(m_pPods->GetBits(0))) : 1;
+    int i = s;
+    while (i < e) {
+        const auto run = hasPod ? m_pPods->GetRun(0, i, e - i) : std::span<uint8_t>();
+        const int n = static_cast<int>(run.size()) / bytes;
+        if (n > 0) {
+            i += n;
+            continue;
+        }
+        const int i0 = i;
+        while (i < e && (!hasPod || m_pPods->GetRun(0, i, 1).empty()))
+            ++i;
+        FillColumns(p, i0 - s, i - s, m_params.crNoData);
+    }
+}
+
+void CTimingPainter::PaintSelectionAndGrid(QPainter& p)
+{
+    const int w = m_params.nWidth;
+    const int h = m_params.nHeight;
+    const ViewRect& sel = m_params.rcSel;
+    if (m_params.bSelection)
+        p.fillRect(QRect(sel.left, sel.top, sel.Width(), sel.Height()), QColor::fromRgb(m_params.crSelFill));
+
+    std::vector<QRect> dots;
+    const auto dot = [&dots](int x, int y) { dots.emplace_back(x, y, 1, 1); };
+    if (m_params.bGrid) {
+        for (int x = 0; x < w; x += m_params.geo.m_nCellWidth)
+            for (int y = 0; y < h; y += 5)
+                dot(x, y);
+        for (int y = 0; y < h; y += m_params.geo.m_nRowHeight)
+            for (int x = 0; x < w; x += 5)
+                dot(x, y);
+        CDrawWnd::FillPixels(p, dots, m_params.crGrid);
+    }
+
+    if (m_params.bSelection && sel.right > 0 && sel.bottom > 0 && sel.left < w && sel.top < h) {
+        dots.clear();
+        for (int x = sel.left; x < sel.right; x += 2) {
+            dot(x, sel.top);
+            dot(x, sel.bottom - 1);
+        }
+        for (int y = sel.top; y < sel.bottom; y += 2) {
+            dot(sel.left, y);
+            dot(sel.right - 1, y);
+        }
+        CDrawWnd::FillPixels(p, dots, m_params.crSelFrame);
+    }
+}
+
+void CTimingPainter::PaintWaveforms(QPainter& p)
+{
+    if (!m_pPods || !m_pTable)
+        return;
+    const CTimingGeometry& geo = m_params.geo;
+    const int s = geo.FirstSample();
+    const int e = geo.EndSample();
+    const double samplesPerPixel = double(geo.m_nSamplesPerCell) / geo.m_nCellWidth;
+    QPolygon line;
+    for (int f = 0; f < geo.m_nPageV; ++f) {
+        const ChannelInfo* c = m_pTable->GetChannel(m_pTable->GetVisibleChannel(f + geo.m_nPosV));
+        if (!c)
+            continue;
+        const int end = CEdgeQuery::GetEdges(*m_pPods, c->nPod, c->nBit, s, e, samplesPerPixel, m_aEdges);
+        if (end <= s)
+            continue;
+        const int y0 = geo.m_nRowHeight * (f + 1);
+        const int yHigh = y0 - geo.m_nHigh;
+        int y = y0;
+        line.clear();
+        line << QPoint(0, y0);
+        for (const CEdge& edge : m_aEdges) {
+            const int x = geo.SampleX(edge.nSample - s);
+            line << QPoint(x, y);
+            y = edge.bHigh ? yHigh : y0;
+            line << QPoint(x, y);
+        }
+        line << QPoint(geo.SampleX(end - s), y);
+        p.setPen(QPen(QColor::fromRgb(c->crColor), 1));
+        DrawCentred(p, [&] { p.drawPolyline(line); });
+    }
+}
+
+void CTimingPainter::PaintTrigger(QPainter& p)
+{
+    const auto x = m_params.geo.TriggerX();
+    if (!x || *x < 0 || *x > m_params.nWidth)
+        return;
+    p.setPen(QPen(Qt::white, 1));
+    DrawCentred(p, [&] { p.drawLine(*x, 0, *x, m_params.nHeight); });
+}
+
+} // namespace varnel

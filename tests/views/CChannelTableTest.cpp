@@ -1,0 +1,158 @@
+#include "views/CChannelTable.h"
+
+#include "support/CVectorPods.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace varnel {
+namespace {
+
+using test::CVectorPods;
+
+CChannelTable TableFor(std::initializer_list<int> widths)
+{
+    CVectorPods pods;
+    for (int bits : widths)
+        pods.AddPod(bits, 4);
+    CChannelTable table;
+    table.Rebuild(&pods);
+    return table;
+}
+
+std::string Labels(const CChannelTable& t)
+{
+    std::string s;
+    for (int i = 0; i < t.GetChannelCount(); ++i)
+        s += t.GetChannel(i)->szLabel;
+    return s;
+}
+
+TEST(CChannelTable, OneEntryPerBitOfEveryPodWithCycleColours)
+{
+    const CChannelTable t = TableFor({8, 12, 16});
+    ASSERT_EQ(t.GetChannelCount(), 36);
+    struct Row { int n, pod, bit; const char* label; ViewColor color; };
+    const Row rows[] = {
+        {0, 0, 0, "B0:", Rgb(192, 192, 192)},  {7, 0, 7, "B7:", Rgb(255, 0, 255)},
+        {8, 1, 0, "B8:", Rgb(0, 128, 0)},      {11, 1, 3, "B11:", Rgb(255, 255, 255)},
+        {12, 1, 4, "B12:", Rgb(192, 192, 192)}, {19, 1, 11, "B19:", Rgb(255, 0, 255)},
+        {20, 2, 0, "B20:", Rgb(0, 128, 0)},    {35, 2, 15, "B35:", Rgb(255, 255, 255)},
+    };
+    for (const Row& r : rows) {
+        const ChannelInfo* c = t.GetChannel(r.n);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->nIndex, r.n);
+        EXPECT_EQ(c->nPod, r.pod) << r.n;
+        EXPECT_EQ(c->nBit, r.bit) << r.n;
+        EXPECT_STREQ(c->szLabel, r.label);
+        EXPECT_EQ(c->crColor, r.color) << r.n;
+        EXPECT_FALSE(c->bHidden);
+    }
+    EXPECT_EQ(t.GetChannel(36), nullptr);
+    EXPECT_EQ(t.GetChannel(-1), nullptr);
+}
+
+TEST(CChannelTable, NoPodsOrEmptyPodsGiveNoChannels)
+{
+    CChannelTable t;
+    t.Rebuild(nullptr);
+    EXPECT_EQ(t.GetChannelCount(), 0);
+    EXPECT_EQ(t.GetVisibleChannel(0), -1);
+    EXPECT_EQ(TableFor({0, 0}).GetChannelCount(), 0);
+    EXPECT_EQ(TableFor({14}).GetChannelCount(), 14);
+}
+
+TEST(CChannelTable, VisibleRowsSkipHiddenEntries)
+{
+    CChannelTable t = TableFor({8});
+    t.SetHidden(0, true);
+    t.SetHidden(3, true);
+    t.SetHidden(4, true);
+    EXPECT_EQ(t.GetVisibleChannelCount(), 5);
+    const int expected[] = {1, 2, 5, 6, 7, -1};
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(t.GetVisibleChannel(n), expected[n]) << n;
+    EXPECT_EQ(t.GetVisibleChannel(-1), -1);
+    t.ShowAll();
+    EXPECT_EQ(t.GetVisibleChannelCount(), 8);
+    for (int i = 0; i < 8; ++i)
+        t.SetHidden(i, true);
+    EXPECT_EQ(t.GetVisibleChannel(0), -1);
+}
+
+TEST(CChannelTable, RebuildKeepsHiddenFlagsOfItsChannelsAndResetsTheRest)
+{
+    CVectorPods pods;
+    pods.AddPod(16, 4);
+    pods.AddPod(16, 4);
+    CChannelTable t;
+    t.Rebuild(&pods);
+    t.SetHidden(5, true);
+    t.SetLabel(2, "B2:CLK");
+    t.GetChannel(2)->crColor = Rgb(1, 2, 3);
+    t.MoveByVisible(5, -3);  // channel 5 now sits at position 2
+    t.Rebuild(&pods);
+    EXPECT_TRUE(t.GetChannel(5)->bHidden);
+    EXPECT_FALSE(t.GetChannel(2)->bHidden);
+    EXPECT_STREQ(t.GetChannel(2)->szLabel, "B2:");
+    EXPECT_EQ(t.GetChannel(2)->crColor, CChannelTable::CycleColor(2));
+
+    // A changed total shows everything again.
+    CVectorPods wider;
+    wider.AddPod(32, 4);
+    wider.AddPod(8, 4);
+    t.Rebuild(&wider);
+    EXPECT_EQ(t.GetChannelCount(), 40);
+    EXPECT_EQ(t.GetVisibleChannelCount(), 40);
+}
+
+TEST(CChannelTable, MovePassesHiddenEntriesWithoutCountingThem)
+{
+    struct Case { std::vector<int> hidden; int from, d, to; const char* order; };
+    const Case cases[] = {
+        // two rows down past one hidden channel: three table entries
+        {{1}, 0, 2, 3, "B1:B2:B3:B0:B4:B5:"},
+        {{}, 1, 1, 2, "B0:B2:B1:B3:B4:B5:"},
+        {{}, 5, 3, 5, "B0:B1:B2:B3:B4:B5:"},     // the last stays last
+        {{}, 0, -2, 0, "B0:B1:B2:B3:B4:B5:"},    // the first stays first
+        {{3, 4}, 5, -1, 2, "B0:B1:B5:B2:B3:B4:"},
+        {{}, 4, -10, 0, "B4:B0:B1:B2:B3:B5:"},
+    };
+    for (const Case& c : cases) {
+        CVectorPods pods;
+        pods.AddPod(6, 1);
+        CChannelTable t;
+        t.Rebuild(&pods);
+        for (int h : c.hidden)
+            t.SetHidden(h, true);
+        EXPECT_EQ(t.MoveByVisible(c.from, c.d), c.to) << c.from << " by " << c.d;
+        EXPECT_EQ(Labels(t), c.order) << c.from << " by " << c.d;
+    }
+}
+
+TEST(CChannelTable, ReorderAllRestoresOrderButKeepsLabelsAndColours)
+{
+    CChannelTable t = TableFor({8});
+    t.SetLabel(6, "B6:DATA");
+    t.GetChannel(6)->crColor = Rgb(10, 20, 30);
+    t.MoveByVisible(6, -6);
+    t.MoveByVisible(3, 2);
+    t.ReorderAll();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(t.GetChannel(i)->nIndex, i);
+    EXPECT_STREQ(t.GetChannel(6)->szLabel, "B6:DATA");
+    EXPECT_EQ(t.GetChannel(6)->crColor, Rgb(10, 20, 30));
+}
+
+TEST(CChannelTable, LabelsAreCutToTheirField)
+{
+    CChannelTable t = TableFor({8});
+    t.SetLabel(1, "B1:ABCDEFGHIJKLMN");
+    EXPECT_STREQ(t.GetChannel(1)->szLabel, "B1:ABCDEFGH");
+    t.SetLabel(99, "x");  // outside the table: ignored
+}
+
+} // namespace
+} // namespace varnel

@@ -1,0 +1,390 @@
+#include "views/gui/CTimingWnd.h"
+
+#include "support/CRecordingViewFrame.h"
+#include "support/CVectorPods.h"
+#include "support/ViewTestHelpers.h"
+
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace varnel {
+namespace {
+
+using test::CRecordingViewFrame;
+using test::CVectorPods;
+using test::PixelAt;
+
+constexpr unsigned kBlack = Rgb(0, 0, 0);
+constexpr unsigned kGrid = Rgb(128, 128, 128);
+constexpr unsigned kNoData = Rgb(96, 96, 96);
+constexpr unsigned kDiff = Rgb(64, 0, 0);
+constexpr unsigned kWhite = Rgb(255, 255, 255);
+
+// One view over a pod source, with a client area of 600 x 400 pixels
+// (40 cells of 15 pixels, 20 rows of 20 pixels).
+struct TimingFixture : ::testing::Test {
+    CVectorPods pods;
+    CRecordingViewFrame frame;
+    std::unique_ptr<CTimingWnd> view;
+
+    void Open(int w = 600, int h = 400)
+    {
+        frame.SetPods(&pods);
+        view = std::make_unique<CTimingWnd>(&frame);
+        test::ShowWithClient(*view, w, h);
+        view->Recalc();
+    }
+
+    QImage Render(unsigned layers = TimingPaintParams::All)
+    {
+        QImage image(view->m_rcClient.size(), QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        view->RenderLayers(image, layers);
+        return image;
+    }
+};
+
+TEST_F(TimingFixture, WaveformLevelsGridAndBackground)
+{
+    // bit 0 high on samples 2, 3 and 6; bit 1 always low
+    pods.AddPod(8, {0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    Open();
+    ASSERT_EQ(view->m_rcClient.size(), QSize(600, 400));
+    const QImage image = Render();
+    const unsigned b0 = CChannelTable::CycleColor(0);
+    const unsigned b1 = CChannelTable::CycleColor(1);
+    // channel 0: low line y 20, high line y 20 - 14 = 6
+    EXPECT_EQ(PixelAt(image, 7, 20), b0);   // sample 0 low
+    EXPECT_EQ(PixelAt(image, 7, 6), kBlack);
+    EXPECT_EQ(PixelAt(image, 37, 6), b0);   // sample 2 high
+    EXPECT_EQ(PixelAt(image, 37, 20), kBlack);
+    EXPECT_EQ(PixelAt(image, 30, 13), b0);  // rising edge at x 30
+    EXPECT_EQ(PixelAt(image, 60, 13), b0);  // falling edge at x 60
+    EXPECT_EQ(PixelAt(image, 97, 6), b0);   // sample 6 high
+    // channel 1 low all along y 40
+    EXPECT_EQ(PixelAt(image, 37, 40), b1);
+    EXPECT_EQ(PixelAt(image, 37, 26), kBlack);
+    // grid dots every cell on every fifth pixel, every row on every fifth
+    EXPECT_EQ(PixelAt(image, 15, 5), kGrid);
+    EXPECT_EQ(PixelAt(image, 300, 395), kGrid);
+    EXPECT_EQ(PixelAt(image, 15, 7), kBlack);
+    EXPECT_EQ(PixelAt(image, 200, 180), kGrid);
+    EXPECT_EQ(PixelAt(image, 202, 180), kBlack);
+    // eight channels only: no waveform below row 8
+    EXPECT_EQ(PixelAt(image, 37, 186), kBlack);
+    // the grid toggles off
+    view->OnCommand(CTimingWnd::ID_GRID);
+    EXPECT_EQ(PixelAt(Render(), 15, 5), kBlack);
+}
+
+TEST_F(TimingFixture, WindowShowsTheRenderedImage)
+{
+    pods.AddPod(16, 500);
+    for (int i = 0; i < 500; ++i)
+        pods.SetSample(0, i, static_cast<uint32_t>(i));
+    Open();
+    const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, Render());
+}
+
+TEST_F(TimingFixture, LayersPaintAlone)
+{
+    pods.AddPod(8, {1, 1, 1, 1});
+    Open();
+    const QImage mid = Render(TimingPaintParams::Mid);
+    EXPECT_EQ(PixelAt(mid, 7, 6), CChannelTable::CycleColor(0));
+    EXPECT_EQ(PixelAt(mid, 7, 12), Rgb(255, 0, 255));  // untouched
+    const QImage back = Render(TimingPaintParams::Back);
+    EXPECT_EQ(PixelAt(back, 7, 6), kBlack);
+}
+
+TEST_F(TimingFixture, TriggerLineAtTheTriggerSample)
+{
+    pods.AddPod(8, 200, -10);
+    Open();
+    EXPECT_EQ(frame.m_nTriggerOffset, 10);
+    EXPECT_EQ(view->m_nMinH, -10);
+    view->SetPosH(-10);
+    QImage image = Render();
+    for (int y : {0, 3, 199, 399})
+        EXPECT_EQ(PixelAt(image, 150, y), kWhite) << y;
+    EXPECT_NE(PixelAt(image, 149, 3), kWhite);
+    EXPECT_NE(PixelAt(image, 151, 3), kWhite);
+    view->SetPosH(5);
+    image = Render();
+    for (int x = 0; x < 600; ++x)
+        ASSERT_NE(PixelAt(image, x, 3), kWhite) << x;  // the trigger is left of the view
+}
+
+TEST_F(TimingFixture, NoDataAndDifferenceBackgrounds)
+{
+    pods.AddPod(8, 30);
+    pods.AddHole(0, 5, 5);  // samples 5..9 not ready
+    Open();
+    QImage image = Render();
+    EXPECT_EQ(PixelAt(image, 77, 12), kNoData);
+    EXPECT_EQ(PixelAt(image, 147, 12), kNoData);
+    EXPECT_EQ(PixelAt(image, 152, 12), kBlack);
+    EXPECT_EQ(PixelAt(image, 72, 12), kBlack);
+    EXPECT_EQ(PixelAt(image, 457, 12), kNoData);  // past the end of pod 0
+
+    pods.ClearHoles(0);
+    frame.m_aDifferent = {{13, 15}};
+    view->SetCompare(true, 10);  // sample i compares as i - 10
+    image = Render();
+    EXPECT_EQ(PixelAt(image, 347, 12), kDiff);  // sample 23
+    EXPECT_EQ(PixelAt(image, 362, 12), kDiff);  // sample 24
+    EXPECT_EQ(PixelAt(image, 377, 12), kBlack);
+    EXPECT_EQ(PixelAt(image, 332, 12), kBlack);
+}
+
+TEST_F(TimingFixture, BadInputDrawsNoDataAndNeverCrashes)
+{
+    struct Case { const char* name; void (*setup)(CVectorPods&); unsigned background; };
+    const Case cases[] = {
+        {"zero pods", [](CVectorPods&) {}, kNoData},
+        {"zero-length pod", [](CVectorPods& p) { p.AddPod(32, 0); }, kNoData},
+        {"width 14", [](CVectorPods& p) { p.AddPod(14, 100); }, kBlack},
+        {"no data ready", [](CVectorPods& p) { p.AddPod(16, 100); p.AddHole(0, 0, 100); }, kNoData},
+        {"empty pod", [](CVectorPods& p) { p.AddPod(0, 0); }, kNoData},
+    };
+    for (const Case& c : cases) {
+        pods = CVectorPods();
+        c.setup(pods);
+        Open();
+        view->TimeDec();
+        view->ZoomIn();
+        view->ZoomOut();
+        view->SetPosH(100);
+        view->SetPosV(3);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 18));
+        const QImage image = Render();
+        EXPECT_EQ(PixelAt(image, 2, 12), c.background) << c.name;
+    }
+    // Without a frame at all.
+    CTimingWnd bare(nullptr);
+    test::ShowWithClient(bare, 14, 14);
+    bare.Recalc();
+    QImage image(bare.m_rcClient.size(), QImage::Format_RGB32);
+    bare.RenderTo(image);
+    EXPECT_EQ(PixelAt(image, 2, 2), kNoData);
+}
+
+TEST_F(TimingFixture, UserMovesReportAndSyncQuietMovesDoNot)
+{
+    pods.AddPod(8, 1000);
+    Open();
+    frame.m_aScrolled.clear();
+    // Output was at 10 when Sync Scroll came on
+    view->SetPosH(10);
+    view->SetSync(true, 10);
+    EXPECT_TRUE(view->SetPosH(15));
+    ASSERT_EQ(frame.m_aPartner.size(), 1u);
+    EXPECT_EQ(frame.m_aPartner[0], 5);
+    EXPECT_EQ(frame.m_aScrolled.back().pos, 15);
+    EXPECT_EQ(frame.m_szPosition, "Pos: 15 Pts");
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 15);
+
+    // The partner (offset 50) moves to 55 and does not echo.
+    CRecordingViewFrame partnerFrame(&pods);
+    CTimingWnd partner(&partnerFrame);
+    test::ShowWithClient(partner, 600, 400);
+    partner.Recalc();
+    partner.SetSync(true, 50);
+    partner.ScrollFromPartner(frame.m_aPartner[0]);
+    EXPECT_EQ(partner.GetPosition(), 55);
+    EXPECT_TRUE(partnerFrame.m_aPartner.empty());
+    EXPECT_EQ(partnerFrame.m_aScrolled.back().pos, 55);
+
+    // A quiet move hands the position back and reports nothing.
+    const size_t reports = frame.m_aScrolled.size();
+    int out = 0;
+    EXPECT_TRUE(view->SetPosH(20, &out));
+    EXPECT_EQ(out, 20);
+    EXPECT_EQ(frame.m_aScrolled.size(), reports);
+    EXPECT_FALSE(view->SetPosH(20));        // no move
+    EXPECT_TRUE(view->SetPosH(5000));       // clamped to the end
+    EXPECT_EQ(view->GetPosition(), 1000 - 40);
+
+    // The scroll bar moves the view as the user.
+    view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(view->GetPosition(), 959);
+    EXPECT_EQ(frame.m_aPartner.back(), 949);
+
+    // Vertical moves go to the left bar through the frame.
+    pods.AddPod(32, 1000);
+    frame.Rebuild();
+    view->Recalc();
+    EXPECT_TRUE(view->SetPosV(3));
+    EXPECT_EQ(frame.m_aScrolled.back().axis, 1);
+    EXPECT_EQ(frame.m_aScrolled.back().pos, 3);
+    EXPECT_EQ(view->SetPosV(100), true);
+    EXPECT_EQ(view->m_nPosV, 40 - 20);
+}
+
+TEST_F(TimingFixture, TimeStepsRefreshTexts)
+{
+    pods.AddPod(8, 1000);
+    pods.SetSamplePeriod(10e-9);
+    Open();
+    view->SetStateMode(0);
+    for (int i = 0; i < 3; ++i)
+        view->TimeDec();  // 2, 5, 10
+    view->TimeDec();      // 20
+    EXPECT_EQ(frame.m_szScale, "200 nS/Div");
+    EXPECT_EQ(view->m_nMaxH, 50);
+    view->SetPosH(3);
+    EXPECT_EQ(frame.m_szPosition, "Pos:600.00 nS");
+    view->SetStateMode(1);
+    EXPECT_EQ(frame.m_szScale, "20 Pts/Div");
+    EXPECT_EQ(frame.m_szPosition, "Pos: 60 Pts");
+}
+
+TEST_F(TimingFixture, RubberBandSelectionZoomAndBack)
+{
+    pods.AddPod(32, 4000);
+    Open();
+    view->SetPosH(100);
+    view->SetPosV(2);
+    QWidget* vp = view->viewport();
+    // less than a cell and a row: no selection
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(40, 40));
+    QTest::mouseMove(vp, QPoint(50, 55));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(50, 55));
+    EXPECT_EQ(view->m_nSelState, 0);
+
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(300, 140));
+    QTest::mouseMove(vp, QPoint(200, 100));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(150, 40));
+    ASSERT_EQ(view->m_nSelState, 1);
+    EXPECT_EQ(view->m_rcSel, (ViewRect{150, 40, 300, 140}));
+    QImage image = Render();
+    EXPECT_EQ(PixelAt(image, 150, 50), kWhite);  // dotted outline
+    EXPECT_EQ(PixelAt(image, 150, 51), Rgb(0, 0, 64));
+    EXPECT_EQ(PixelAt(image, 299, 52), kWhite);
+    EXPECT_EQ(PixelAt(image, 203, 53), Rgb(0, 0, 64));  // fill
+
+    // scrolling keeps the selection on the same data
+    view->SetPosH(101);
+    EXPECT_EQ(view->m_rcSel.left, 135);
+    view->SetPosH(100);
+
+    view->ZoomIn();
+    EXPECT_EQ(view->m_nSelState, -1);
+    EXPECT_EQ(view->Geometry().m_nCellWidth, 60);
+    EXPECT_EQ(view->GetPosition(), 110);
+    EXPECT_EQ(view->m_nPosV, 4);
+    EXPECT_EQ(frame.m_nLeftFirstRow, 4);
+    view->ZoomOut();
+    EXPECT_EQ(view->m_nSelState, 0);
+    EXPECT_EQ(view->Geometry().m_nCellWidth, 15);
+    EXPECT_EQ(view->Geometry().m_nRowHeight, 20);
+    EXPECT_EQ(view->GetPosition(), 100);
+    EXPECT_EQ(view->m_nPosV, 2);
+
+    // a press removes a shown selection
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(300, 140));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(150, 40));
+    ASSERT_EQ(view->m_nSelState, 1);
+    QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(view->m_nSelState, 0);
+}
+
+TEST_F(TimingFixture, DoubleClickTogglesOneBit)
+{
+    pods.AddPod(16, 100);
+    Open();
+    view->TimeDec();  // 2 samples per cell
+    QWidget* vp = view->viewport();
+    // row 9 is bit 9; y 195 is in its level band, x 40 is sample 40 * 2 / 15 = 5
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, QPoint(40, 195));
+    EXPECT_EQ(pods.GetSample(0, 5), 0x200u);
+    EXPECT_EQ(frame.m_nModified, 1);
+    EXPECT_TRUE(view->m_bModified);
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, QPoint(40, 195));
+    EXPECT_EQ(pods.GetSample(0, 5), 0u);
+    // above the high level of the row: nothing
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, QPoint(40, 182));
+    EXPECT_EQ(pods.GetSample(0, 5), 0u);
+    EXPECT_EQ(frame.m_nModified, 2);
+    // compare marking ends with an edit
+    view->SetCompare(true, 0);
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, QPoint(0, 19));
+    EXPECT_EQ(pods.GetSample(0, 0), 1u);
+    EXPECT_EQ(frame.m_nEndCompare, 1);
+    // a row without a channel and a read-only pod change nothing
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, QPoint(40, 395));
+    pods.SetWritable(0, false);
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, QPoint(40, 195));
+    EXPECT_EQ(pods.GetSample(0, 5), 0u);
+    EXPECT_EQ(frame.m_nModified, 3);
+}
+
+TEST_F(TimingFixture, ContextMenu134)
+{
+    pods.AddPod(8, 100);
+    Open();
+    std::unique_ptr<QMenu> menu(view->CreateContextMenu());
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << a->text() + "=" + a->data().toString();
+    EXPECT_EQ(texts.join(","), "&BkColor...=40088,&Grid=40086,Zoom &In=40091,Zoom &Out=40092");
+    EXPECT_TRUE(menu->actions()[1]->isChecked());
+    view->OnCommand(CTimingWnd::ID_ZOOM_IN);
+    EXPECT_EQ(view->Geometry().m_nCellWidth, 18);
+    EXPECT_EQ(frame.m_top.first, 18);
+    EXPECT_EQ(frame.m_left.first, 24);
+    view->OnCommand(CTimingWnd::ID_ZOOM_OUT);
+    view->OnCommand(CTimingWnd::ID_ZOOM_OUT);
+    view->OnCommand(CTimingWnd::ID_ZOOM_OUT);
+    view->OnCommand(CTimingWnd::ID_ZOOM_OUT);
+    EXPECT_EQ(view->Geometry().m_nCellWidth, 9);
+}
+
+} // namespace
+} // namespace varnel
+
+namespace varnel {
+namespace {
+
+// The view at 2x device pixel ratio draws the same picture twice as fine;
+// with VARNEL_VIEW_PNG_DIR set the pictures are also written out to look at.
+TEST_F(TimingFixture, RendersAtSeveralZoomsAndTwiceTheScale)
+{
+    pods.AddPod(16, 3000, -40);
+    for (int i = 0; i < 3000; ++i)
+        pods.SetSample(0, i - 40, static_cast<uint32_t>(i * 7 + (i >> 3)));
+    pods.AddHole(0, 200, 30);
+    Open(600, 400);
+    view->SetPosH(-10);
+    const QString dir = qEnvironmentVariable("VARNEL_VIEW_PNG_DIR");
+    const auto save = [&](const QImage& image, const char* name) {
+        if (!dir.isEmpty())
+            image.save(dir + "/" + name + ".png");
+    };
+    for (int scale : {1, 2}) {
+        QImage image(view->m_rcClient.size() * scale, QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        view->RenderTo(image);
+        for (int d = 0; d < scale; ++d)
+            EXPECT_EQ(PixelAt(image, 150 * scale + d, 3 * scale), kWhite) << scale;
+        EXPECT_EQ(PixelAt(image, 149 * scale + scale - 1, 3 * scale), kBlack) << scale;
+        save(image, scale == 1 ? "timing-1x" : "timing-2x");
+    }
+    const std::pair<int, const char*> steps[] = {{2, "timing-spc2"}, {10, "timing-spc10"}, {100, "timing-spc100"}};
+    for (const auto& [spc, name] : steps) {
+        while (view->m_nSamplesPerCell < spc)
+            view->TimeDec();
+        save(Render(), name);
+    }
+    view->ZoomIn();
+    view->ZoomIn();
+    save(Render(), "timing-zoomed");
+}
+
+} // namespace
+} // namespace varnel
