@@ -120,6 +120,35 @@ BENCHMARK(BM_FullRepaintMemory)->SPC_STEPS;
 BENCHMARK(BM_FullRepaintMappedFile)->SPC_STEPS;
 BENCHMARK(BM_OneCellScrollRepaint)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+// Scrolls the view page by page from the first to the last sample of the
+// mapped file at 100 samples per cell, painting every page, as a user
+// holding Page Down would.
+void BM_ScrollEndToEndMappedFile(benchmark::State& state)
+{
+    if (!Mapped().Data()) {
+        state.SkipWithError("no sample data");
+        return;
+    }
+    ViewRig rig(Mapped().Data(), MappedLength());
+    rig.SetSamplesPerCell(100);
+    int64_t pages = 0;
+    for (auto _ : state) {
+        rig.view.SetPosH(rig.view.m_nMinH);
+        do {
+            rig.view.RenderTo(rig.image);
+            ++pages;
+        } while (rig.view.SetPosH(rig.view.GetPosition() + rig.view.m_nPageH));
+    }
+    state.counters["pages/s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    state.counters["samples"] = MappedLength();
+}
+
+} // namespace
+
+BENCHMARK(BM_ScrollEndToEndMappedFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

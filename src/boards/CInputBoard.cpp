@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "boards/CBoardPods.h"
 #include "data/CSaveProgress.h"
 #include "data/CSignalFile.h"
 #include "boards/CSorelDriver.h"
@@ -750,19 +751,12 @@ bool CInputBoard::SaveSignal(CSignalFile& file)
 
 bool CInputBoard::SaveText(CSignalFile& file, CSignalSaveInfo& info)
 {
-    const int64_t n = CaptureLength();
-    uint8_t* block = nullptr;
-    int size = 0;
-    auto source = [&](int64_t first, int* count) -> const uint8_t* {
-        // The cache's block becomes the scratch memory once the save starts.
-        if (!block)
-            block = m_pCache->TakeAll(&size);
-        *count = std::min(*count, size / m_nBytes);
-        ReadCapture(first, *count, block);
-        return block;
-    };
-    const double start = -double(m_nCapturedPretrigger) * info.m_dPeriod * 1e-9;
-    return CTextSaver::Save(file, info, m_nBits, m_nBytes, n, start, source);
+    // The capture is read page by page through the cache, as a view reads
+    // it; the view keeps its position.
+    const int viewPos = m_nViewPos;
+    const bool ok = CTextSaver::Save(file, info, CBoardPods(this), 0);
+    m_nViewPos = viewPos;
+    return ok;
 }
 
 } // namespace varnel

@@ -5,6 +5,7 @@
 #include "boards/CPtxDriver.h"
 #include "data/CSignalFile.h"
 #include "data/CTextSaver.h"
+#include "patterns/CPatternPods.h"
 #include "platform/IPlatform.h"
 
 namespace varnel {
@@ -162,7 +163,7 @@ bool COutputBoard::SavePatternFile(bool saveAs)
     if (!file.OpenForSave(&info, defaultName.c_str(), askName))
         return false;
     if (info.m_nType == CSignalSaveInfo::TypeText)
-        return CTextSaver::Save(*item, file, info);
+        return CTextSaver::Save(file, info, CPatternPods(*item), 0);
     FillHeader(file.m_header, *item);
     if (!file.FinishSave(file.WriteHeader() && WritePattern(file, *item)))
         return false;

@@ -9,6 +9,7 @@
 #include "data/CSignalFile.h"
 #include "resources/CStringTable.h"
 #include "data/CTextSaver.h"
+#include "patterns/CPatternPods.h"
 #include "platform/IPlatform.h"
 
 namespace varnel {
@@ -278,7 +279,7 @@ bool CPatternItem::Save(bool saveAs, const char* path)
         return false;
     const bool newName = askName || path;
     if (newName && info.m_nType == CSignalSaveInfo::TypeText)
-        return CTextSaver::Save(*this, out, info);
+        return CTextSaver::Save(out, info, CPatternPods(*this), 0);
 
     out.m_header.SetSampleFormat(m_nBits);
     out.m_header.SetPatternAddresses(m_nLength);
@@ -325,7 +326,7 @@ bool CPatternItem::SaveMapped(bool saveAs, const char* path)
         if (!out.OpenForSave(&info, path ? path : "New SIG File", path == nullptr))
             return false;
         if (info.m_nType == CSignalSaveInfo::TypeText)
-            return CTextSaver::Save(*this, out, info);
+            return CTextSaver::Save(out, info, CPatternPods(*this), 0);
         out.Close();
         ok = m_pFile->CommitTo(info.m_strPath.c_str());
     } else {

@@ -1,43 +1,38 @@
 #include "data/CTextSaver.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "data/CPatternItem.h"
 #include "data/CSaveProgress.h"
 #include "data/CSignalFile.h"
+#include "data/IPodSource.h"
 
 namespace varnel {
 
-bool CTextSaver::Save(CPatternItem& item, CSignalFile& file, CSignalSaveInfo& info)
+bool CTextSaver::Save(CSignalFile& file, CSignalSaveInfo& info, const IPodSource& pods, int pod)
 {
-    return Save(file, info, item.m_nBits, item.m_nBytes, std::max(item.m_nLength, 0), 0.0,
-                [&item](int64_t first, int* count) -> const uint8_t* {
-                    return item.GetSamples(static_cast<int>(first), count);
-                });
-}
-
-bool CTextSaver::Save(CSignalFile& file, CSignalSaveInfo& info, int bits, int bytesPerSample, int64_t count,
-                      double startTime, const CSampleSource& source)
-{
+    const int bits = pods.GetBits(pod);
+    const int bytes = CPatternItem::BytesForBits(bits);
+    const int first = pods.GetFirstIndex(pod);
+    const int64_t count = bytes ? std::max(pods.GetLength(pod), 0) : 0;
     file.m_header.nSampleBits = static_cast<int16_t>(bits);
-    info.m_dTime = startTime;
+    info.m_dTime = double(first) * info.m_dPeriod * 1e-9;
     const uint64_t lineLength = CSignalFile::TextLineLength(info);
-    const uint64_t total = lineLength * uint64_t(std::max<int64_t>(count, 0));
+    const uint64_t total = lineLength * uint64_t(count);
     if (!file.EnsureDiskSpace(total))
         return false;
 
     CSaveProgress progress(total);
+    const int64_t step = std::max<int64_t>(StepBytes / std::max(bytes, 1), 1);
     int64_t written = 0;
     while (written < count) {
-        int n = static_cast<int>(std::min<int64_t>(count - written, INT_MAX / 4));
-        const uint8_t* p = source(written, &n);
-        if (!p || n <= 0)
+        const int64_t stepEnd = std::min(count, (written / step + 1) * step);
+        const auto run = pods.GetRun(pod, static_cast<int>(first + written), static_cast<int>(stepEnd - written));
+        if (run.empty())
             break;
-        n = static_cast<int>(std::min<int64_t>(n, count - written));
-        file.WriteText(p, static_cast<unsigned>(n) * static_cast<unsigned>(bytesPerSample), &info);
-        written += n;
-        if (written < count)
+        file.WriteText(run.data(), static_cast<unsigned>(run.size()), &info);
+        written += int64_t(run.size()) / bytes;
+        if (written == stepEnd && written < count)
             progress.Step(written, count, uint64_t(written) * lineLength);
     }
     progress.Finish();

@@ -1,29 +1,26 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 
 namespace varnel {
 
-class CPatternItem;
 class CSignalFile;
+class IPodSource;
 struct CSignalSaveInfo;
 
-// Saves samples as a text file, one line per sample, behind a progress
+// Saves one pod as a text file, one line per sample, behind a progress
 // window, after checking that the volume has room for it.
 class CTextSaver {
 public:
-    // Hands out the samples from index first on: count in: wanted, out: how
-    // many the returned pointer holds. nullptr (or a count of 0) ends the save.
-    using CSampleSource = std::function<const uint8_t*(int64_t first, int* count)>;
+    // Bytes of samples between two progress steps.
+    static constexpr int64_t StepBytes = 131072;
 
     // file has been opened for saving (OpenForSave) with a text name; info
-    // carries the time-column choice and the sample period (ns). TRUE when
-    // the whole text file was written and replaced the target.
-    static bool Save(CPatternItem& item, CSignalFile& file, CSignalSaveInfo& info);
-    // The same for count samples of the given width taken from source; the
-    // first line is at startTime seconds.
-    static bool Save(CSignalFile& file, CSignalSaveInfo& info, int bits, int bytesPerSample, int64_t count,
-                     double startTime, const CSampleSource& source);
+    // carries the time-column choice and the sample period (ns). The pod's
+    // samples are read run by run; the first line is at the pod's first
+    // index times the period (the trigger sample at time 0). TRUE when the
+    // whole text file was written and replaced the target; a run with no
+    // data ends the save unfinished.
+    static bool Save(CSignalFile& file, CSignalSaveInfo& info, const IPodSource& pods, int pod);
 };
 
 } // namespace varnel

@@ -19,7 +19,9 @@ class IPodSource {
 public:
     virtual ~IPodSource() = default;
 
-    // Number of pods; 0 when there is no data at all.
+    // Number of pods; 0 when there is no source of data at all (no board,
+    // no open file). A pane without a board always has its one pod, which
+    // has no data (no width, no length) while its pattern list is empty.
     virtual int GetPodCount() const = 0;
     // Sample width of the pod in bits (0 for an empty pod or a bad pod index).
     virtual int GetBits(int pod) const = 0;
@@ -34,9 +36,12 @@ public:
 
     // The longest contiguous run of at most count samples beginning at index,
     // as the bytes of those samples. Empty while no data is ready there (a
-    // board still capturing, a page that could not be read) and for an index
-    // outside the pod. Writing into the run changes the samples when the pod
-    // is writable; call MarkModified afterwards.
+    // board still capturing, a page that could not be read), for a count
+    // below 1 and for an index outside the pod. A run may be shorter than
+    // asked (a page or window ends, a hole begins); the next run starts where
+    // it ends. It stays valid until the next call on the source. Writing
+    // into the run changes the samples when the pod is writable; call
+    // MarkModified afterwards.
     virtual std::span<uint8_t> GetRun(int pod, int index, int count) const = 0;
     // One sample masked to the pod's width; ok (when given) tells whether the
     // sample could be read. 0 when it could not.
@@ -47,7 +52,8 @@ public:
 
     // Makes the pod n samples long; false (pod unchanged) when it cannot.
     virtual bool SetLength(int pod, int n) = 0;
-    // Removes count samples at index and returns the new length.
+    // Removes count samples at index and returns the pod's length afterwards
+    // (unchanged when the pod cannot delete them).
     virtual int DeleteSamples(int pod, int index, int count) = 0;
     // Records that the data changed (the next Generate reloads it).
     virtual void MarkModified() = 0;

@@ -28,6 +28,8 @@ public:
     uint64_t FreeDiskSpace(const std::string& path) override;
     std::string VolumeRoot(const std::string& path) override;
     bool OpenDocument(const std::string& path) override;
+    // Without a window there is nothing to show help in.
+    void ShowHelpTopic(int) override {}
     std::string ErrorText(int error) override;
     std::string ApplicationDirectory() override;
 

@@ -80,6 +80,8 @@ public:
     virtual std::optional<CFileFormatChoice> AskFileFormat(const CFileFormatRequest& request) = 0;
     virtual std::unique_ptr<IProgress> CreateProgress(bool bShowClose) = 0;
     virtual void Beep() = 0;
+    // Context help: shows the help topic (0: the contents of the manual).
+    virtual void ShowHelpTopic(int topic) = 0;
 
     // --- time --------------------------------------------------------------
     virtual uint32_t GetTickCount() = 0;     // milliseconds, wraps

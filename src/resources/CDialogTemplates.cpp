@@ -70,9 +70,54 @@ CDialogTemplate SignalFileSaveTemplate()
     }};
 }
 
+// A pane: its title strip with the size and close buttons, the control
+// panel, and the place of the view frame below it.
+CDialogTemplate PaneTemplate()
+{
+    return {CDialogTemplates::IDD_PANE, "", 180, 175, kDialogFont, 8, {
+        {1030, K::Button, "SIZE_INC", 158, 0, 9, 9, 0},
+        {1031, K::Button, "CLOSE", 169, 0, 9, 9, 0},
+        {1035, K::Combo, "", 5, 11, 41, 60, CS_GROUP},
+        {1036, K::Combo, "", 49, 11, 41, 40, 0},
+        {1037, K::Combo, "AND\nOR\nNOT\nXOR\nFILL\nSHL\nSHR\nCounter", 93, 11, 41, 91, 0},
+        {1038, K::Button, "Apply", 137, 11, 41, 12, CS_DEFAULT},
+        {1039, K::Static, "Selection from", 7, 25, 46, 12, 0},
+        {1040, K::Edit, "", 55, 25, 53, 12, 0},
+        {1041, K::Static, "To", 111, 25, 10, 12, 0},
+        {1042, K::Edit, "", 125, 25, 53, 12, 0},
+        {1043, K::Static, "Mask:", 7, 38, 31, 12, 0},
+        {1044, K::Edit, "", 39, 38, 139, 12, 0},
+        {1045, K::Static, "Pattern ", 7, 51, 31, 12, CS_HIDDEN},
+        {1046, K::Edit, "", 39, 51, 31, 12, CS_HIDDEN},
+        {1047, K::Spin, "", 54, 51, 10, 12, CS_HIDDEN},
+        {1048, K::Static, "of", 71, 51, 8, 12, CS_HIDDEN},
+        {1049, K::Static, "12", 81, 51, 12, 12, CS_HIDDEN},
+        {1050, K::Combo, "DWORD\nWORD\nBYTE\nBINARY\nDECIMAL", 129, 51, 49, 60, 0},
+        {1051, K::Button, "TIME_DEC", 97, 51, 17, 14, 0},
+        {1052, K::Button, "TIME_INC", 117, 51, 17, 14, 0},
+        {1053, K::Button, "VOLT_DEC", 143, 51, 17, 14, 0},
+        {1054, K::Button, "VOLT_INC", 161, 51, 17, 14, 0},
+        {1060, K::Static, "", 0, 67, 180, 108, CS_HIDDEN | CS_DISABLED},
+    }};
+}
+
+// Asks which pod of a pane a file is opened into or saved from.
+CDialogTemplate PodSelectTemplate()
+{
+    return {CDialogTemplates::IDD_POD_SELECT, "Pod Selection", 170, 62, kDialogFont, 8, {
+        {1282, K::Static, "Total pods in", 7, 8, 104, 8, 0},
+        {1281, K::Static, "", 113, 7, 20, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Select the pod:", 7, 25, 104, 8, 0},
+        {1280, K::Combo, "", 7, 36, 80, 60, CS_GROUP},
+        {1, K::Button, "OK", 113, 24, 50, 14, CS_DEFAULT | CS_GROUP},
+        {2, K::Button, "Cancel", 113, 42, 50, 14, 0},
+    }};
+}
+
 std::vector<CDialogTemplate> MakeTemplates()
 {
-    std::vector<CDialogTemplate> all{FileFormatTemplate(), ProgressTemplate(), SignalFileSaveTemplate()};
+    std::vector<CDialogTemplate> all{FileFormatTemplate(), ProgressTemplate(), SignalFileSaveTemplate(),
+                                     PaneTemplate(), PodSelectTemplate()};
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.nId < b.nId; });
     return all;
 }

@@ -62,8 +62,10 @@ struct CDialogTemplate {
 class CDialogTemplates {
 public:
     enum : int {
+        IDD_PANE = 172,
         IDD_FILE_FORMAT = 178,
         IDD_PROGRESS = 250,
+        IDD_POD_SELECT = 252,
         IDD_SIGNAL_FILE_SAVE = 257,
     };
 

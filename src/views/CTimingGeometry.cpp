@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace varnel {
@@ -42,6 +43,12 @@ void Normalise(double v, double& m, double& p)
 }
 
 } // namespace
+
+int CTimingGeometry::EndSample() const
+{
+    const long long e = static_cast<long long>(m_nSamplesPerCell) * (static_cast<long long>(m_nPageH) + m_nPosH + 1) + 1;
+    return static_cast<int>(std::min<long long>(e, INT32_MAX));
+}
 
 int CTimingGeometry::SampleX(long long o) const
 {

@@ -36,7 +36,9 @@ public:
     double PixelsPerSample() const { return double(m_nCellWidth) / m_nSamplesPerCell; }
     // First visible sample (S) and one past the last sample considered (E).
     int FirstSample() const { return m_nSamplesPerCell * m_nPosH; }
-    int EndSample() const { return m_nSamplesPerCell * (m_nPageH + m_nPosH + 1) + 1; }
+    // E is held below the largest int so that data ending near 2^31 samples
+    // cannot overflow it.
+    int EndSample() const;
     // x of the left edge of sample offset o (from the first visible sample).
     int SampleX(long long o) const;
 

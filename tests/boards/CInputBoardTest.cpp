@@ -23,15 +23,6 @@ CSimRig::COptions Sorel(const std::string& extra)
     return o;
 }
 
-// The output sample n of the output board's current (single) pattern,
-// generated endlessly.
-uint32_t Played(COutputBoard& out, int64_t n)
-{
-    CPatternItem* item = out.m_aPatterns.GetAt(0);
-    const int64_t length = item->m_nLength;
-    return item->GetSample(static_cast<int>(((n % length) + length) % length));
-}
-
 } // namespace
 
 // --- settings rules ---------------------------------------------------
@@ -649,18 +640,6 @@ TEST(CInputBoard, ThirtyTwoBitModeCombinesBothChannels)
 namespace {
 
 // Captures the played Counter through the loopback with pretrigger p and depth d.
-void Capture(CSimRig& rig, int transfer, int p, int d)
-{
-    CInputBoard* in = rig.In();
-    in->m_nTransfer = transfer;
-    in->m_nTriggerTimeout = 0;
-    in->SetPretrigger(p);
-    in->SetDepth(static_cast<unsigned>(d));
-    ASSERT_TRUE(rig.Out()->Generate(true));
-    ASSERT_NE(rig.PollUntilComplete(*in), -1);
-    ASSERT_EQ(in->GetPatternLength(0), p + d);
-}
-
 size_t FileCount(const std::string& dir)
 {
     size_t n = 0;

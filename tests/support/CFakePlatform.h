@@ -38,6 +38,7 @@ public:
     std::optional<CFileFormatChoice> AskFileFormat(const CFileFormatRequest& request) override;
     std::unique_ptr<IProgress> CreateProgress(bool bShowClose) override;
     void Beep() override { ++m_nBeeps; }
+    void ShowHelpTopic(int topic) override { m_aHelpTopics.push_back(topic); }
     uint32_t GetTickCount() override;
     void Sleep(uint32_t ms) override;
     std::string DriverDirectory() override;
@@ -62,6 +63,7 @@ public:
     std::vector<CProgressLog> m_aProgress;
     int m_nUnexpected = 0;
     int m_nBeeps = 0;
+    std::vector<int> m_aHelpTopics;
 
     // The texts of all messages shown so far.
     std::vector<std::string> Texts() const;

@@ -30,6 +30,15 @@ inline std::string DefaultPtxIni(const std::string& extra = "", int boards = 1)
     return "[Driver]\nBoards=" + std::to_string(boards) + "\nTimeScale=1\n" + extra;
 }
 
+// The output sample n of the output board's current (single) pattern,
+// generated endlessly.
+inline uint32_t Played(COutputBoard& out, int64_t n)
+{
+    CPatternItem* item = out.m_aPatterns.GetAt(0);
+    const int64_t length = item->m_nLength;
+    return item->GetSample(static_cast<int>(((n % length) + length) % length));
+}
+
 class CSimRig {
 public:
     struct COptions {
@@ -109,5 +118,19 @@ public:
 private:
     std::optional<std::string> m_strPreviousConfigDir;
 };
+
+// Captures p samples before and d after the trigger of the output board's
+// pattern with the given transfer mode.
+inline void Capture(CSimRig& rig, int transfer, int p, int d)
+{
+    CInputBoard* in = rig.In();
+    in->m_nTransfer = transfer;
+    in->m_nTriggerTimeout = 0;
+    in->SetPretrigger(p);
+    in->SetDepth(static_cast<unsigned>(d));
+    ASSERT_TRUE(rig.Out()->Generate(true));
+    ASSERT_NE(rig.PollUntilComplete(*in), -1);
+    ASSERT_EQ(in->GetPatternLength(0), p + d);
+}
 
 } // namespace varnel::test

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/CPatternItem.h"
+#include "support/SampleWords.h"
 
 namespace varnel::test {
 
@@ -33,9 +34,7 @@ void CVectorPods::SetSample(int pod, int index, uint32_t value)
     const int64_t k = int64_t(index) - (p ? p->nFirst : 0);
     if (!p || k < 0 || k >= GetLength(pod))
         return;
-    // Little-endian, the sample's own bytes only.
-    for (int b = 0; b < p->nBytes; ++b)
-        p->aBytes[size_t(k) * size_t(p->nBytes) + size_t(b)] = static_cast<uint8_t>(value >> (8 * b));
+    StoreWord(&p->aBytes[size_t(k) * size_t(p->nBytes)], p->nBytes, value);
 }
 
 void CVectorPods::AddHole(int pod, int index, int count)
@@ -125,9 +124,7 @@ uint32_t CVectorPods::GetSample(int pod, int index, bool* ok) const
         *ok = valid;
     if (!valid)
         return 0;
-    uint32_t v = 0;
-    for (int b = 0; b < p->nBytes; ++b)
-        v |= uint32_t(p->aBytes[size_t(k) * size_t(p->nBytes) + size_t(b)]) << (8 * b);
+    const uint32_t v = LoadWord(&p->aBytes[size_t(k) * size_t(p->nBytes)], p->nBytes);
     return p->nBits < 32 ? v & ((uint32_t(1) << p->nBits) - 1) : v;
 }
 

@@ -53,7 +53,7 @@ private:
         int nFirst = 0;
         bool bWritable = true;
         std::vector<uint8_t> aBytes;
-        std::vector<std::pair<int, int>> aHoles;  // [from, to) in sample indices
+        std::vector<std::pair<int, int>> aHoles; // [from, to) in sample indices
     };
 
     const CPod* Pod(int pod) const;
@@ -64,7 +64,7 @@ private:
 
     std::vector<CPod> m_aPods;
     double m_dPeriod = 0;
-    mutable std::vector<uint8_t> m_aCopy;  // the run handed out for a read-only pod
+    mutable std::vector<uint8_t> m_aCopy; // the run handed out for a read-only pod
 };
 
 } // namespace varnel::test

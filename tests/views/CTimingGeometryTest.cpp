@@ -35,6 +35,18 @@ TEST(CTimingGeometry, RecalcRangesFromDataAndPretrigger)
     }
 }
 
+TEST(CTimingGeometry, SampleRangeOfTheViewNearTheLargestIndex)
+{
+    CTimingGeometry g = Recalced(600, 400, {INT32_MAX, 0, 8}, 100);
+    g.m_nPosH = g.ClampPosH(INT32_MAX);
+    EXPECT_EQ(g.FirstSample(), 100 * (INT32_MAX / 100 - 40));
+    EXPECT_EQ(g.EndSample(), INT32_MAX);
+    CTimingGeometry small = Recalced(600, 400, {1000, 0, 8}, 5);
+    small.m_nPosH = 3;
+    EXPECT_EQ(small.FirstSample(), 15);
+    EXPECT_EQ(small.EndSample(), 5 * (40 + 3 + 1) + 1);
+}
+
 TEST(CTimingGeometry, RecalcClampsPositionsAndReportsMoves)
 {
     CTimingGeometry g;
@@ -165,8 +177,9 @@ TEST(CTimingGeometry, RubberBandClipping)
     for (const Case& c : cases) {
         const auto r = g.ClipSelection(c.band);
         ASSERT_EQ(r.has_value(), c.ok) << c.band.left << "," << c.band.top;
-        if (r)
+        if (r) {
             EXPECT_EQ(*r, c.clipped);
+        }
     }
 }
 

@@ -105,8 +105,18 @@ void CDialogBuilder::AddControl(const CControlTemplate& control, const CControlT
     Register(control.nId, widget);
 }
 
+void CDialogBuilder::Substitute(int id, std::function<QWidget*(QWidget& host)> make)
+{
+    m_substitutes[id] = std::move(make);
+}
+
 QWidget* CDialogBuilder::CreateWidget(const CControlTemplate& control, const CControlTemplate* pNext)
 {
+    if (auto it = m_substitutes.find(control.nId); it != m_substitutes.end()) {
+        QWidget* widget = it->second(m_host);
+        Place(*widget, control, nullptr);
+        return widget;
+    }
     switch (control.kind) {
     case EControlKind::Static: return CreateStatic(control);
     case EControlKind::Button: return CreateButton(control);

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QSize>
 #include <QWidget>
+#include <functional>
 #include <map>
 
 #include "resources/CDialogTemplates.h"
@@ -24,6 +25,11 @@ namespace varnel {
 class CDialogBuilder {
 public:
     explicit CDialogBuilder(QWidget& host);
+
+    // Makes the control with that id with make instead of the widget its
+    // kind gives (a dialog's own edit or button class); the builder then
+    // places, enables or hides and registers it like any other. Call before Build.
+    void Substitute(int id, std::function<QWidget*(QWidget& host)> make);
 
     // Builds the template with that number (which must exist) or the given one.
     void Build(int templateId);
@@ -57,6 +63,7 @@ private:
     QWidget& m_host;
     QSize m_base;
     std::map<int, QPointer<QWidget>> m_controls;
+    std::map<int, std::function<QWidget*(QWidget&)>> m_substitutes;
     QButtonGroup* m_pRadioGroup = nullptr;
     bool m_bSkipNext = false;
 };

@@ -6,7 +6,6 @@
 #include "views/gui/CDrawWnd.h"
 
 #include <QPainter>
-#include <QPolygon>
 
 #include <algorithm>
 
@@ -15,14 +14,6 @@ namespace varnel {
 CTimingPainter::CTimingPainter(const TimingPaintParams& params, const IPodSource* pods, const CChannelTable* table)
     : m_params(params), m_pPods(pods), m_pTable(table)
 {
-}
-
-template <class Draw>
-void CTimingPainter::DrawCentred(QPainter& p, Draw draw)
-{
-    p.translate(0.5, 0.5);
-    draw();
-    p.translate(-0.5, -0.5);
 }
 
 void CTimingPainter::FillAll(QPainter& p, ViewColor color)
@@ -104,7 +95,7 @@ void CTimingPainter::PaintWaveforms(QPainter& p)
     const int s = geo.FirstSample();
     const int e = geo.EndSample();
     const double samplesPerPixel = double(geo.m_nSamplesPerCell) / geo.m_nCellWidth;
-    QPolygon line;
+    std::vector<QRect> trace;
     for (int f = 0; f < geo.m_nPageV; ++f) {
         const ChannelInfo* c = m_pTable->GetChannel(m_pTable->GetVisibleChannel(f + geo.m_nPosV));
         if (!c)
@@ -112,21 +103,45 @@ void CTimingPainter::PaintWaveforms(QPainter& p)
         const int end = CEdgeQuery::GetEdges(*m_pPods, c->nPod, c->nBit, s, e, samplesPerPixel, m_aEdges);
         if (end <= s)
             continue;
-        const int y0 = geo.m_nRowHeight * (f + 1);
-        const int yHigh = y0 - geo.m_nHigh;
-        int y = y0;
-        line.clear();
-        line << QPoint(0, y0);
-        for (const CEdge& edge : m_aEdges) {
-            const int x = geo.SampleX(edge.nSample - s);
-            line << QPoint(x, y);
-            y = edge.bHigh ? yHigh : y0;
-            line << QPoint(x, y);
-        }
-        line << QPoint(geo.SampleX(end - s), y);
-        p.setPen(QPen(QColor::fromRgb(c->crColor), 1));
-        DrawCentred(p, [&] { p.drawPolyline(line); });
+        trace.clear();
+        TraceRow(geo.m_nRowHeight * (f + 1), geo.SampleX(end - s), trace);
+        CDrawWnd::FillPixels(p, trace, c->crColor);
     }
+}
+
+void CTimingPainter::TraceRow(int y0, int xEnd, std::vector<QRect>& trace) const
+{
+    // The trace is a line from x 0 at the low level through every edge to
+    // xEnd, drawn as whole-pixel rectangles. Edges in neighbouring pixel
+    // columns merge into one filled band between the two levels, which is
+    // what many changes per pixel look like, at the cost of one rectangle.
+    const CTimingGeometry& geo = m_params.geo;
+    const int yHigh = y0 - geo.m_nHigh;
+    const int s = geo.FirstSample();
+    int y = y0;
+    int lastX = 0;            // where the current level's line begins
+    int bandFrom = -1;        // columns bandFrom..bandTo carry edges
+    int bandTo = -1;
+    const auto flushBand = [&] {
+        if (bandFrom >= 0)
+            trace.emplace_back(QPoint(bandFrom, yHigh), QPoint(bandTo, y0));
+        bandFrom = -1;
+    };
+    for (const CEdge& edge : m_aEdges) {
+        const int x = geo.SampleX(edge.nSample - s);
+        if (bandFrom >= 0 && x <= bandTo + 1) {
+            bandTo = std::max(bandTo, x);
+        } else {
+            flushBand();
+            trace.emplace_back(QPoint(lastX, y), QPoint(x, y));
+            bandFrom = bandTo = x;
+        }
+        y = edge.bHigh ? yHigh : y0;
+        lastX = bandTo;
+    }
+    flushBand();
+    if (xEnd >= lastX)
+        trace.emplace_back(QPoint(lastX, y), QPoint(xEnd, y));
 }
 
 void CTimingPainter::PaintTrigger(QPainter& p)
@@ -134,8 +149,7 @@ void CTimingPainter::PaintTrigger(QPainter& p)
     const auto x = m_params.geo.TriggerX();
     if (!x || *x < 0 || *x > m_params.nWidth)
         return;
-    p.setPen(QPen(Qt::white, 1));
-    DrawCentred(p, [&] { p.drawLine(*x, 0, *x, m_params.nHeight); });
+    CDrawWnd::FillPixels(p, {QRect(QPoint(*x, 0), QPoint(*x, m_params.nHeight))}, Rgb(255, 255, 255));
 }
 
 } // namespace varnel

@@ -5,6 +5,7 @@
 #include <vector>
 
 class QPainter;
+class QRect;
 
 namespace varnel {
 
@@ -19,9 +20,8 @@ public:
 
     // Paints the layers in the mask, in order. isSame answers the compare
     // result for a sample index (only asked while compare marking is on).
-    // Lines and dots are drawn with a 1-pixel pen centred on the pixel,
-    // so that pixel x covers [x, x + 1) at every device pixel ratio, as the
-    // filled areas do.
+    // Everything is filled as whole-pixel rectangles, so that pixel x
+    // covers [x, x + 1) at every device pixel ratio.
     template <class IsSame>
     void Paint(QPainter& p, unsigned layers, IsSame isSame)
     {
@@ -62,8 +62,8 @@ private:
     void PaintSelectionAndGrid(QPainter& p);
     void PaintWaveforms(QPainter& p);
     void PaintTrigger(QPainter& p);
-    template <class Draw>
-    static void DrawCentred(QPainter& p, Draw draw);
+    // The rectangles of one row's trace from the edges in m_aEdges.
+    void TraceRow(int y0, int xEnd, std::vector<QRect>& trace) const;
     void FillAll(QPainter& p, ViewColor color);
     // Fills full height from the left edge of sample offset o0 to that of o1.
     void FillColumns(QPainter& p, long long o0, long long o1, ViewColor color);

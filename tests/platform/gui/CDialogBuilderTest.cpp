@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -152,4 +153,25 @@ TEST(CDialogBuilderTest, EnterAcceptsAndEscapeOrCancelRejects)
         EXPECT_EQ(built.dialog.result(), QDialog::Rejected);
         EXPECT_FALSE(built.dialog.isVisible());
     }
+}
+
+// A dialog's own widget class takes a control's place: placed, hidden and
+// found by id like the widget the builder would have made.
+TEST(CDialogBuilderTest, SubstitutedControlsArePlacedAndRegistered)
+{
+    CDialogTemplate t{900, "", 100, 40, "MS Sans Serif", 8, {
+        {10, EControlKind::Edit, "", 4, 4, 40, 12, CS_HIDDEN},
+        {11, EControlKind::Edit, "", 50, 4, 40, 12, 0},
+    }};
+    QWidget host;
+    CDialogBuilder builder(host);
+    QLabel* made = nullptr;
+    builder.Substitute(10, [&made](QWidget& parent) { return made = new QLabel(&parent); });
+    builder.Build(t);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(builder.Control(10), made);
+    EXPECT_EQ(made->parentWidget(), &host);
+    EXPECT_EQ(made->geometry(), builder.MapDialogRect(QRect(4, 4, 40, 12)));
+    EXPECT_TRUE(made->isHidden());
+    EXPECT_NE(builder.Get<QLineEdit>(11), nullptr);
 }

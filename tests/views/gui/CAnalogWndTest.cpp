@@ -55,6 +55,17 @@ TEST(CAnalogWnd, GraticuleCrossesAndTicksAt600By400)
     EXPECT_EQ(PixelAt(image, 300, 3), kGrid);           // tick on the top edge
     EXPECT_EQ(PixelAt(image, 55, 200), kBlack);         // no continuous line
     EXPECT_EQ(PixelAt(image, 50, 50), kBlack);          // no grid
+
+    // At twice the scale the same pixels double; VARNEL_VIEW_PNG_DIR keeps the picture.
+    view.OnCommand(CAnalogWnd::ID_GRID);
+    QImage twice(view.m_rcClient.size() * 2, QImage::Format_RGB32);
+    twice.setDevicePixelRatio(2);
+    view.RenderTo(twice);
+    for (const QPoint& pt : {QPoint(100, 100), QPoint(101, 101), QPoint(98, 100), QPoint(100, 403)})
+        EXPECT_EQ(PixelAt(twice, pt.x(), pt.y()), kGrid) << pt.x() << "," << pt.y();
+    EXPECT_EQ(PixelAt(twice, 102, 102), kBlack);
+    if (const QString dir = qEnvironmentVariable("VARNEL_VIEW_PNG_DIR"); !dir.isEmpty())
+        twice.save(dir + "/analog-2x.png");
 }
 
 TEST(CAnalogWnd, ContextMenu136OnlyFirstThreeAct)
