@@ -23,4 +23,15 @@ inline unsigned PixelAt(const QImage& image, int x, int y)
     return image.pixel(x, y) & 0xFFFFFFu;
 }
 
+// Whether any pixel of the image inside rc has colour c.
+inline bool HasColour(const QImage& image, const QRect& rc, QColor c)
+{
+    const QRect r = rc & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (image.pixelColor(x, y) == c)
+                return true;
+    return false;
+}
+
 } // namespace varnel::test

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 #include "support/CFakePlatform.h"
 #include "support/CVectorPods.h"
+#include "support/ViewTestHelpers.h"
 #include "views/CChannelTable.h"
 #include "views/gui/CDrawFrame.h"
 #include "views/gui/CDrawWnd.h"
@@ -17,6 +19,7 @@
 #include "views/gui/CSizeBar.h"
 
 using namespace varnel;
+using test::HasColour;
 
 namespace {
 
@@ -67,16 +70,6 @@ struct Labels : testing::Test {
     }
     CLabelEdit* Editor() const { return bar->GetEditor(); }
 };
-
-// Whether any pixel of the image inside rc has colour c.
-bool HasColour(const QImage& image, const QRect& rc, QColor c)
-{
-    for (int y = rc.top(); y <= rc.bottom(); ++y)
-        for (int x = rc.left(); x <= rc.right(); ++x)
-            if (image.pixelColor(x, y) == c)
-                return true;
-    return false;
-}
 
 } // namespace
 
@@ -257,4 +250,28 @@ TEST(CLabelBarList, LocationsAndTheTriggerRow)
     // Switching the view type closes the editor without committing it.
     frame.SetViewType(0);
     EXPECT_EQ(bar->GetEditor(), nullptr);
+}
+
+// Scrolling the timing view down one row moves the labels and the selection
+// with the rows.
+TEST(CLabelBarScroll, SelectionFollowsTheRows)
+{
+    test::CVectorPods pods;
+    pods.AddPod(32, 100);
+    CDrawFrame frame;
+    frame.SetPods(&pods);
+    frame.resize(400, 200);
+    frame.RebuildChannels();
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CLabelBar* bar = frame.GetLabelBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(30, 2 * 20 + 10));
+    ASSERT_EQ(bar->m_nSelected, 2);
+    frame.GetTimingView()->verticalScrollBar()->setValue(1);
+    EXPECT_EQ(bar->m_nFirstRow, 1);
+    EXPECT_EQ(bar->m_nSelected, 2);
+    const QImage image = bar->grab().toImage();
+    EXPECT_EQ(image.pixelColor(70, 30), QColor(0, 0, 128));   // row 1 now holds B2
+    EXPECT_NE(image.pixelColor(70, 50), QColor(0, 0, 128));
+    EXPECT_TRUE(HasColour(image, QRect(0, 0, 73, 20), QColor(255, 0, 0)));   // B1 on top
 }

@@ -4,26 +4,19 @@
 #include <QTest>
 
 #include "support/CVectorPods.h"
+#include "support/ViewTestHelpers.h"
 #include "views/gui/CDrawFrame.h"
 #include "views/gui/CDrawWnd.h"
 #include "views/gui/CTimingWnd.h"
 #include "views/gui/CSizeBar.h"
 
 using namespace varnel;
+using test::HasColour;
 
 namespace {
 
 const QColor kYellow(255, 255, 0);
 const QColor kGrey(128, 128, 128);
-
-bool HasColour(const QImage& image, const QRect& rc, QColor c)
-{
-    for (int y = rc.top(); y <= rc.bottom(); ++y)
-        for (int x = rc.left(); x <= rc.right(); ++x)
-            if (image.pixelColor(x, y) == c)
-                return true;
-    return false;
-}
 
 struct Bar : testing::Test {
     test::CVectorPods pods;
