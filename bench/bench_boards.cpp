@@ -58,7 +58,7 @@ void BM_ReadFullCapture(benchmark::State& state)
     int64_t samples = 0;
     uint64_t sum = 0;
     for (auto _ : state) {
-        in->ReadTrigger();  // empties the page cache
+        in->ReadTrigger(); // empties the page cache
         for (int start = first; start < end;) {
             int count = end - start;
             const uint8_t* data = in->GetSamples(start, &count);

@@ -30,7 +30,8 @@ bool Full()
 
 std::string BenchPath(const char* name)
 {
-    return (std::filesystem::temp_directory_path() / (std::string("varnel-bench-") + std::to_string(getpid()) + "-" + name))
+    return (std::filesystem::temp_directory_path() /
+            (std::string("varnel-bench-") + std::to_string(getpid()) + "-" + name))
         .string();
 }
 
@@ -193,7 +194,8 @@ void BM_OpenMappedAndSlide(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     std::filesystem::remove(path);
-    state.counters["window_moves_per_s"] = benchmark::Counter(double(moves) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["window_moves_per_s"] =
+        benchmark::Counter(double(moves) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["peak_rss_kb"] = PeakRssKb();
 }
 
@@ -210,13 +212,20 @@ void TextSizes(benchmark::internal::Benchmark* b)
 
 void MappedSizes(benchmark::internal::Benchmark* b)
 {
-    b->Arg(Full() ? (int64_t(4) << 30) : (int64_t(256) << 20))->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    b->Arg(Full() ? (int64_t(4) << 30) : (int64_t(256) << 20))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
 }
 
 } // namespace
 
 BENCHMARK(BM_WriteSignalFile)->Apply(FileSizes);
 BENCHMARK(BM_ReadSignalFile)->Apply(FileSizes);
-BENCHMARK(BM_TextExport)->Arg(Full() ? 10'000'000 : 1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_TextExport)
+    ->Arg(Full() ? 10'000'000 : 1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_TextWrite)->Apply(TextSizes);
 BENCHMARK(BM_OpenMappedAndSlide)->Apply(MappedSizes);

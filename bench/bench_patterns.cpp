@@ -87,7 +87,13 @@ static void PageCacheWalk(benchmark::State& state, bool random)
     }
     state.SetItemsProcessed(state.iterations());
 }
-static void BM_PageCacheSequential(benchmark::State& state) { PageCacheWalk(state, false); }
-static void BM_PageCacheRandom(benchmark::State& state) { PageCacheWalk(state, true); }
+static void BM_PageCacheSequential(benchmark::State& state)
+{
+    PageCacheWalk(state, false);
+}
+static void BM_PageCacheRandom(benchmark::State& state)
+{
+    PageCacheWalk(state, true);
+}
 BENCHMARK(BM_PageCacheSequential);
 BENCHMARK(BM_PageCacheRandom);

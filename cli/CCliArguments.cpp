@@ -68,8 +68,8 @@ bool CCliArguments::Number(const std::string& name, long lo, long hi, int* out)
         return true;
     const ParsedInteger n = ParseInteger(*text, 10);
     if (n.nUsed == 0 || n.nUsed != text->size() || !n.bInRange || n.nValue < lo || n.nValue > hi) {
-        m_strError = "--" + name + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi)
-            + ", not '" + *text + "'";
+        m_strError = "--" + name + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                     ", not '" + *text + "'";
         return false;
     }
     *out = static_cast<int>(n.nValue);

@@ -46,8 +46,8 @@ int CConvertCommand::Run(const std::vector<std::string>& args)
     if (PrintHelpIfAsked(args))
         return ExitOk;
     CCliArguments a({"bits", "read-option", "start-bit", "width", "to"}, {"time-column", "from-start"});
-    if (!a.Parse(args) || !a.Number("bits", 1, 32, &m_nBits) || !a.Number("start-bit", 0, 31, &m_nStartBit)
-        || !a.Number("width", 1, 32, &m_nWidth) || !a.Number("to", 0, 0x7FFFFFFF, &m_nTo))
+    if (!a.Parse(args) || !a.Number("bits", 1, 32, &m_nBits) || !a.Number("start-bit", 0, 31, &m_nStartBit) ||
+        !a.Number("width", 1, 32, &m_nWidth) || !a.Number("to", 0, 0x7FFFFFFF, &m_nTo))
         return UsageError(a.Error());
     if (a.Positional().size() != 2)
         return UsageError("give an input and an output file");

@@ -25,9 +25,9 @@ private:
     bool m_bFromStart = false;
     int m_nTo = -1;
     int m_nStartBit = 0;
-    int m_nWidth = 0;  // 0: the file's width
+    int m_nWidth = 0; // 0: the file's width
     int m_nReadOption = 2;
-    int m_nBits = 0;   // 0: the file's width
+    int m_nBits = 0; // 0: the file's width
     bool m_bTimeColumn = false;
 };
 

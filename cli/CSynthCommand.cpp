@@ -16,8 +16,8 @@ struct KindName {
     int kind;
 };
 const KindName kKinds[] = {
-    {"empty", CPatternItem::KindEmpty}, {"sine", CPatternItem::KindSine},     {"triangle", CPatternItem::KindTriangle},
-    {"square", CPatternItem::KindSquare}, {"ttl", CPatternItem::KindTtl}, {"counter", CPatternItem::KindCounter},
+    {"empty", CPatternItem::KindEmpty},   {"sine", CPatternItem::KindSine}, {"triangle", CPatternItem::KindTriangle},
+    {"square", CPatternItem::KindSquare}, {"ttl", CPatternItem::KindTtl},   {"counter", CPatternItem::KindCounter},
 };
 
 } // namespace

@@ -25,7 +25,7 @@ struct CSimDriver {
     int nBoards = 0;
     int nCurrent = 1;
     double dExternalClock = 1e6;
-    double dExternalTrigger = 0.001;  // seconds from arming to the external trigger; < 0 never
+    double dExternalTrigger = 0.001; // seconds from arming to the external trigger; < 0 never
 };
 
 CSimDriver& Drv()
@@ -160,10 +160,10 @@ int16_t ptx_get_driver_info(uint8_t* record)
     if (!record || !board)
         return -1;
     std::memset(record, 0, PTX_SETTINGS_SIZE);
-    record[0] = 'P';  // bytes the application carries along untouched
+    record[0] = 'P'; // bytes the application carries along untouched
     record[1] = 'X';
     Put16(record, 2, Drv().nCurrent);
-    Put16(record, 12, 1);  // output mode code
+    Put16(record, 12, 1); // output mode code
     Put32(record, 20, board->nMemorySamples);
     Put16(record, 24, board->nType);
     Put16(record, 26, 0);
@@ -180,17 +180,28 @@ int16_t ptx_generate_mode(int16_t, int16_t rate, int16_t unit)
     if (!board)
         return -1;
     switch (unit) {
-    case 1: board->dRate = rate; break;
-    case 2: board->dRate = rate * 1e3; break;
-    case 3: board->dRate = rate * 1e6; break;
-    default: board->dRate = Drv().dExternalClock; break;
+    case 1:
+        board->dRate = rate;
+        break;
+    case 2:
+        board->dRate = rate * 1e3;
+        break;
+    case 3:
+        board->dRate = rate * 1e6;
+        break;
+    default:
+        board->dRate = Drv().dExternalClock;
+        break;
     }
     if (!(board->dRate > 0))
         board->dRate = 1;
     return 0;
 }
 
-int16_t ptx_output_control(int16_t, int16_t) { return 0; }
+int16_t ptx_output_control(int16_t, int16_t)
+{
+    return 0;
+}
 
 int16_t ptx_trigger_control(int16_t source, int16_t, int16_t, int16_t)
 {
@@ -199,9 +210,18 @@ int16_t ptx_trigger_control(int16_t source, int16_t, int16_t, int16_t)
     return 0;
 }
 
-int16_t ptx_ext_clock_ctrl_50ohm_on(int16_t) { return 0; }
-int16_t ptx_ext_trig_ctrl_50ohm_on(int16_t) { return 0; }
-int16_t ptx_set_sync_out(int16_t) { return 0; }
+int16_t ptx_ext_clock_ctrl_50ohm_on(int16_t)
+{
+    return 0;
+}
+int16_t ptx_ext_trig_ctrl_50ohm_on(int16_t)
+{
+    return 0;
+}
+int16_t ptx_set_sync_out(int16_t)
+{
+    return 0;
+}
 
 int16_t ptx_set_outer_loop_counter(uint16_t count)
 {
@@ -271,7 +291,13 @@ int16_t ptx_software_trigger(void)
     return 0;
 }
 
-int16_t ptx_get_error_code(void) { return 0; }
-int16_t ptx_get_boards_found(void) { return static_cast<int16_t>(Drv().nBoards); }
+int16_t ptx_get_error_code(void)
+{
+    return 0;
+}
+int16_t ptx_get_boards_found(void)
+{
+    return static_cast<int16_t>(Drv().nBoards);
+}
 
 } // extern "C"

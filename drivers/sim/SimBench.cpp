@@ -153,7 +153,10 @@ void SetTimeScale(double scale)
     c.dScale = scale;
 }
 
-double TimeScale() { return Clock().dScale; }
+double TimeScale()
+{
+    return Clock().dScale;
+}
 
 CBench& Bench()
 {
@@ -181,8 +184,8 @@ uint32_t CPlayback::Value(int64_t n) const
     if (nLoop > 0 && pass >= nLoop)
         return 0;
     const int64_t within = n % nPassLength;
-    auto it = std::upper_bound(aPieces.begin(), aPieces.end(), within,
-                               [](int64_t w, const CPiece& p) { return w < p.nEnd; });
+    auto it =
+        std::upper_bound(aPieces.begin(), aPieces.end(), within, [](int64_t w, const CPiece& p) { return w < p.nEnd; });
     if (it == aPieces.end())
         return 0;
     const int64_t pieceStart = it->nEnd - it->nCount * it->nRepeat;

@@ -43,20 +43,20 @@ SIMBENCH_API std::string ConfigDirectory(const void* address);
 // its stop time, so that a capture taken during it reads back the same data
 // however late the input memory is read.
 struct CPlayback {
-    std::shared_ptr<const std::vector<uint32_t>> pMemory;  // loaded samples
+    std::shared_ptr<const std::vector<uint32_t>> pMemory; // loaded samples
     struct CPiece {
-        int64_t nStart;   // first sample in pMemory
-        int64_t nCount;   // samples
-        int64_t nRepeat;  // plays of the piece in a row (pattern iterations)
-        int64_t nEnd;     // cumulative end of this piece in a pass, in samples
+        int64_t nStart;  // first sample in pMemory
+        int64_t nCount;  // samples
+        int64_t nRepeat; // plays of the piece in a row (pattern iterations)
+        int64_t nEnd;    // cumulative end of this piece in a pass, in samples
     };
     std::vector<CPiece> aPieces;
-    int64_t nPassLength = 0;  // samples in one pass through the loaded memory
-    int nLoop = 0;            // passes; 0 endless
-    double dRate = 1e6;       // samples per simulated second
-    double dStart = 0;        // simulated time of the first sample
-    double dStop = 1e300;     // simulated time output stopped (ptx_abort)
-    uint32_t nMask = 0xFFFFFFFF;  // the board's outputs
+    int64_t nPassLength = 0;     // samples in one pass through the loaded memory
+    int nLoop = 0;               // passes; 0 endless
+    double dRate = 1e6;          // samples per simulated second
+    double dStart = 0;           // simulated time of the first sample
+    double dStop = 1e300;        // simulated time output stopped (ptx_abort)
+    uint32_t nMask = 0xFFFFFFFF; // the board's outputs
 
     // The output word at output sample n since the start (0 outside the run).
     uint32_t Value(int64_t n) const;
@@ -73,7 +73,7 @@ struct CSimOutputBoard {
     // Memory being loaded (ptx_load_pattern appends) and the pieces so far.
     std::shared_ptr<std::vector<uint32_t>> pLoading;
     std::vector<CPlayback::CPiece> aPieces;
-    bool bFreshLoad = true;  // the next load starts the memory afresh
+    bool bFreshLoad = true; // the next load starts the memory afresh
     // Settings in force on the board.
     double dRate = 40e6;
     int nTriggerSource = 1;
@@ -88,12 +88,12 @@ struct CSimOutputBoard {
 
 // The wire's faults, applied to what the input boards see.
 struct CWireFaults {
-    uint32_t nStuck0 = 0;     // bits forced to 0
-    uint32_t nStuck1 = 0;     // bits forced to 1
-    uint32_t nInvert = 0;     // bits inverted
-    int64_t nDelay = 0;       // output samples the wire lags by
-    uint32_t nErrorPpm = 0;   // random bit errors per million output samples
-    uint64_t nErrorSeed = 1;  // seed of the bit errors
+    uint32_t nStuck0 = 0;    // bits forced to 0
+    uint32_t nStuck1 = 0;    // bits forced to 1
+    uint32_t nInvert = 0;    // bits inverted
+    int64_t nDelay = 0;      // output samples the wire lags by
+    uint32_t nErrorPpm = 0;  // random bit errors per million output samples
+    uint64_t nErrorSeed = 1; // seed of the bit errors
 };
 
 struct CBench {

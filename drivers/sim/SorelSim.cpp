@@ -11,8 +11,7 @@
 #include "data/SampleFormat.h"
 #include "boards/SorelDrv.h"
 
-#define SOREL_DECLARE_EXPORT(result, name, params) \
-    extern "C" __attribute__((visibility("default"))) result name params;
+#define SOREL_DECLARE_EXPORT(result, name, params) extern "C" __attribute__((visibility("default"))) result name params;
 SOREL_OPERATIONS(SOREL_DECLARE_EXPORT)
 SOREL_DECLARE_EXPORT(int16_t, sorel_get_error_code, (void))
 SOREL_DECLARE_EXPORT(int16_t, sorel_get_boards_found, (void))
@@ -25,7 +24,7 @@ namespace {
 struct CSimBoard {
     // From the configuration.
     int nType = 512;
-    int nBits = 8;  // physical inputs
+    int nBits = 8; // physical inputs
     int nGranularity = 16;
     int nMultipleRecord = 0;
     int nFlags = 0;
@@ -45,9 +44,9 @@ struct CSimBoard {
     double dArm = 0;
     bool bTriggered = false;
     double dTrigger = 0;
-    std::shared_ptr<const simbench::CPlayback> pRun;  // run at the trigger
-    double dPosition = 0;  // output-sample position of the trigger in pRun
-    bool bExact = false;   // dPosition is exact (external trigger pulse)
+    std::shared_ptr<const simbench::CPlayback> pRun; // run at the trigger
+    double dPosition = 0;                            // output-sample position of the trigger in pRun
+    bool bExact = false;                             // dPosition is exact (external trigger pulse)
     int32_t nTriggerAddress = 512;
 };
 
@@ -73,7 +72,10 @@ CSimBoard* Board(int b)
     return b >= 1 && b <= static_cast<int>(boards.size()) ? &boards[static_cast<size_t>(b - 1)] : nullptr;
 }
 
-CSimBoard* Current() { return Board(Drv().nCurrent); }
+CSimBoard* Current()
+{
+    return Board(Drv().nCurrent);
+}
 
 void Put16(uint8_t* p, int size, int off, int v)
 {
@@ -146,7 +148,7 @@ bool Busy(int b)
     if (!board || !board->bArmed)
         return false;
     if (!board->bTriggered)
-        return true;  // armed, waiting for its trigger
+        return true; // armed, waiting for its trigger
     if (Drv().bCaptureNeverEnds)
         return true;
     return now < board->dTrigger + static_cast<double>(board->nDepth) / board->dRate;
@@ -200,7 +202,7 @@ uint32_t Sample(int b, int64_t a)
     const CSimBoard* board = Board(b);
     if (!board || a < 0 || a >= board->nMemorySamples || !board->bTriggered)
         return 0;
-    const int64_t k = a - board->nTriggerAddress;  // relative to the trigger sample
+    const int64_t k = a - board->nTriggerAddress; // relative to the trigger sample
     uint32_t mask = WidthMask(*board);
     std::shared_ptr<const simbench::CPlayback> run;
     double x = 0;
@@ -219,7 +221,10 @@ uint32_t Sample(int b, int64_t a)
 }
 
 #ifndef SIM_MISSING_EXPORTS
-int BytesPerSample(const CSimBoard& board) { return board.nWidthCode == 3 ? 4 : board.nWidthCode == 2 ? 2 : 1; }
+int BytesPerSample(const CSimBoard& board)
+{
+    return board.nWidthCode == 3 ? 4 : board.nWidthCode == 2 ? 2 : 1;
+}
 
 void Store(const CSimBoard& board, uint8_t* p, uint32_t v)
 {
@@ -230,11 +235,16 @@ void Store(const CSimBoard& board, uint8_t* p, uint32_t v)
 double RateHz(int rate, int unit, double external)
 {
     switch (unit) {
-    case 1: return rate;
-    case 2: return rate * 1e3;
-    case 3: return rate * 1e6;
-    case 4: return rate * 1e9;
-    default: return external;
+    case 1:
+        return rate;
+    case 2:
+        return rate * 1e3;
+    case 3:
+        return rate * 1e6;
+    case 4:
+        return rate * 1e9;
+    default:
+        return external;
     }
 }
 
@@ -347,7 +357,7 @@ int16_t sorel_get_driver_info(uint8_t* record)
     Put16(record, n, 84, 1);
     Put16(record, n, 90, 2);
     Put32(record, n, 92, board->nFlags);
-    Put32(record, n, 100, 0x534F5245);  // bytes the application carries along untouched
+    Put32(record, n, 100, 0x534F5245); // bytes the application carries along untouched
     return 0;
 }
 
@@ -357,11 +367,23 @@ int16_t sorel_detect_multiple_record(void)
     return static_cast<int16_t>(board ? board->nMultipleRecord : 0);
 }
 
-int16_t sorel_initialize_start_capture(int16_t) { return 0; }
-int16_t sorel_power_control(int16_t) { return 0; }
-int16_t sorel_multiple_record(int16_t) { return 0; }
+int16_t sorel_initialize_start_capture(int16_t)
+{
+    return 0;
+}
+int16_t sorel_power_control(int16_t)
+{
+    return 0;
+}
+int16_t sorel_multiple_record(int16_t)
+{
+    return 0;
+}
 #ifndef SIM_MISSING_EXPORTS
-int16_t sorel_multiple_record_acquisitions(uint16_t) { return 0; }
+int16_t sorel_multiple_record_acquisitions(uint16_t)
+{
+    return 0;
+}
 #endif
 
 int16_t sorel_set_ext_clock_variables(int16_t, int16_t, float rate)
@@ -385,7 +407,10 @@ int16_t sorel_capture_mode(int16_t mode, int16_t rate, int16_t unit)
     return 0;
 }
 
-int16_t sorel_input_control(int16_t, int16_t, int16_t, int16_t) { return 0; }
+int16_t sorel_input_control(int16_t, int16_t, int16_t, int16_t)
+{
+    return 0;
+}
 
 int16_t sorel_delay_trigger_32(int16_t, const int32_t* pretrigger, int32_t* result)
 {
@@ -429,7 +454,10 @@ int32_t sorel_triggered(void)
     return board && board->bArmed && board->bTriggered ? 1 : 0;
 }
 
-int32_t sorel_busy(void) { return Busy(Drv().nCurrent) ? 1 : 0; }
+int32_t sorel_busy(void)
+{
+    return Busy(Drv().nCurrent) ? 1 : 0;
+}
 
 int16_t sorel_force_capture(int16_t)
 {
@@ -463,7 +491,10 @@ int32_t sorel_trigger_address(void)
     return board ? board->nTriggerAddress : 0;
 }
 
-int16_t sorel_need_ram(int16_t) { return 0; }
+int16_t sorel_need_ram(int16_t)
+{
+    return 0;
+}
 
 uint16_t sorel_mem_read_single(int32_t address)
 {
@@ -471,7 +502,10 @@ uint16_t sorel_mem_read_single(int32_t address)
     return static_cast<uint16_t>(v);
 }
 
-uint16_t sorel_mem_read_chan_a(int32_t address) { return static_cast<uint16_t>(Sample(Drv().nCurrent, address)); }
+uint16_t sorel_mem_read_chan_a(int32_t address)
+{
+    return static_cast<uint16_t>(Sample(Drv().nCurrent, address));
+}
 
 uint16_t sorel_mem_read_chan_b(int32_t address)
 {
@@ -508,7 +542,13 @@ int32_t sorel_transfer_buffer_3(int32_t address, int16_t, void* buffer, int32_t 
 }
 #endif
 
-int16_t sorel_get_error_code(void) { return 0; }
-int16_t sorel_get_boards_found(void) { return static_cast<int16_t>(Drv().aBoards.size()); }
+int16_t sorel_get_error_code(void)
+{
+    return 0;
+}
+int16_t sorel_get_boards_found(void)
+{
+    return static_cast<int16_t>(Drv().aBoards.size());
+}
 
 } // extern "C"

@@ -37,7 +37,10 @@ int CBoard::ChainLength() const
     return n;
 }
 
-int CBoard::GetPretrigger() const { return 0; }
+int CBoard::GetPretrigger() const
+{
+    return 0;
+}
 
 void CBoard::SelectPattern(int index)
 {

@@ -8,8 +8,7 @@ namespace {
 // the selected one as a master, or none when the selection is beyond found.
 // A board left without driver records is of no further use: it
 // ends the chain there, and without a master the kind is absent.
-template <typename Board, typename Driver>
-std::unique_ptr<Board> BuildChain(Driver* driver, int found, int selected)
+template <typename Board, typename Driver> std::unique_ptr<Board> BuildChain(Driver* driver, int found, int selected)
 {
     if (found <= 0 || selected > found || selected < 0)
         return nullptr;
@@ -22,7 +21,7 @@ std::unique_ptr<Board> BuildChain(Driver* driver, int found, int selected)
         return nullptr;
     Board* prev = master.get();
     for (int i = 2; i <= found; ++i) {
-        auto* board = new Board(driver, i, prev, 1, 0);  // owned by prev from here on
+        auto* board = new Board(driver, i, prev, 1, 0); // owned by prev from here on
         if (!board->HasRecords()) {
             prev->m_pNext = nullptr;
             delete board;
@@ -35,7 +34,10 @@ std::unique_ptr<Board> BuildChain(Driver* driver, int found, int selected)
 
 } // namespace
 
-CBoardDiscovery::~CBoardDiscovery() { Release(); }
+CBoardDiscovery::~CBoardDiscovery()
+{
+    Release();
+}
 
 void CBoardDiscovery::Release()
 {

@@ -5,8 +5,7 @@ namespace varnel {
 
 // Calls a bound driver operation; an empty entry (a name the library does
 // not export) is skipped and yields a zero result.
-template <typename R, typename... P, typename... A>
-inline R DriverCall(R (*fn)(P...), A... args)
+template <typename R, typename... P, typename... A> inline R DriverCall(R (*fn)(P...), A... args)
 {
     if (!fn)
         return R();

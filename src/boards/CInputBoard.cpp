@@ -26,6 +26,8 @@ constexpr float Period(double rate, int unit)
 
 } // namespace
 
+// The clock table, one clock a line.
+// clang-format off
 const CInputClock CInputBoard::s_aClocks[ClockCount] = {
     {1, 1, 0x3E483E68, Period(1, 1), "1 Hz"},
     {2, 1, 0x3E483E68, Period(2, 1), "2 Hz"},
@@ -76,6 +78,7 @@ const CInputClock CInputBoard::s_aClocks[ClockCount] = {
     {10, 4, 0x00000000, Period(10, 4), "10 GHz"},
     {0, 5, 0xFF4B7F6B, 1.0f, "External"},
 };
+// clang-format on
 
 CInputBoard::CInputBoard(CSorelDriver* driver, int board, CInputBoard* prev, int slave, int selected)
     : m_pDriver(driver)
@@ -96,11 +99,20 @@ const CInputClock* CInputBoard::Clock(int index)
     return index >= 0 && index < ClockCount ? &s_aClocks[index] : nullptr;
 }
 
-void CInputBoard::Select() { DriverCall(m_pDriver->sorel_select_board, m_nBoard); }
+void CInputBoard::Select()
+{
+    DriverCall(m_pDriver->sorel_select_board, m_nBoard);
+}
 
-bool CInputBoard::DriverBusy() const { return (DriverCall(m_pDriver->sorel_busy) & 0xFFFF) != 0; }
+bool CInputBoard::DriverBusy() const
+{
+    return (DriverCall(m_pDriver->sorel_busy) & 0xFFFF) != 0;
+}
 
-bool CInputBoard::DriverTriggered() const { return (DriverCall(m_pDriver->sorel_triggered) & 0xFFFF) != 0; }
+bool CInputBoard::DriverTriggered() const
+{
+    return (DriverCall(m_pDriver->sorel_triggered) & 0xFFFF) != 0;
+}
 
 void CInputBoard::ForceCapture(int source)
 {
@@ -118,7 +130,10 @@ void CInputBoard::AbortCapture()
         DriverCall(m_pDriver->sorel_abort_capture, m_pInfo ? m_pInfo->GetI16(RecTrigSource) : 0);
 }
 
-int CInputBoard::Depth() const { return m_pInfo ? m_pInfo->GetI32(RecDepth) : 0; }
+int CInputBoard::Depth() const
+{
+    return m_pInfo ? m_pInfo->GetI32(RecDepth) : 0;
+}
 
 int CInputBoard::CaptureTimeout(double period, int64_t samples)
 {
@@ -169,18 +184,43 @@ void CInputBoard::Init()
 
     const char* model = "Unknow";
     switch (m_nType) {
-    case 2: model = "DX-110"; break;
-    case 4: case 8: case 12: model = "DX-120"; break;
-    case 14: model = "DX-130"; break;
-    case 64: model = "DX-140"; break;
-    case 258: model = "DX-150"; break;
-    case 512: model = "DX-160"; break;
-    case 1024: model = "DX-170"; break;
-    case 2048: model = "DX-180"; break;
-    case 4096: model = "DX-190"; break;
-    case 8192: model = "DX-200"; break;
-    case 16384: model = "DX-210"; break;
-    default: break;
+    case 2:
+        model = "DX-110";
+        break;
+    case 4:
+    case 8:
+    case 12:
+        model = "DX-120";
+        break;
+    case 14:
+        model = "DX-130";
+        break;
+    case 64:
+        model = "DX-140";
+        break;
+    case 258:
+        model = "DX-150";
+        break;
+    case 512:
+        model = "DX-160";
+        break;
+    case 1024:
+        model = "DX-170";
+        break;
+    case 2048:
+        model = "DX-180";
+        break;
+    case 4096:
+        model = "DX-190";
+        break;
+    case 8192:
+        model = "DX-200";
+        break;
+    case 16384:
+        model = "DX-210";
+        break;
+    default:
+        break;
     }
     SetModel(model);
 
@@ -224,29 +264,67 @@ int CInputBoard::DefaultClockIndex(int type, int widthCode, int external)
         return ExternalClock;
     const int t = type & 0xFFFF;
     int a = 21, b = 21;
-    if (t & 0x4000) { a = 38; b = 34; }
-    else if (t == 3) { a = 44; b = 44; }
-    else if (t == 258) { a = 32; b = 32; }
-    else if (t == 1) { a = 35; b = 30; }
-    else if (t & 0x0400) { a = 32; b = 28; }
-    else if (t == 14) { a = 32; b = 28; }
-    else if (t == 0x2006) { a = 35; b = 30; }
-    else if (t == 0x1006) { a = 32; b = 28; }
-    else if (t == 130) { a = 42; b = 41; }
-    else if (t == 0x8006) { a = 24; b = 24; }
-    else if (t & 0x0002) { a = 40; b = 40; }
-    else if (t & 0x8000) { a = 22; b = 22; }
-    else if (t & 0x0040) { a = 28; b = 25; }
-    else if (t & 0x0A00) { a = 27; b = 24; }
-    else if (t & 0x0008) { a = 32; b = 28; }
-    else if (t & 0x2000) { a = 29; b = 26; }
-    else if (t & 0x1000) { a = 24; b = 22; }
+    if (t & 0x4000) {
+        a = 38;
+        b = 34;
+    } else if (t == 3) {
+        a = 44;
+        b = 44;
+    } else if (t == 258) {
+        a = 32;
+        b = 32;
+    } else if (t == 1) {
+        a = 35;
+        b = 30;
+    } else if (t & 0x0400) {
+        a = 32;
+        b = 28;
+    } else if (t == 14) {
+        a = 32;
+        b = 28;
+    } else if (t == 0x2006) {
+        a = 35;
+        b = 30;
+    } else if (t == 0x1006) {
+        a = 32;
+        b = 28;
+    } else if (t == 130) {
+        a = 42;
+        b = 41;
+    } else if (t == 0x8006) {
+        a = 24;
+        b = 24;
+    } else if (t & 0x0002) {
+        a = 40;
+        b = 40;
+    } else if (t & 0x8000) {
+        a = 22;
+        b = 22;
+    } else if (t & 0x0040) {
+        a = 28;
+        b = 25;
+    } else if (t & 0x0A00) {
+        a = 27;
+        b = 24;
+    } else if (t & 0x0008) {
+        a = 32;
+        b = 28;
+    } else if (t & 0x2000) {
+        a = 29;
+        b = 26;
+    } else if (t & 0x1000) {
+        a = 24;
+        b = 22;
+    }
     return widthCode == 1 ? a : widthCode == 2 ? b : 21;
 }
 
 // --- the virtual operations ---------------------------------------------------
 
-int CInputBoard::GetBoardMode() const { return m_pInfo ? m_pInfo->GetI16(RecWidthCode) : 0; }
+int CInputBoard::GetBoardMode() const
+{
+    return m_pInfo ? m_pInfo->GetI16(RecWidthCode) : 0;
+}
 
 void CInputBoard::SetBoardMode(int mode)
 {
@@ -328,7 +406,10 @@ int CInputBoard::GetPatternCount() const
     return 1;
 }
 
-int CInputBoard::GetPatternLength(int /*pattern*/) const { return CaptureLength(); }
+int CInputBoard::GetPatternLength(int /*pattern*/) const
+{
+    return CaptureLength();
+}
 
 int CInputBoard::CaptureLength() const
 {
@@ -354,7 +435,10 @@ void CInputBoard::SetTriggerLevel(int level)
     m_bModified = 1;
 }
 
-unsigned CInputBoard::GetDepth() const { return m_pInfo ? m_pInfo->GetU32(RecDepth) : 0; }
+unsigned CInputBoard::GetDepth() const
+{
+    return m_pInfo ? m_pInfo->GetU32(RecDepth) : 0;
+}
 
 void CInputBoard::SetDepth(unsigned depth)
 {
@@ -362,7 +446,7 @@ void CInputBoard::SetDepth(unsigned depth)
         return;
     int g = m_pInfoSet->GetI16(RecGranularity);
     if (g <= 0)
-        g = 1;  // a driver granularity of 0 would divide by zero
+        g = 1; // a driver granularity of 0 would divide by zero
     const uint64_t ug = static_cast<uint64_t>(g);
     uint64_t v = depth;
     if (v < ug)
@@ -398,10 +482,20 @@ void CInputBoard::Prepare()
     if (m_nCaptureTimeout == 0)
         m_nCaptureTimeout = 1;
     switch (m_pInfo->GetI16(RecWidthCode)) {
-    case 1: m_nBits = 8; m_nBytes = 1; break;
-    case 2: m_nBits = 16; m_nBytes = 2; break;
-    case 3: m_nBits = 32; m_nBytes = 4; break;
-    default: break;
+    case 1:
+        m_nBits = 8;
+        m_nBytes = 1;
+        break;
+    case 2:
+        m_nBits = 16;
+        m_nBytes = 2;
+        break;
+    case 3:
+        m_nBits = 32;
+        m_nBytes = 4;
+        break;
+    default:
+        break;
     }
     if (m_nViewPos < -int64_t(m_nPretrigger))
         m_nViewPos = static_cast<int>(std::max<int64_t>(-int64_t(m_nPretrigger), INT_MIN));
@@ -541,7 +635,8 @@ void CInputBoard::ReadTrigger()
         DriverCall(m_pDriver->sorel_need_ram, 1);
         const int32_t t = DriverCall(m_pDriver->sorel_trigger_address);
         m_nTriggerAddress = t;
-        m_nCapturedPretrigger = static_cast<int>(std::clamp<int64_t>(int64_t(m_nPretrigger) + t % 4, INT_MIN + 1, INT_MAX));
+        m_nCapturedPretrigger =
+            static_cast<int>(std::clamp<int64_t>(int64_t(m_nPretrigger) + t % 4, INT_MIN + 1, INT_MAX));
         const int p = m_nCapturedPretrigger;
         if (m_nViewPos < -p)
             m_nViewPos = -p;

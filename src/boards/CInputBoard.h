@@ -16,9 +16,9 @@ class CSorelDriver;
 // One entry of the input clock table.
 struct CInputClock {
     int nRate;
-    int nUnit;  // 1 Hz, 2 kHz, 3 MHz, 4 GHz, 5 external
+    int nUnit; // 1 Hz, 2 kHz, 3 MHz, 4 GHz, 5 external
     uint32_t nMask;
-    float fPeriod;  // nanoseconds; 1.0 for External
+    float fPeriod; // nanoseconds; 1.0 for External
     const char* szName;
 };
 
@@ -27,12 +27,35 @@ class CInputBoard : public CBoard {
 public:
     // Information record fields (byte offsets).
     enum : size_t {
-        RecIoIndex = 0, RecSegment = 2, RecType = 4, RecMemory = 12, RecWidthCode = 18, RecInput2 = 20,
-        RecOption22 = 22, RecOption24 = 24, RecOption26 = 26, RecInput3 = 28, RecOption30 = 30,
-        RecTrig2 = 32, RecRange = 34, RecTrig3 = 38, RecDepth = 40, RecTrigLevel = 44, RecTrigSlope = 46,
-        RecTrigSource = 48, RecGranularity = 50, RecMultiCap = 52, RecSampleWidth = 58, RecExtDelay = 60,
-        RecExtRate = 64, RecRangeFlag = 82, RecHeader84 = 84, RecOption86 = 86, RecHeader90 = 90,
-        RecFlags = 92, RecRecordCount = 112
+        RecIoIndex = 0,
+        RecSegment = 2,
+        RecType = 4,
+        RecMemory = 12,
+        RecWidthCode = 18,
+        RecInput2 = 20,
+        RecOption22 = 22,
+        RecOption24 = 24,
+        RecOption26 = 26,
+        RecInput3 = 28,
+        RecOption30 = 30,
+        RecTrig2 = 32,
+        RecRange = 34,
+        RecTrig3 = 38,
+        RecDepth = 40,
+        RecTrigLevel = 44,
+        RecTrigSlope = 46,
+        RecTrigSource = 48,
+        RecGranularity = 50,
+        RecMultiCap = 52,
+        RecSampleWidth = 58,
+        RecExtDelay = 60,
+        RecExtRate = 64,
+        RecRangeFlag = 82,
+        RecHeader84 = 84,
+        RecOption86 = 86,
+        RecHeader90 = 90,
+        RecFlags = 92,
+        RecRecordCount = 112
     };
     // The smallest record that holds every field the application uses.
     static constexpr int MinInfoSize = 116;
@@ -42,8 +65,13 @@ public:
     static const CInputClock s_aClocks[ClockCount];
 
     enum : int {
-        StatusReady = 0, StatusAuto = 2, StatusTriggered = 4, StatusWaiting = 8, StatusBusy = 16,
-        StatusSaving = 0x40, StatusComplete = 0x1000
+        StatusReady = 0,
+        StatusAuto = 2,
+        StatusTriggered = 4,
+        StatusWaiting = 8,
+        StatusBusy = 16,
+        StatusSaving = 0x40,
+        StatusComplete = 0x1000
     };
 
     // driver: the bound library (outlives the board); selected: the /indin= value.
@@ -117,8 +145,8 @@ private:
     bool DriverTriggered() const;
     void ForceCapture(int source);
     void AbortCapture();
-    int Depth() const;  // D, from the record in force
-    int CaptureLength() const;  // P + D
+    int Depth() const;         // D, from the record in force
+    int CaptureLength() const; // P + D
     // Fills one page (4096 bytes) with the samples from board address on,
     // by the transfer mode.
     void FillPage(int64_t address, uint8_t* page);

@@ -15,20 +15,33 @@ namespace {
 int BytesOfWidthCode(int widthCode, int fallback)
 {
     switch (widthCode) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 4;
-    default: return fallback > 0 ? fallback : 1;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 3:
+        return 4;
+    default:
+        return fallback > 0 ? fallback : 1;
     }
 }
 
 } // namespace
 
-bool CInputBoardSetup::Usable() const { return m_board.HasRecords(); }
+bool CInputBoardSetup::Usable() const
+{
+    return m_board.HasRecords();
+}
 
-int CInputBoardSetup::InForce(size_t offset) const { return Usable() ? m_board.m_pInfo->GetI16(offset) : 0; }
+int CInputBoardSetup::InForce(size_t offset) const
+{
+    return Usable() ? m_board.m_pInfo->GetI16(offset) : 0;
+}
 
-void CInputBoardSetup::SetPending(size_t offset, int value) { m_board.m_pInfoSet->SetI16(offset, value); }
+void CInputBoardSetup::SetPending(size_t offset, int value)
+{
+    m_board.m_pInfoSet->SetI16(offset, value);
+}
 
 bool CInputBoardSetup::Changed()
 {
@@ -44,7 +57,10 @@ int CInputBoardSetup::MaxSamples() const
     return m_board.m_nMemory / BytesOfWidthCode(widthCode, m_board.m_nBytes);
 }
 
-int CInputBoardSetup::MinTriggerLevel() const { return MaxTriggerLevel() == INT16_MAX ? INT16_MIN : INT16_MIN / 16; }
+int CInputBoardSetup::MinTriggerLevel() const
+{
+    return MaxTriggerLevel() == INT16_MAX ? INT16_MIN : INT16_MIN / 16;
+}
 
 int CInputBoardSetup::MaxTriggerLevel() const
 {
@@ -54,7 +70,10 @@ int CInputBoardSetup::MaxTriggerLevel() const
 
 // --- data transfer and board mode -------------------------------------------
 
-int CInputBoardSetup::GetTransfer() const { return m_board.m_nTransfer; }
+int CInputBoardSetup::GetTransfer() const
+{
+    return m_board.m_nTransfer;
+}
 
 bool CInputBoardSetup::SetTransfer(int value)
 {
@@ -64,7 +83,10 @@ bool CInputBoardSetup::SetTransfer(int value)
     return Changed();
 }
 
-int CInputBoardSetup::GetBoardMode() const { return m_board.GetBoardMode(); }
+int CInputBoardSetup::GetBoardMode() const
+{
+    return m_board.GetBoardMode();
+}
 
 bool CInputBoardSetup::SetBoardMode(int value)
 {
@@ -95,7 +117,10 @@ bool CInputBoardSetup::SetMultipleRecord(int value)
     return Changed();
 }
 
-int CInputBoardSetup::GetInputRange() const { return InForce(CInputBoard::RecRange); }
+int CInputBoardSetup::GetInputRange() const
+{
+    return InForce(CInputBoard::RecRange);
+}
 
 bool CInputBoardSetup::SetInputRange(int value)
 {
@@ -107,7 +132,10 @@ bool CInputBoardSetup::SetInputRange(int value)
 
 // --- trigger ---------------------------------------------------------------------------
 
-int CInputBoardSetup::GetTriggerSource() const { return InForce(CInputBoard::RecTrigSource); }
+int CInputBoardSetup::GetTriggerSource() const
+{
+    return InForce(CInputBoard::RecTrigSource);
+}
 
 bool CInputBoardSetup::SetTriggerSource(int value)
 {
@@ -118,7 +146,10 @@ bool CInputBoardSetup::SetTriggerSource(int value)
     return Changed();
 }
 
-int CInputBoardSetup::GetTriggerSlope() const { return InForce(CInputBoard::RecTrigSlope); }
+int CInputBoardSetup::GetTriggerSlope() const
+{
+    return InForce(CInputBoard::RecTrigSlope);
+}
 
 bool CInputBoardSetup::SetTriggerSlope(int value)
 {
@@ -128,7 +159,10 @@ bool CInputBoardSetup::SetTriggerSlope(int value)
     return Changed();
 }
 
-int CInputBoardSetup::GetTriggerLevel() const { return m_board.GetTriggerLevel(); }
+int CInputBoardSetup::GetTriggerLevel() const
+{
+    return m_board.GetTriggerLevel();
+}
 
 bool CInputBoardSetup::SetTriggerLevel(int value)
 {
@@ -138,7 +172,10 @@ bool CInputBoardSetup::SetTriggerLevel(int value)
     return Changed();
 }
 
-int CInputBoardSetup::GetTriggerDepth() const { return static_cast<int>(std::min<unsigned>(m_board.GetDepth(), INT_MAX)); }
+int CInputBoardSetup::GetTriggerDepth() const
+{
+    return static_cast<int>(std::min<unsigned>(m_board.GetDepth(), INT_MAX));
+}
 
 bool CInputBoardSetup::SetTriggerDepth(int value)
 {
@@ -148,7 +185,10 @@ bool CInputBoardSetup::SetTriggerDepth(int value)
     return Changed();
 }
 
-int CInputBoardSetup::GetTriggerTimeout() const { return m_board.m_nTriggerTimeout; }
+int CInputBoardSetup::GetTriggerTimeout() const
+{
+    return m_board.m_nTriggerTimeout;
+}
 
 bool CInputBoardSetup::SetTriggerTimeout(int value)
 {
@@ -159,7 +199,10 @@ bool CInputBoardSetup::SetTriggerTimeout(int value)
     return Changed();
 }
 
-int CInputBoardSetup::GetPretrigger() const { return m_board.GetPretrigger(); }
+int CInputBoardSetup::GetPretrigger() const
+{
+    return m_board.GetPretrigger();
+}
 
 bool CInputBoardSetup::SetPretrigger(int value)
 {
@@ -171,9 +214,15 @@ bool CInputBoardSetup::SetPretrigger(int value)
 
 // --- clock -------------------------------------------------------------------------------
 
-int CInputBoardSetup::GetClockIndex() const { return m_board.m_nClock; }
+int CInputBoardSetup::GetClockIndex() const
+{
+    return m_board.m_nClock;
+}
 
-std::string CInputBoardSetup::GetClockName() const { return m_board.GetClockName(-1); }
+std::string CInputBoardSetup::GetClockName() const
+{
+    return m_board.GetClockName(-1);
+}
 
 bool CInputBoardSetup::SetClockIndex(int value)
 {
@@ -183,7 +232,10 @@ bool CInputBoardSetup::SetClockIndex(int value)
     return Changed();
 }
 
-int CInputBoardSetup::GetClockEdge() const { return m_board.m_nClockEdge; }
+int CInputBoardSetup::GetClockEdge() const
+{
+    return m_board.m_nClockEdge;
+}
 
 bool CInputBoardSetup::SetClockEdge(int value)
 {
@@ -194,7 +246,10 @@ bool CInputBoardSetup::SetClockEdge(int value)
     return Changed();
 }
 
-int CInputBoardSetup::GetExtClockDelay() const { return InForce(CInputBoard::RecExtDelay); }
+int CInputBoardSetup::GetExtClockDelay() const
+{
+    return InForce(CInputBoard::RecExtDelay);
+}
 
 bool CInputBoardSetup::SetExtClockDelay(int value)
 {
@@ -224,7 +279,10 @@ bool CInputBoardSetup::SetExtClockRate(int value)
 
 // --- loop ----------------------------------------------------------------------------------
 
-int CInputBoardSetup::GetLoop() const { return m_board.GetLoop(); }
+int CInputBoardSetup::GetLoop() const
+{
+    return m_board.GetLoop();
+}
 
 bool CInputBoardSetup::SetLoop(int value)
 {

@@ -59,7 +59,10 @@ const COutputClock* COutputBoard::Clock(int index)
     return index >= 0 && index < ClockCount ? &s_aClocks[index] : nullptr;
 }
 
-void COutputBoard::Select() { DriverCall(m_pDriver->ptx_select_board, m_nBoard); }
+void COutputBoard::Select()
+{
+    DriverCall(m_pDriver->ptx_select_board, m_nBoard);
+}
 
 void COutputBoard::Init()
 {
@@ -79,11 +82,31 @@ void COutputBoard::Init()
     m_pSettings->SetI16(RecSyncOut, 1);
     m_nClockSet = OutputDefaultClock(m_nType);
     switch (m_nType) {
-    case 256: SetModel("PX-10"); m_nBits = 8; m_nBytes = 1; break;
-    case 1024: SetModel("PX-20"); m_nBits = 12; m_nBytes = 2; break;
-    case 2048: SetModel("PX-30"); m_nBits = 32; m_nBytes = 4; break;
-    case 4096: SetModel("PX-40"); m_nBits = 32; m_nBytes = 4; break;
-    default: SetModel("Demo"); m_nBits = 32; m_nBytes = 4; break;
+    case 256:
+        SetModel("PX-10");
+        m_nBits = 8;
+        m_nBytes = 1;
+        break;
+    case 1024:
+        SetModel("PX-20");
+        m_nBits = 12;
+        m_nBytes = 2;
+        break;
+    case 2048:
+        SetModel("PX-30");
+        m_nBits = 32;
+        m_nBytes = 4;
+        break;
+    case 4096:
+        SetModel("PX-40");
+        m_nBits = 32;
+        m_nBytes = 4;
+        break;
+    default:
+        SetModel("Demo");
+        m_nBits = 32;
+        m_nBytes = 4;
+        break;
     }
     // A size from the driver outside 0..INT_MAX bytes is cut to that range.
     samples = std::clamp<int64_t>(samples, 0, INT32_MAX / m_nBytes);
@@ -113,7 +136,10 @@ int COutputBoard::OutputClockPosition(int type, int index)
     return position;
 }
 
-int COutputBoard::GetBoardMode() const { return Field(RecMode); }
+int COutputBoard::GetBoardMode() const
+{
+    return Field(RecMode);
+}
 
 void COutputBoard::SetBoardMode(int mode)
 {
@@ -122,7 +148,10 @@ void COutputBoard::SetBoardMode(int mode)
         m_pSettingsSet->SetI16(RecMode, mode);
 }
 
-int COutputBoard::GetLoop() const { return m_pSettings ? m_pSettings->GetU16(RecLoop) : 0; }
+int COutputBoard::GetLoop() const
+{
+    return m_pSettings ? m_pSettings->GetU16(RecLoop) : 0;
+}
 
 void COutputBoard::SetLoop(int loop)
 {
@@ -141,7 +170,7 @@ bool COutputBoard::LoadPatternFile(const char* path)
     const CPatternItem& loaded = *item;
     if (m_aPatterns.GetAt(m_nPattern))
         m_aPatterns.Replace(m_nPattern, std::move(item));
-    else  // no current pattern: the file becomes the last one
+    else // no current pattern: the file becomes the last one
         m_nPattern = m_aPatterns.InsertAt(m_aPatterns.GetCount(), std::move(item));
     CPatternList::CheckFits(loaded, Capacity());
     return true;

@@ -13,9 +13,9 @@ class CSignalHeader;
 // One entry of the output clock table.
 struct COutputClock {
     int nRate;
-    int nUnit;  // 1 Hz, 2 kHz, 3 MHz, 5 external
-    double dPeriod;  // nanoseconds; 0 for External
-    unsigned nMask;  // board-type codes that offer the entry
+    int nUnit;      // 1 Hz, 2 kHz, 3 MHz, 5 external
+    double dPeriod; // nanoseconds; 0 for External
+    unsigned nMask; // board-type codes that offer the entry
     const char* szName;
 };
 
@@ -24,9 +24,21 @@ class COutputBoard : public CBoard {
 public:
     // Settings record fields (byte offsets).
     enum : size_t {
-        RecMode = 12, RecLoop = 18, RecMemory = 20, RecType = 24, RecControl1 = 26, RecControl2 = 28,
-        RecTrigSource = 30, RecTrigSlope = 32, RecTrigOption = 34, RecTrigLevel = 36, RecClockImped = 38,
-        RecClockLevel = 40, RecTrigImped = 42, RecSyncOut = 48, RecWidth = 50
+        RecMode = 12,
+        RecLoop = 18,
+        RecMemory = 20,
+        RecType = 24,
+        RecControl1 = 26,
+        RecControl2 = 28,
+        RecTrigSource = 30,
+        RecTrigSlope = 32,
+        RecTrigOption = 34,
+        RecTrigLevel = 36,
+        RecClockImped = 38,
+        RecClockLevel = 40,
+        RecTrigImped = 42,
+        RecSyncOut = 48,
+        RecWidth = 50
     };
     static constexpr int ClockCount = 28;
     static const COutputClock s_aClocks[ClockCount];

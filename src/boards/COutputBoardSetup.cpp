@@ -17,7 +17,10 @@ bool COutputBoardSetup::Apply(bool inRange, void (COutputBoard::*setter)(int), i
 
 // --- trigger -----------------------------------------------------------------------------
 
-int COutputBoardSetup::GetTriggerSource() const { return m_board.GetTriggerSource(); }
+int COutputBoardSetup::GetTriggerSource() const
+{
+    return m_board.GetTriggerSource();
+}
 
 bool COutputBoardSetup::SetTriggerSource(int value)
 {
@@ -25,7 +28,10 @@ bool COutputBoardSetup::SetTriggerSource(int value)
     return Apply(IsOneOf(value, {0, 1, 0x1001}), &COutputBoard::SetTriggerSource, value);
 }
 
-int COutputBoardSetup::GetTriggerSlope() const { return m_board.GetTriggerSlope(); }
+int COutputBoardSetup::GetTriggerSlope() const
+{
+    return m_board.GetTriggerSlope();
+}
 
 bool COutputBoardSetup::SetTriggerSlope(int value)
 {
@@ -33,7 +39,10 @@ bool COutputBoardSetup::SetTriggerSlope(int value)
     return Apply(IsOneOf(value, {0, 1}), &COutputBoard::SetTriggerSlope, value);
 }
 
-int COutputBoardSetup::GetTriggerImpedance() const { return m_board.GetTriggerImpedance(); }
+int COutputBoardSetup::GetTriggerImpedance() const
+{
+    return m_board.GetTriggerImpedance();
+}
 
 bool COutputBoardSetup::SetTriggerImpedance(int value)
 {
@@ -41,7 +50,10 @@ bool COutputBoardSetup::SetTriggerImpedance(int value)
     return Apply(IsOneOf(value, {0, 1}), &COutputBoard::SetTriggerImpedance, value);
 }
 
-int COutputBoardSetup::GetTriggerLevel() const { return m_board.GetTriggerLevel(); }
+int COutputBoardSetup::GetTriggerLevel() const
+{
+    return m_board.GetTriggerLevel();
+}
 
 bool COutputBoardSetup::SetTriggerLevel(int value)
 {
@@ -50,9 +62,15 @@ bool COutputBoardSetup::SetTriggerLevel(int value)
 
 // --- clock -----------------------------------------------------------------------------------
 
-int COutputBoardSetup::GetClockIndex() const { return m_board.m_nClock; }
+int COutputBoardSetup::GetClockIndex() const
+{
+    return m_board.m_nClock;
+}
 
-std::string COutputBoardSetup::GetClockName() const { return m_board.GetClockName(-1); }
+std::string COutputBoardSetup::GetClockName() const
+{
+    return m_board.GetClockName(-1);
+}
 
 bool COutputBoardSetup::SetClockIndex(int value)
 {
@@ -64,14 +82,20 @@ bool COutputBoardSetup::SetClockIndex(int value)
     return true;
 }
 
-int COutputBoardSetup::GetClockImpedance() const { return m_board.GetClockImpedance(); }
+int COutputBoardSetup::GetClockImpedance() const
+{
+    return m_board.GetClockImpedance();
+}
 
 bool COutputBoardSetup::SetClockImpedance(int value)
 {
     return Apply(IsOneOf(value, {0, 1}), &COutputBoard::SetClockImpedance, value);
 }
 
-int COutputBoardSetup::GetClockLevel() const { return m_board.GetClockLevel(); }
+int COutputBoardSetup::GetClockLevel() const
+{
+    return m_board.GetClockLevel();
+}
 
 bool COutputBoardSetup::SetClockLevel(int value)
 {
@@ -80,7 +104,10 @@ bool COutputBoardSetup::SetClockLevel(int value)
 
 // --- loop and sync out ---------------------------------------------------------------------
 
-int COutputBoardSetup::GetLoop() const { return m_board.GetLoop(); }
+int COutputBoardSetup::GetLoop() const
+{
+    return m_board.GetLoop();
+}
 
 bool COutputBoardSetup::SetLoop(int value)
 {
@@ -88,7 +115,10 @@ bool COutputBoardSetup::SetLoop(int value)
     return Apply(InRange(value, 0, UINT16_MAX), &COutputBoard::SetLoop, value);
 }
 
-int COutputBoardSetup::GetSyncOut() const { return m_board.GetSyncOut(); }
+int COutputBoardSetup::GetSyncOut() const
+{
+    return m_board.GetSyncOut();
+}
 
 bool COutputBoardSetup::SetSyncOut(int value)
 {

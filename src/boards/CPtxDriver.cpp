@@ -9,8 +9,7 @@ std::unique_ptr<CPtxDriver> CPtxDriver::Load()
     std::unique_ptr<CPtxDriver> driver(new CPtxDriver);
     if (!driver->m_library.Open(FileName))
         return nullptr;
-#define PTX_BIND_ENTRY(result, name, params) \
-    driver->name = reinterpret_cast<name##_fn>(driver->m_library.Find(#name));
+#define PTX_BIND_ENTRY(result, name, params) driver->name = reinterpret_cast<name##_fn>(driver->m_library.Find(#name));
     PTX_OPERATIONS(PTX_BIND_ENTRY)
     PTX_UNUSED_OPERATIONS(PTX_BIND_ENTRY)
 #undef PTX_BIND_ENTRY

@@ -30,7 +30,10 @@ public:
     PTX_UNUSED_OPERATIONS(PTX_DECLARE_ENTRY)
 #undef PTX_DECLARE_ENTRY
 
-    const CDriverLibrary& Library() const { return m_library; }
+    const CDriverLibrary& Library() const
+    {
+        return m_library;
+    }
 
 private:
     CPtxDriver() = default;

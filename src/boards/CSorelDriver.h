@@ -32,7 +32,10 @@ public:
     SOREL_UNUSED_OPERATIONS(SOREL_DECLARE_ENTRY)
 #undef SOREL_DECLARE_ENTRY
 
-    const CDriverLibrary& Library() const { return m_library; }
+    const CDriverLibrary& Library() const
+    {
+        return m_library;
+    }
 
 private:
     CSorelDriver() = default;

@@ -11,6 +11,8 @@
 extern "C" {
 #endif
 
+/* Tables laid out by hand: */
+/* clang-format off */
 #define PTX_BOARD_TABLE_SIZE 96   /* board table passed to the configuration calls */
 #define PTX_CONFIG_NAME_SIZE 260  /* buffer of ptx_get_config_filename */
 #define PTX_SETTINGS_SIZE 56      /* the settings record */
@@ -54,6 +56,8 @@ extern "C" {
     X(int16_t, ptx_force_pattern, (void))                 \
     X(int16_t, ptx_memory_test, (void))                   \
     X(int16_t, ptx_set_master_slave_mode, (int16_t mode))
+
+/* clang-format on */
 
 #define PTX_DECLARE_TYPE(result, name, params) typedef result(*name##_fn) params;
 PTX_OPERATIONS(PTX_DECLARE_TYPE)

@@ -6,7 +6,10 @@ namespace varnel {
 
 // Range checks of the board settings a setup file hands over: a setting
 // takes a value only when it lies inside the setting's range.
-constexpr bool InRange(long long value, long long lo, long long hi) { return value >= lo && value <= hi; }
+constexpr bool InRange(long long value, long long lo, long long hi)
+{
+    return value >= lo && value <= hi;
+}
 
 constexpr bool IsOneOf(int value, std::initializer_list<int> allowed)
 {

@@ -14,6 +14,8 @@
 extern "C" {
 #endif
 
+/* Tables laid out by hand: */
+/* clang-format off */
 #define SOREL_BOARD_TABLE_SIZE 128  /* board table passed to the configuration calls */
 #define SOREL_CONFIG_NAME_SIZE 260  /* buffer of sorel_get_config_filename */
 #define SOREL_INFO_SIZE 140         /* the information record */
@@ -66,6 +68,8 @@ extern "C" {
     X(int16_t, dx190_set_channel_mode, (int16_t mode)) \
     X(int16_t, dx210_set_channel_mode, (int16_t mode)) \
     X(void*, get_board_kernel_buffer, (void))
+
+/* clang-format on */
 
 #define SOREL_DECLARE_TYPE(result, name, params) typedef result(*name##_fn) params;
 SOREL_OPERATIONS(SOREL_DECLARE_TYPE)

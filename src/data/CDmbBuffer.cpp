@@ -3,9 +3,8 @@
 namespace varnel {
 
 CDmbBuffer::CDmbBuffer(uint32_t memoryBytes)
-    : m_nPages(static_cast<int>(memoryBytes / PageSize + 1))
-    , m_pPageTable(static_cast<size_t>(m_nPages), -1)
-    , m_block(new uint8_t[BlockSize]())
+    : m_nPages(static_cast<int>(memoryBytes / PageSize + 1)), m_pPageTable(static_cast<size_t>(m_nPages), -1),
+      m_block(new uint8_t[BlockSize]())
 {
     m_pBase = m_block.get();
     for (int i = 0; i < SlotCount; ++i) {
@@ -81,7 +80,7 @@ int CDmbBuffer::EvictSlot(int page)
         victim.nState = Free;
         return m_nLastSlot;
     }
-    return -1;  // every slot is being filled
+    return -1; // every slot is being filled
 }
 
 int CDmbBuffer::SlotFor(int page)
@@ -134,7 +133,8 @@ uint8_t* CDmbBuffer::GetReadPtr(uint32_t offset, int* bytes)
     if (bytes && *bytes > 0 && within + *bytes > PageSize) {
         // Further pages count while they sit in the following slots, Valid.
         int readable = PageSize - within;
-        for (int p = static_cast<int>(page) + 1, s = slot + 1; p < m_nPages && s < SlotCount && readable < *bytes; ++p, ++s) {
+        for (int p = static_cast<int>(page) + 1, s = slot + 1; p < m_nPages && s < SlotCount && readable < *bytes;
+             ++p, ++s) {
             if (m_pPageTable[p] != s || m_aSlots[s].nState != Valid)
                 break;
             readable += PageSize;

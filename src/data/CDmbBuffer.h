@@ -12,7 +12,7 @@ class CDmbBuffer {
 public:
     static constexpr int PageSize = 4096;
     static constexpr int SlotCount = 32;
-    static constexpr int BlockSize = PageSize * SlotCount;  // 131072
+    static constexpr int BlockSize = PageSize * SlotCount; // 131072
 
     // Slot states; Busy is added while a slot is being filled.
     enum : int { Free = 0, Reserved = 1, Valid = 2, Stale = 4, Busy = 8 };

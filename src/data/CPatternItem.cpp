@@ -320,5 +320,4 @@ bool CPatternItem::SaveMapped(bool saveAs, const char* path)
     return ok;
 }
 
-
 } // namespace varnel

@@ -15,13 +15,21 @@ class CSignalFile;
 class CPatternItem {
 public:
     // Kinds of content (how the samples were made).
-    enum Kind { KindEmpty = 0, KindSine = 1, KindTriangle = 2, KindSquare = 3, KindTtl = 4, KindCounter = 5, KindFile = 6 };
+    enum Kind {
+        KindEmpty = 0,
+        KindSine = 1,
+        KindTriangle = 2,
+        KindSquare = 3,
+        KindTtl = 4,
+        KindCounter = 5,
+        KindFile = 6
+    };
     // Flag bits of m_nFlags.
     enum : int { FlagLocked = 0x1, FlagLockedBulk = 0x10, FlagMapped = 0x100 };
-    static constexpr int MinCapacity = 12288;   // bytes reserved by Create at least
-    static constexpr int Granularity = 128;     // growth step of the sample memory
-    static constexpr int WindowSamples = 3072;  // samples held in memory in mapped mode
-    static constexpr int64_t MaxInMemoryBytes = 2000000;  // larger files are mapped
+    static constexpr int MinCapacity = 12288;            // bytes reserved by Create at least
+    static constexpr int Granularity = 128;              // growth step of the sample memory
+    static constexpr int WindowSamples = 3072;           // samples held in memory in mapped mode
+    static constexpr int64_t MaxInMemoryBytes = 2000000; // larger files are mapped
 
     // A tuning knob of the process: files needing more than this many bytes
     // are mapped (MaxInMemoryBytes unless changed). Lowering it trades memory
@@ -105,7 +113,7 @@ private:
     struct CFree {
         void operator()(uint8_t* p) const { std::free(p); }
     };
-    std::unique_ptr<uint8_t, CFree> m_hData;  // owns m_pData
+    std::unique_ptr<uint8_t, CFree> m_hData; // owns m_pData
 
     bool Reallocate(int64_t bytes);
     bool LoadMapped(std::unique_ptr<CSignalFile>& file, bool expanded);

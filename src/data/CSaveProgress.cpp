@@ -10,8 +10,8 @@ namespace varnel {
 
 namespace {
 
-constexpr int TitleId = 61285;    // "Saving file to disk.  Please wait..."
-constexpr int MessageId = 59147;  // "%u K of %u K saved,\nTime used = %u minute %u second"
+constexpr int TitleId = 61285;   // "Saving file to disk.  Please wait..."
+constexpr int MessageId = 59147; // "%u K of %u K saved,\nTime used = %u minute %u second"
 
 unsigned Kilobytes(uint64_t bytes)
 {

@@ -20,8 +20,7 @@ namespace {
 
 // One key of a section: its name as written and the owner's getter and
 // setter. Keys with a readable name (the clock) are written separately.
-template <class T>
-struct CKey {
+template <class T> struct CKey {
     const char* name;
     int (T::*get)() const;
     bool (T::*set)(int);
@@ -83,14 +82,12 @@ const CKey<I> kInputLastKeys[] = {
     {"loop       ", &I::GetLoop, &I::SetLoop},
 };
 
-template <class T>
-void WriteKey(CSetupWriter& w, const T& owner, const CKey<T>& key)
+template <class T> void WriteKey(CSetupWriter& w, const T& owner, const CKey<T>& key)
 {
     w.Key(key.name, (owner.*key.get)());
 }
 
-template <class T>
-void ReadKey(const CSetupReader& r, const char* section, T& owner, const CKey<T>& key)
+template <class T> void ReadKey(const CSetupReader& r, const char* section, T& owner, const CKey<T>& key)
 {
     int value = 0;
     if (r.Find(section, key.name, &value))
@@ -146,7 +143,7 @@ void CSetupFile::WriteInputBoard(CSetupWriter& w, const ISetupInputBoard& board)
 std::string CSetupFile::Compose(const std::string& path, const CSetupParticipants& from)
 {
     std::time_t now = std::time(nullptr);
-    std::tm t {};
+    std::tm t{};
     localtime_r(&now, &t);
     CSetupWriter w;
     w.Begin(path, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
@@ -192,7 +189,7 @@ void CSetupFile::ReadInputBoard(const CSetupReader& r, ISetupInputBoard& board)
     ReadKey(r, s, board, kInputClockIndex);
     int edge = 0;
     if (r.Find(s, kInputClockEdge.name, &edge))
-        board.SetClockEdge(edge ? 128 : 0);  // any other edge value means the second edge
+        board.SetClockEdge(edge ? 128 : 0); // any other edge value means the second edge
     // "ext clock imped" is always 0 and is not read.
     for (const auto& k : kInputLastKeys)
         ReadKey(r, s, board, k);

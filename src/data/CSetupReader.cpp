@@ -9,8 +9,14 @@ namespace varnel {
 
 namespace {
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string TrimRight(std::string s)
 {

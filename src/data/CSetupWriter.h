@@ -16,7 +16,7 @@ public:
     const std::string& Text() const { return m_strText; }
 
 private:
-    void Add(const std::string& line);  // line breaks become CR LF
+    void Add(const std::string& line); // line breaks become CR LF
     std::string m_strText;
 };
 

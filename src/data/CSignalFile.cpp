@@ -111,7 +111,7 @@ void CSignalFile::CloseHandle()
 void CSignalFile::Close()
 {
     CloseHandle();
-    m_pSave.reset();  // an unfinished save leaves the target as it was
+    m_pSave.reset(); // an unfinished save leaves the target as it was
     if (!m_strOriginalPath.empty()) {
         ::unlink(m_szPath.c_str());
         m_szPath = m_strOriginalPath;
@@ -185,8 +185,8 @@ int CSignalFile::Open(const char* path, int destBits, bool askName, bool fromSta
     // Counts and addresses come from outside: a negative count, or a trigger
     // or start address outside the samples, cannot belong to a signal file.
     const CSignalHeader& h = m_header;
-    const bool addressesFit = h.nSampleCount >= 0 && h.nTriggerAddress >= 0 && h.nTriggerAddress <= h.nSampleCount
-        && h.nStartAddress >= 0 && h.nStartAddress <= h.nSampleCount;
+    const bool addressesFit = h.nSampleCount >= 0 && h.nTriggerAddress >= 0 && h.nTriggerAddress <= h.nSampleCount &&
+                              h.nStartAddress >= 0 && h.nStartAddress <= h.nSampleCount;
     if (!h.IsValid() || !addressesFit) {
         CloseHandle();
         return OpenNotSignalFile;
@@ -332,8 +332,8 @@ bool CSignalFile::ReadSamples(void* dst, int first, int count)
         return true;
     const int size = m_header.StorageSize();
     const bool oneChannel = m_header.nChannelMode != 1 || size == 4;
-    const bool plain = m_nStartBit == 0 && m_header.bInverted != 1
-        && (m_nReadOption == ReadSignExtended || (m_nReadOption == ReadZeroFilled && m_nWidth >= 8 * elem));
+    const bool plain = m_nStartBit == 0 && m_header.bInverted != 1 &&
+                       (m_nReadOption == ReadSignExtended || (m_nReadOption == ReadZeroFilled && m_nWidth >= 8 * elem));
     if (oneChannel && plain && size == elem)
         return ReadDirect(dst, first, count, elem);
 
@@ -356,8 +356,8 @@ bool CSignalFile::ReadSamples(void* dst, int first, int count)
                 v |= ShiftBy(piece(1), 8 - m_nStartBit);
                 k += 2;
             } else if (elem == 4 && m_header.nFormatCode == 0) {
-                v |= ShiftBy(piece(1), 8 - m_nStartBit) | ShiftBy(piece(2), 16 - m_nStartBit)
-                    | ShiftBy(piece(3), 24 - m_nStartBit);
+                v |= ShiftBy(piece(1), 8 - m_nStartBit) | ShiftBy(piece(2), 16 - m_nStartBit) |
+                     ShiftBy(piece(3), 24 - m_nStartBit);
                 k += 4;
             } else if (elem == 4 && m_header.nFormatCode == 1) {
                 v |= ShiftBy(piece(1), 16 - m_nStartBit);
@@ -403,7 +403,8 @@ bool CSignalFile::OpenForSave(CSignalSaveInfo* info, const char* defaultName, bo
     }
     auto save = std::make_unique<CAtomicFile>(m_szPath);
     if (!save->Open()) {
-        Platform().MessageBox("The file " + m_szPath + " could not be created:\n" + Platform().ErrorText(save->Error()));
+        Platform().MessageBox("The file " + m_szPath + " could not be created:\n" +
+                              Platform().ErrorText(save->Error()));
         return false;
     }
     m_pSave = std::move(save);
@@ -446,7 +447,7 @@ bool CSignalFile::WriteHeader()
     if (RefuseReadOnly())
         return false;
     std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     struct timespec ts {};
     clock_gettime(CLOCK_REALTIME, &ts);
@@ -539,7 +540,8 @@ bool CSignalFile::FinishSave(bool complete)
     int error = m_pSave->Error() ? m_pSave->Error() : EIO;
     m_pSave.reset();
     if (!ok)
-        Platform().MessageBox("An error happened while saving Sorel signal file.\n\nError = " + Platform().ErrorText(error));
+        Platform().MessageBox("An error happened while saving Sorel signal file.\n\nError = " +
+                              Platform().ErrorText(error));
     return ok;
 }
 
@@ -621,11 +623,12 @@ bool CSignalFile::WriteExpansion(int fd, int64_t count)
     m_nDestBits = 32;
     bool ok = true;
     if (count < perBlock) {
-        ok = ReadSamples(buf.data(), 0, int(count)) && CAtomicFile::WriteAll(fd, buf.data(), size_t(count) * 4, kHeader);
+        ok =
+            ReadSamples(buf.data(), 0, int(count)) && CAtomicFile::WriteAll(fd, buf.data(), size_t(count) * 4, kHeader);
     } else {
         for (int64_t done = 0; ok && done < count; done += perBlock) {
-            ok = ReadSamples(buf.data(), int(done), perBlock)
-                && CAtomicFile::WriteAll(fd, buf.data(), buf.size(), kHeader + done * 4);
+            ok = ReadSamples(buf.data(), int(done), perBlock) &&
+                 CAtomicFile::WriteAll(fd, buf.data(), buf.size(), kHeader + done * 4);
         }
     }
     m_nDestBits = saveDest;
@@ -716,7 +719,8 @@ bool CSignalFile::CommitTo(const char* path)
         return true;
     int error = EBADF;
     if (!m_fd.IsOpen() || !CAtomicFile::CopyTo(m_fd.Get(), target, &error)) {
-        Platform().MessageBox("An error happened while saving Sorel signal file.\n\nError = " + Platform().ErrorText(error));
+        Platform().MessageBox("An error happened while saving Sorel signal file.\n\nError = " +
+                              Platform().ErrorText(error));
         return false;
     }
     if (IsWorkingCopy())

@@ -181,9 +181,8 @@ void CSignalHeader::Encode(uint8_t* b) const
 
 bool CSignalHeader::IsValid() const
 {
-    return wCrLf1 == 0x0A0D && wCrLf2 == 0x0A0D && wCrLf3 == 0x0A0D && wEofMark == 26
-        && nChannelMode >= 0 && nChannelMode <= 255 && nTrigSlope >= 0 && nTrigSlope <= 15
-        && nTrigSource >= 0 && nTrigSource <= 255;
+    return wCrLf1 == 0x0A0D && wCrLf2 == 0x0A0D && wCrLf3 == 0x0A0D && wEofMark == 26 && nChannelMode >= 0 &&
+           nChannelMode <= 255 && nTrigSlope >= 0 && nTrigSlope <= 15 && nTrigSource >= 0 && nTrigSource <= 255;
 }
 
 int CSignalHeader::StorageSize() const

@@ -43,49 +43,49 @@ public:
     static uint16_t DosDate(int year, int month, int day);
     static uint32_t DosTime(int hour, int minute, int second, int hundredths);
 
-    std::string szVersion;      // 0, 14 bytes
-    uint16_t wCrLf1;            // 14
-    std::string szChannel;      // 16, 9 bytes
-    uint16_t wCrLf2;            // 25
-    std::string szComment;      // 27, 256 bytes
-    uint16_t wCrLf3;            // 283
-    int16_t wEofMark;           // 285
-    int16_t nRateIndex;         // 287
-    int16_t nChannelMode;       // 289
-    int32_t nPostTrigger;       // 291
-    int16_t nTrigSlope;         // 295
-    int16_t nTrigSource;        // 297
-    int16_t nTrigLevel;         // 299
-    int32_t nSampleCount;       // 301
-    int32_t nStartAddress;      // 313
-    int32_t nTriggerAddress;    // 317
-    int32_t nEndAddress;        // 321
-    int16_t nReserved325;       // 325, cleared with the time stamp
-    uint16_t wDate;             // 327
-    int16_t nReserved329;       // 329, 1 (the input board writes 1 explicitly)
-    int16_t nTrigOption;        // 331
-    int16_t bInverted;          // 335
-    int16_t nBoardType;         // 337
-    int16_t nFormatCode;        // 339
-    int16_t bMultipleRecord;    // 341
-    int16_t nSampleOffset;      // 345
-    int16_t nSampleResolution;  // 347
-    int16_t nSampleBits;        // 349
-    uint32_t dwTime;            // 351
-    int16_t nInputParam1;       // 355
-    int16_t nInputParam2;       // 357
-    float fExtClockPeriod;      // 359
-    float fExtClockRate;        // 363
-    int16_t nInputParam3;       // 371
-    int32_t nInputParam4;       // 373
-    int32_t nSampleOffset32;    // 385
+    std::string szVersion;       // 0, 14 bytes
+    uint16_t wCrLf1;             // 14
+    std::string szChannel;       // 16, 9 bytes
+    uint16_t wCrLf2;             // 25
+    std::string szComment;       // 27, 256 bytes
+    uint16_t wCrLf3;             // 283
+    int16_t wEofMark;            // 285
+    int16_t nRateIndex;          // 287
+    int16_t nChannelMode;        // 289
+    int32_t nPostTrigger;        // 291
+    int16_t nTrigSlope;          // 295
+    int16_t nTrigSource;         // 297
+    int16_t nTrigLevel;          // 299
+    int32_t nSampleCount;        // 301
+    int32_t nStartAddress;       // 313
+    int32_t nTriggerAddress;     // 317
+    int32_t nEndAddress;         // 321
+    int16_t nReserved325;        // 325, cleared with the time stamp
+    uint16_t wDate;              // 327
+    int16_t nReserved329;        // 329, 1 (the input board writes 1 explicitly)
+    int16_t nTrigOption;         // 331
+    int16_t bInverted;           // 335
+    int16_t nBoardType;          // 337
+    int16_t nFormatCode;         // 339
+    int16_t bMultipleRecord;     // 341
+    int16_t nSampleOffset;       // 345
+    int16_t nSampleResolution;   // 347
+    int16_t nSampleBits;         // 349
+    uint32_t dwTime;             // 351
+    int16_t nInputParam1;        // 355
+    int16_t nInputParam2;        // 357
+    float fExtClockPeriod;       // 359
+    float fExtClockRate;         // 363
+    int16_t nInputParam3;        // 371
+    int32_t nInputParam4;        // 373
+    int32_t nSampleOffset32;     // 385
     int32_t nSampleResolution32; // 389
-    std::string szPadding;      // 393, 119 bytes
+    std::string szPadding;       // 393, 119 bytes
 
     static constexpr const char* DefaultComment = "Varnel signal file. The default file type is 32 bits.";
 
 private:
-    uint8_t m_aRaw[Size];  // the bytes as read; reserved words come from here
+    uint8_t m_aRaw[Size]; // the bytes as read; reserved words come from here
 };
 
 } // namespace varnel

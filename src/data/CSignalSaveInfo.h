@@ -8,10 +8,10 @@ struct CSignalSaveInfo {
     enum : int { TypeNone = 0, TypeBinary = 1, TypeText = 4 };
 
     std::string m_strPath;
-    int m_nType = TypeNone;      // from the file name's last extension
-    bool m_bTimeColumn = false;  // text files: write the time of each sample
-    double m_dPeriod = 1.0;      // sample period in ns, set by the caller
-    double m_dTime = 0.0;        // time of the next text line in seconds
+    int m_nType = TypeNone;     // from the file name's last extension
+    bool m_bTimeColumn = false; // text files: write the time of each sample
+    double m_dPeriod = 1.0;     // sample period in ns, set by the caller
+    double m_dTime = 0.0;       // time of the next text line in seconds
 };
 
 } // namespace varnel

@@ -11,9 +11,9 @@ namespace varnel {
 class ISetupOptions {
 public:
     virtual ~ISetupOptions() = default;
-    virtual int GetSyncScroll() const = 0;          // "sync scroll": 0 or 1
+    virtual int GetSyncScroll() const = 0; // "sync scroll": 0 or 1
     virtual bool SetSyncScroll(int value) = 0;
-    virtual int GetCompareMode() const = 0;         // "compare mode": 1..3
+    virtual int GetCompareMode() const = 0; // "compare mode": 1..3
     virtual bool SetCompareMode(int value) = 0;
 };
 

@@ -14,24 +14,24 @@ namespace varnel {
 class ISetupOutputBoard {
 public:
     virtual ~ISetupOutputBoard() = default;
-    virtual int GetTriggerSource() const = 0;       // "trigger source"
+    virtual int GetTriggerSource() const = 0; // "trigger source"
     virtual bool SetTriggerSource(int value) = 0;
-    virtual int GetTriggerSlope() const = 0;        // "trigger slope"
+    virtual int GetTriggerSlope() const = 0; // "trigger slope"
     virtual bool SetTriggerSlope(int value) = 0;
-    virtual int GetTriggerImpedance() const = 0;    // "trigger imped"
+    virtual int GetTriggerImpedance() const = 0; // "trigger imped"
     virtual bool SetTriggerImpedance(int value) = 0;
-    virtual int GetTriggerLevel() const = 0;        // "trigger level"
+    virtual int GetTriggerLevel() const = 0; // "trigger level"
     virtual bool SetTriggerLevel(int value) = 0;
-    virtual int GetClockIndex() const = 0;          // "clock index": the clock in force
-    virtual std::string GetClockName() const = 0;   // its comment
-    virtual bool SetClockIndex(int value) = 0;      // sets the clock of the next configuration
-    virtual int GetClockImpedance() const = 0;      // "clock imped"
+    virtual int GetClockIndex() const = 0;        // "clock index": the clock in force
+    virtual std::string GetClockName() const = 0; // its comment
+    virtual bool SetClockIndex(int value) = 0;    // sets the clock of the next configuration
+    virtual int GetClockImpedance() const = 0;    // "clock imped"
     virtual bool SetClockImpedance(int value) = 0;
-    virtual int GetClockLevel() const = 0;          // "clock level"
+    virtual int GetClockLevel() const = 0; // "clock level"
     virtual bool SetClockLevel(int value) = 0;
-    virtual int GetLoop() const = 0;                // "loop": outer loop count, 0 endless
-    virtual bool SetLoop(int value) = 0;            // passed on to the slave boards
-    virtual int GetSyncOut() const = 0;             // "sync out"
+    virtual int GetLoop() const = 0;     // "loop": outer loop count, 0 endless
+    virtual bool SetLoop(int value) = 0; // passed on to the slave boards
+    virtual int GetSyncOut() const = 0;  // "sync out"
     virtual bool SetSyncOut(int value) = 0;
 };
 

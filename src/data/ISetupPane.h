@@ -12,20 +12,20 @@ namespace varnel {
 class ISetupPane {
 public:
     virtual ~ISetupPane() = default;
-    virtual int GetDrawMode() const = 0;            // "draw mode": selector 1035
+    virtual int GetDrawMode() const = 0; // "draw mode": selector 1035
     virtual bool SetDrawMode(int value) = 0;
-    virtual int GetListMode() const = 0;            // "list mode": selector 1050
+    virtual int GetListMode() const = 0; // "list mode": selector 1050
     virtual bool SetListMode(int value) = 0;
-    virtual int GetTimingMode() const = 0;          // "timing mode": selector 1036
+    virtual int GetTimingMode() const = 0; // "timing mode": selector 1036
     virtual bool SetTimingMode(int value) = 0;
-    virtual int GetOpcode() const = 0;              // "opcode": selector 1037
+    virtual int GetOpcode() const = 0; // "opcode": selector 1037
     virtual bool SetOpcode(int value) = 0;
 
     // Written only (never read back), and only when the pane has a board.
     virtual bool HasBoard() const = 0;
-    virtual int GetBoardType() const = 0;           // "board type"
-    virtual std::string GetBoardName() const = 0;   // its comment: the model name
-    virtual int GetBoardCount() const = 0;          // "board number": pods in the pane
+    virtual int GetBoardType() const = 0;         // "board type"
+    virtual std::string GetBoardName() const = 0; // its comment: the model name
+    virtual int GetBoardCount() const = 0;        // "board number": pods in the pane
 };
 
 } // namespace varnel

@@ -13,7 +13,7 @@ struct CPatternRun {
     const uint8_t* pData;
     int nBytes;
     int nIteration;
-    bool bLast;  // the last run of the last enabled pattern
+    bool bLast; // the last run of the last enabled pattern
 };
 
 // The ordered, owning list of patterns of an output board or of a pane

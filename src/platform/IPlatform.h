@@ -30,13 +30,13 @@ struct CFileDialogRequest {
     std::string strTitle;
     // Filters as "Description|*.ext;*.ext2" entries, in order.
     std::vector<std::string> aFilters;
-    int nFilterIndex = 0;          // 0-based filter selected at the start
-    std::string strDefaultExt;     // without the dot
-    std::string strInitialPath;    // proposed file name, with or without folder
+    int nFilterIndex = 0;       // 0-based filter selected at the start
+    std::string strDefaultExt;  // without the dot
+    std::string strInitialPath; // proposed file name, with or without folder
     // Save dialogs: offer the "Time Column" check box while the filter whose
     // index is nTimeColumnFilter is selected (-1: never).
     int nTimeColumnFilter = -1;
-    bool bTimeColumn = false;      // the check box's initial state
+    bool bTimeColumn = false; // the check box's initial state
 };
 
 // What the user chose in a file dialog.
@@ -49,18 +49,18 @@ struct CFileDialogResult {
 // What the File Format dialog shows when a signal file of another width is
 // opened: the file's name and header figures and the read option in force.
 struct CFileFormatRequest {
-    std::string strTitle;       // file name without folder
+    std::string strTitle; // file name without folder
     int nSampleBits = 32;
     int nPostTrigger = 0;
     int nTriggerAddress = 0;
     int nSampleCount = 0;
-    int nReadOption = 2;        // 1 multiplexed, 2 straight sign extended, 3 straight zero filled
+    int nReadOption = 2; // 1 multiplexed, 2 straight sign extended, 3 straight zero filled
 };
 
 // The user's choice in the File Format dialog.
 struct CFileFormatChoice {
-    int nStart = 0;             // first stored sample read
-    int nEnd = 0;               // one past the last stored sample read
+    int nStart = 0; // first stored sample read
+    int nEnd = 0;   // one past the last stored sample read
     int nStartBit = 0;
     int nWidth = 32;
     int nReadOption = 2;
@@ -85,7 +85,7 @@ public:
     virtual void ShowHelpTopic(int topic) = 0;
 
     // --- time --------------------------------------------------------------
-    virtual uint32_t GetTickCount() = 0;     // milliseconds, wraps
+    virtual uint32_t GetTickCount() = 0; // milliseconds, wraps
     virtual void Sleep(uint32_t ms) = 0;
 
     // --- per-user profile (integers by section and key) -------------------

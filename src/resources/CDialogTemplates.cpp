@@ -4,6 +4,9 @@
 
 namespace varnel {
 
+// The templates are tables laid out by hand, one control a line.
+// clang-format off
+
 namespace {
 
 using K = EControlKind;
@@ -137,5 +140,7 @@ const CDialogTemplate* CDialogTemplates::Find(int id)
             return &t;
     return nullptr;
 }
+
+// clang-format on
 
 } // namespace varnel

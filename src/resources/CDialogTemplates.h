@@ -6,28 +6,28 @@ namespace varnel {
 
 // The kinds of control a dialog template can hold.
 enum class EControlKind {
-    Static,     // text label
-    Button,     // push button
-    GroupBox,   // framed caption around other controls
-    Radio,      // radio button; radios between two group starts exclude each other
-    Check,      // check box
-    Edit,       // single-line edit
-    Spin,       // up-down arrows attached to the edit just before it
-    Combo,      // drop-down list; its text holds the items, one per line
-    Progress,   // progress bar
-    Icon,       // an icon resource; the text holds the resource number
+    Static,   // text label
+    Button,   // push button
+    GroupBox, // framed caption around other controls
+    Radio,    // radio button; radios between two group starts exclude each other
+    Check,    // check box
+    Edit,     // single-line edit
+    Spin,     // up-down arrows attached to the edit just before it
+    Combo,    // drop-down list; its text holds the items, one per line
+    Progress, // progress bar
+    Icon,     // an icon resource; the text holds the resource number
 };
 
 // Style flags of a control in a template.
 enum : unsigned {
-    CS_HIDDEN = 0x01,       // created invisible
-    CS_DISABLED = 0x02,     // created disabled
-    CS_CHECKED = 0x04,      // check box or radio starts checked
-    CS_GROUP = 0x08,        // starts a new group (radio exclusion, keyboard group)
-    CS_DEFAULT = 0x10,      // the default push button (Enter presses it)
-    CS_CENTER = 0x20,       // static text centred
-    CS_RIGHT = 0x40,        // static text right-aligned
-    CS_SUNKEN = 0x80,       // static text with a sunken frame (a read-only value)
+    CS_HIDDEN = 0x01,   // created invisible
+    CS_DISABLED = 0x02, // created disabled
+    CS_CHECKED = 0x04,  // check box or radio starts checked
+    CS_GROUP = 0x08,    // starts a new group (radio exclusion, keyboard group)
+    CS_DEFAULT = 0x10,  // the default push button (Enter presses it)
+    CS_CENTER = 0x20,   // static text centred
+    CS_RIGHT = 0x40,    // static text right-aligned
+    CS_SUNKEN = 0x80,   // static text with a sunken frame (a read-only value)
 };
 
 // The identifier of controls that no code refers to (labels, frames).

@@ -185,9 +185,9 @@ constexpr StringEntry kStrings[] = {
 
 constexpr bool IsStrictlyAscending()
 {
-    return std::adjacent_find(std::begin(kStrings), std::end(kStrings),
-                              [](const StringEntry& a, const StringEntry& b) { return a.id >= b.id; })
-        == std::end(kStrings);
+    return std::adjacent_find(std::begin(kStrings), std::end(kStrings), [](const StringEntry& a, const StringEntry& b) {
+               return a.id >= b.id;
+           }) == std::end(kStrings);
 }
 static_assert(IsStrictlyAscending(), "string ids must be ascending and unique");
 
@@ -196,8 +196,8 @@ static_assert(IsStrictlyAscending(), "string ids must be ascending and unique");
 const char* CStringTable::Find(int id)
 {
     const auto* end = std::end(kStrings);
-    const auto* it = std::lower_bound(std::begin(kStrings), end, id,
-                                      [](const StringEntry& e, int key) { return e.id < key; });
+    const auto* it =
+        std::lower_bound(std::begin(kStrings), end, id, [](const StringEntry& e, int key) { return e.id < key; });
     return (it != end && it->id == id) ? it->text : nullptr;
 }
 

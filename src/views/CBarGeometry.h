@@ -18,7 +18,7 @@ public:
     enum class Marker { None, LeftArrow, RightArrow, Trigger };
     struct MarkerPlace {
         Marker kind;
-        int x;   // left edge of the 13-pixel picture
+        int x; // left edge of the 13-pixel picture
     };
     // The trigger picture for a bar barWidth wide: none without pre-trigger
     // samples, the left arrow when the trigger lies left of the view, the
@@ -27,8 +27,8 @@ public:
     static MarkerPlace TriggerMarker(int triggerOffset, int triggerX, int barWidth);
 
     struct PodHeader {
-        int nLeft, nRight;   // box of the caption, pixels
-        int nNumber;         // pod number shown (pod count .. 1, left to right)
+        int nLeft, nRight; // box of the caption, pixels
+        int nNumber;       // pod number shown (pod count .. 1, left to right)
     };
     // The k-th pod column from the left of a list of podCount pods, each
     // charsPerPod characters wide with two characters between columns,

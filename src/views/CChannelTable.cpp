@@ -11,9 +11,8 @@ namespace varnel {
 ViewColor CChannelTable::CycleColor(int n)
 {
     static constexpr ViewColor kCycle[12] = {
-        Rgb(192, 192, 192), Rgb(255, 0, 0),   Rgb(0, 0, 255),   Rgb(0, 255, 0),
-        Rgb(128, 0, 0),     Rgb(255, 255, 0), Rgb(128, 0, 128), Rgb(255, 0, 255),
-        Rgb(0, 128, 0),     Rgb(0, 255, 255), Rgb(0, 128, 128), Rgb(255, 255, 255),
+        Rgb(192, 192, 192), Rgb(255, 0, 0),   Rgb(0, 0, 255), Rgb(0, 255, 0),   Rgb(128, 0, 0),   Rgb(255, 255, 0),
+        Rgb(128, 0, 128),   Rgb(255, 0, 255), Rgb(0, 128, 0), Rgb(0, 255, 255), Rgb(0, 128, 128), Rgb(255, 255, 255),
     };
     return kCycle[((n % 12) + 12) % 12];
 }
@@ -61,8 +60,8 @@ const ChannelInfo* CChannelTable::GetChannel(int n) const
 
 int CChannelTable::GetVisibleChannelCount() const
 {
-    return static_cast<int>(std::count_if(m_aChannels.begin(), m_aChannels.end(),
-                                          [](const ChannelInfo& c) { return !c.bHidden; }));
+    return static_cast<int>(
+        std::count_if(m_aChannels.begin(), m_aChannels.end(), [](const ChannelInfo& c) { return !c.bHidden; }));
 }
 
 int CChannelTable::GetVisibleChannel(int n) const

@@ -9,12 +9,12 @@ class IPodSource;
 
 // One channel: one bit of one pod, as the views and the label bar show it.
 struct ChannelInfo {
-    int nIndex = 0;                    // global channel number (0-based)
-    int nBit = 0;                      // bit within its pod
-    int nPod = 0;                      // pod number (0-based)
+    int nIndex = 0; // global channel number (0-based)
+    int nBit = 0;   // bit within its pod
+    int nPod = 0;   // pod number (0-based)
     ViewColor crColor = Rgb(192, 192, 192);
-    char szLabel[12] = {};             // NUL-terminated, default "B%d:" with nIndex
-    bool bHidden = false;              // not drawn, not listed in the label bar
+    char szLabel[12] = {}; // NUL-terminated, default "B%d:" with nIndex
+    bool bHidden = false;  // not drawn, not listed in the label bar
 };
 
 // The channel table of a pane: one entry per bit of every pod, in global

@@ -53,7 +53,7 @@ bool CDecEditModel::TypeChar(CEditState& state, char ch) const
     int start = state.nSelStart;
     int end = std::max(state.nSelEnd, start);
     if (static_cast<int>(state.strText.size()) >= m_nLimit && start == end)
-        end = start + 1;  // overtype at the limit
+        end = start + 1; // overtype at the limit
     end = std::min(end, static_cast<int>(state.strText.size()));
     state.strText.replace(start, end - start, 1, static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
     state.nSelStart = state.nSelEnd = start + 1;

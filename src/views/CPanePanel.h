@@ -13,9 +13,9 @@ public:
 
     // What a draw mode shows of the mode-dependent controls.
     struct CModeControls {
-        bool bListFormat = false;     // list format combo (1050)
-        bool bTimeButtons = false;    // TIME_DEC and TIME_INC (1051, 1052)
-        bool bVoltButtons = false;    // VOLT_DEC and VOLT_INC (1053, 1054)
+        bool bListFormat = false;      // list format combo (1050)
+        bool bTimeButtons = false;     // TIME_DEC and TIME_INC (1051, 1052)
+        bool bVoltButtons = false;     // VOLT_DEC and VOLT_INC (1053, 1054)
         bool bTimeModeEnabled = false; // time mode combo (1036)
     };
     // bTimeBase: the pane has boards on an internal clock, so its data can

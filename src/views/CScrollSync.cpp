@@ -19,8 +19,8 @@ int CScrollSync::SyncOffset(bool bOn, int currentPos)
 
 int CScrollSync::PartnerRequest(int newPos, int ownOffset)
 {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(newPos) - ownOffset,
-                                                  -0x7fffffffLL, 0x7fffffffLL));
+    return static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(newPos) - ownOffset, -0x7fffffffLL, 0x7fffffffLL));
 }
 
 int CScrollSync::PartnerTarget(int request, int partnerOffset, int min, int max, int page)

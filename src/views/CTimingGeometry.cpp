@@ -46,7 +46,8 @@ void Normalise(double v, double& m, double& p)
 
 int CTimingGeometry::EndSample() const
 {
-    const long long e = static_cast<long long>(m_nSamplesPerCell) * (static_cast<long long>(m_nPageH) + m_nPosH + 1) + 1;
+    const long long e =
+        static_cast<long long>(m_nSamplesPerCell) * (static_cast<long long>(m_nPageH) + m_nPosH + 1) + 1;
     return static_cast<int>(std::min<long long>(e, INT32_MAX));
 }
 
@@ -211,8 +212,8 @@ std::string CTimingGeometry::ScaleText(bool stateMode, double periodNs) const
 
 std::optional<ViewRect> CTimingGeometry::ClipSelection(const ViewRect& band) const
 {
-    ViewRect r{std::min(band.left, band.right), std::min(band.top, band.bottom),
-               std::max(band.left, band.right), std::max(band.top, band.bottom)};
+    ViewRect r{std::min(band.left, band.right), std::min(band.top, band.bottom), std::max(band.left, band.right),
+               std::max(band.top, band.bottom)};
     if (r.IsEmpty())
         return std::nullopt;
     const int lastRowBottom = (m_nMaxV - m_nPosV) * m_nRowHeight;

@@ -9,7 +9,7 @@ using ViewColor = uint32_t;
 constexpr ViewColor Rgb(int r, int g, int b)
 {
     return (static_cast<uint32_t>(r & 0xFF) << 16) | (static_cast<uint32_t>(g & 0xFF) << 8) |
-        static_cast<uint32_t>(b & 0xFF);
+           static_cast<uint32_t>(b & 0xFF);
 }
 
 } // namespace varnel

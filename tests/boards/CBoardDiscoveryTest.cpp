@@ -25,10 +25,10 @@ CSimRig::COptions Boards(int outputs, int inputs)
 
 struct CDiscoveryCase {
     const char* szName;
-    int nOutputs, nInputs;      // boards the drivers report
-    int nSelOut, nSelIn;        // /indout=, /indin=
-    int nOutChain, nInChain;    // boards in each chain (0 = kind absent)
-    int nFirstOut, nFirstIn;    // board number of the first board
+    int nOutputs, nInputs;   // boards the drivers report
+    int nSelOut, nSelIn;     // /indout=, /indin=
+    int nOutChain, nInChain; // boards in each chain (0 = kind absent)
+    int nFirstOut, nFirstIn; // board number of the first board
 };
 
 class CBoardDiscoveryTable : public ::testing::TestWithParam<CDiscoveryCase> {};
@@ -68,18 +68,19 @@ TEST_P(CBoardDiscoveryTable, BuildsTheChainsByBoardNumber)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Discovery, CBoardDiscoveryTable,
-    ::testing::Values(CDiscoveryCase{"NoBoards", 0, 0, 0, 0, 0, 0, 0, 0},
-                      CDiscoveryCase{"OneEach", 1, 1, 0, 0, 1, 1, 1, 1},
-                      CDiscoveryCase{"ThreeEach", 3, 3, 0, 0, 3, 3, 1, 1},
-                      CDiscoveryCase{"OnlyOutputs", 2, 0, 0, 0, 2, 0, 1, 0},
-                      CDiscoveryCase{"SelectInput2Of3", 3, 3, 0, 2, 3, 1, 1, 2},
-                      CDiscoveryCase{"SelectInput3Of2", 1, 2, 0, 3, 1, 0, 1, 0},
-                      CDiscoveryCase{"SelectOutput2Of3", 3, 1, 2, 0, 1, 1, 2, 1},
-                      CDiscoveryCase{"SelectOutput4Of3", 3, 1, 4, 0, 0, 1, 0, 1},
-                      CDiscoveryCase{"SelectBoth1", 2, 2, 1, 1, 1, 1, 1, 1}),
-    [](const ::testing::TestParamInfo<CDiscoveryCase>& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(Discovery, CBoardDiscoveryTable,
+                         ::testing::Values(CDiscoveryCase{"NoBoards", 0, 0, 0, 0, 0, 0, 0, 0},
+                                           CDiscoveryCase{"OneEach", 1, 1, 0, 0, 1, 1, 1, 1},
+                                           CDiscoveryCase{"ThreeEach", 3, 3, 0, 0, 3, 3, 1, 1},
+                                           CDiscoveryCase{"OnlyOutputs", 2, 0, 0, 0, 2, 0, 1, 0},
+                                           CDiscoveryCase{"SelectInput2Of3", 3, 3, 0, 2, 3, 1, 1, 2},
+                                           CDiscoveryCase{"SelectInput3Of2", 1, 2, 0, 3, 1, 0, 1, 0},
+                                           CDiscoveryCase{"SelectOutput2Of3", 3, 1, 2, 0, 1, 1, 2, 1},
+                                           CDiscoveryCase{"SelectOutput4Of3", 3, 1, 4, 0, 0, 1, 0, 1},
+                                           CDiscoveryCase{"SelectBoth1", 2, 2, 1, 1, 1, 1, 1, 1}),
+                         [](const ::testing::TestParamInfo<CDiscoveryCase>& info) {
+                             return std::string(info.param.szName);
+                         });
 
 TEST(CBoardDiscovery, NoDriverFolderMeansDemonstrationMode)
 {
@@ -111,7 +112,7 @@ TEST(CBoardDiscovery, ALibraryThatDoesNotLoadLeavesItsKindAbsent)
     EXPECT_EQ(d.InputDriver(), nullptr);
     EXPECT_EQ(d.Input(), nullptr);
     EXPECT_EQ(d.InputBoardsFound(), 0);
-    ASSERT_NE(d.Output(), nullptr);  // the other kind is unaffected
+    ASSERT_NE(d.Output(), nullptr); // the other kind is unaffected
     EXPECT_TRUE(rig.m_platform.m_aMessages.empty());
 }
 
@@ -214,7 +215,10 @@ TEST(CBoardDiscovery, ConfigurationFilesAreReadOnlyWhenRegularAndSmall)
     // Each driver ignores a configuration that is a FIFO (which would block
     // it), a device (which never ends) or larger than a configuration can be,
     // and has its one default board.
-    struct Case { const char* szName; std::function<void(const std::string&)> make; };
+    struct Case {
+        const char* szName;
+        std::function<void(const std::string&)> make;
+    };
     const Case cases[] = {
         {"FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0600); }},
         {"/dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
@@ -234,8 +238,8 @@ TEST(CBoardDiscovery, ConfigurationFilesAreReadOnlyWhenRegularAndSmall)
             [&] {
                 CBoardDiscovery& d = rig.Discover();
                 if (d.OutputBoardsFound() != 1 || d.InputBoardsFound() != 1)
-                    return "boards " + std::to_string(d.OutputBoardsFound()) + " and "
-                        + std::to_string(d.InputBoardsFound());
+                    return "boards " + std::to_string(d.OutputBoardsFound()) + " and " +
+                           std::to_string(d.InputBoardsFound());
                 return std::string();
             },
             10);

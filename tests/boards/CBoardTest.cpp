@@ -25,7 +25,7 @@ TEST(CBoard, PatternCountIsTheLongestListOfTheChain)
     EXPECT_EQ(master->m_nPattern, 2);
     EXPECT_EQ(slave->m_nPattern, 2);
     int count = 10;
-    EXPECT_EQ(master->GetSamples(0, &count), nullptr);  // m_nPattern beyond its own list
+    EXPECT_EQ(master->GetSamples(0, &count), nullptr); // m_nPattern beyond its own list
     count = 10;
     EXPECT_NE(slave->GetSamples(0, &count), nullptr);
     EXPECT_EQ(master->GetPatternLength(1), -1);
@@ -40,7 +40,7 @@ TEST(CBoard, DataAccessForwardsToThePattern)
     ASSERT_NE(out, nullptr);
     bool ok = false;
     EXPECT_EQ(out->GetSample(7, &ok), 7u);
-    EXPECT_FALSE(ok);  // left untouched by the base class
+    EXPECT_FALSE(ok); // left untouched by the base class
     EXPECT_TRUE(out->SetPatternLength(0, 100));
     EXPECT_EQ(out->GetPatternLength(0), 100);
     EXPECT_EQ(out->DeleteSamples(0, 0, 10), 90);

@@ -37,8 +37,8 @@ TEST(CDriverLibrary, APlantedCompanionLibraryIsNeverLoaded)
     ASSERT_TRUE(PlantedLibraryRan(dir, {"--bare", "libvarnel_simbench.so.1"}, ".", &out)) << out;
 
     // "." and an empty element both mean the working folder.
-    for (const std::string& path : {std::string("."), std::string(":"), std::string("/nonexistent::"),
-                                   std::string(VARNEL_PLANTED_DIR)}) {
+    for (const std::string& path :
+         {std::string("."), std::string(":"), std::string("/nonexistent::"), std::string(VARNEL_PLANTED_DIR)}) {
         EXPECT_FALSE(PlantedLibraryRan(dir, {DriverDir()}, path, &out)) << path;
         // The drivers themselves load, with their bench shared by both.
         EXPECT_EQ(out, "status 0: outputs 1 inputs 1\n") << path;

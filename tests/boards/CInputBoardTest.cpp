@@ -51,13 +51,13 @@ struct CDepthCase {
 class CInputDepth : public ::testing::TestWithParam<CDepthCase> {};
 TEST_P(CInputDepth, RoundsToTheGranularity)
 {
-    CSimRig rig(Sorel("[Board1]\nGranularity=128\n"));  // doubled: 256
+    CSimRig rig(Sorel("[Board1]\nGranularity=128\n")); // doubled: 256
     CInputBoard* in = rig.Discover().Input();
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(in->m_pInfoSet->GetI16(CInputBoard::RecGranularity), 256);
     in->SetDepth(GetParam().nIn);
     EXPECT_EQ(in->m_pInfoSet->GetU32(CInputBoard::RecDepth), GetParam().nStored);
-    EXPECT_EQ(in->GetDepth(), 2048u);  // the copy in force is unchanged until the next configuration
+    EXPECT_EQ(in->GetDepth(), 2048u); // the copy in force is unchanged until the next configuration
     in->Prepare();
     EXPECT_EQ(in->GetDepth(), GetParam().nStored);
 }
@@ -81,8 +81,8 @@ TEST_P(CInputTriggerLevel, IsScaledOnWideBoards)
     EXPECT_EQ(in->GetTriggerLevel(), c.nLevel);
 }
 INSTANTIATE_TEST_SUITE_P(Settings, CInputTriggerLevel,
-                         ::testing::Values(CLevelCase{12, 100, 1600}, CLevelCase{8, 100, 100},
-                                           CLevelCase{16, -5, -80}, CLevelCase{8, 255, 255}));
+                         ::testing::Values(CLevelCase{12, 100, 1600}, CLevelCase{8, 100, 100}, CLevelCase{16, -5, -80},
+                                           CLevelCase{8, 255, 255}));
 
 struct CModeCase {
     int nFrom, nTo, nGranularityBefore, nGranularityAfter;
@@ -197,7 +197,7 @@ TEST(CInputBoard, OneShotCaptureArrivesThroughPoll)
     CInputBoard* in = rig.Discover().Input();
     ASSERT_NE(in, nullptr);
     in->m_pInfoSet->SetI16(CInputBoard::RecTrigSource, 4101);
-    in->m_nClockSet = 3;  // 10 Hz
+    in->m_nClockSet = 3; // 10 Hz
     in->SetDepth(128);
     in->SetPretrigger(0);
     in->m_nTriggerTimeout = 0;
@@ -250,7 +250,7 @@ TEST(CInputBoard, FinishAbortsACaptureThatNeverEnds)
     CSimRig rig(Sorel("[Faults]\nCaptureNeverEnds=1\n"));
     CInputBoard* in = rig.Discover().Input();
     ASSERT_NE(in, nullptr);
-    in->m_pInfoSet->SetI16(CInputBoard::RecTrigSource, 5);  // software: triggers at once
+    in->m_pInfoSet->SetI16(CInputBoard::RecTrigSource, 5); // software: triggers at once
     rig.m_platform.UseManualClock();
     EXPECT_EQ(in->Poll(), CInputBoard::StatusBusy);
     EXPECT_EQ(in->Poll(), CInputBoard::StatusBusy);
@@ -258,7 +258,7 @@ TEST(CInputBoard, FinishAbortsACaptureThatNeverEnds)
     in->Finish();
     EXPECT_GE(rig.m_platform.GetTickCount() - before, static_cast<uint32_t>(in->m_nCaptureTimeout));
     EXPECT_EQ(in->m_nState, 0);
-    EXPECT_EQ(in->m_bModified, 1);  // the next capture reconfigures the board
+    EXPECT_EQ(in->m_bModified, 1); // the next capture reconfigures the board
 }
 
 TEST(CInputBoard, ContinuousCaptureRearms)
@@ -309,7 +309,7 @@ TEST_P(CInputTransfer, ACounterReadsBackBitExact)
     ASSERT_NE(in, nullptr);
     in->m_nTransfer = GetParam();
     in->m_nTriggerTimeout = 0;
-    in->SetDepth(20000);  // several pages and passes
+    in->SetDepth(20000); // several pages and passes
     ASSERT_TRUE(out->Generate(true));
     ASSERT_NE(rig.PollUntilComplete(*in), -1);
     const int p = in->m_nCapturedPretrigger;
@@ -384,10 +384,10 @@ TEST(CInputBoard, MissingTransferExportsAreSkipped)
 
 struct CTriggerAddressCase {
     const char* szName;
-    int nOffset;           // added by the driver to the trigger address
-    int nAddress;          // T reported
-    int nPretrigger;       // P
-    bool bLoopback;        // the data read back are the played samples
+    int nOffset;     // added by the driver to the trigger address
+    int nAddress;    // T reported
+    int nPretrigger; // P
+    bool bLoopback;  // the data read back are the played samples
 };
 class CInputTriggerAddress : public ::testing::TestWithParam<CTriggerAddressCase> {};
 
@@ -421,13 +421,14 @@ TEST_P(CInputTriggerAddress, LocatesTheCapture)
         EXPECT_LE(count, c.nPretrigger + 2048);
     }
 }
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, CInputTriggerAddress,
-    ::testing::Values(CTriggerAddressCase{"Plain", 0, 512, 512, true},
-                      CTriggerAddressCase{"Plus2", 2, 514, 514, true},
-                      CTriggerAddressCase{"Minus3", -515, -3, 509, false},
-                      CTriggerAddressCase{"FarOutside", 2000000001, 2000000513, 513, false}),
-    [](const ::testing::TestParamInfo<CTriggerAddressCase>& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(Addresses, CInputTriggerAddress,
+                         ::testing::Values(CTriggerAddressCase{"Plain", 0, 512, 512, true},
+                                           CTriggerAddressCase{"Plus2", 2, 514, 514, true},
+                                           CTriggerAddressCase{"Minus3", -515, -3, 509, false},
+                                           CTriggerAddressCase{"FarOutside", 2000000001, 2000000513, 513, false}),
+                         [](const ::testing::TestParamInfo<CTriggerAddressCase>& info) {
+                             return std::string(info.param.szName);
+                         });
 
 // --- injected faults ------------------------------------------------------------------------
 
@@ -453,8 +454,9 @@ TEST_P(CInputFault, ShowsUpExactlyWhereExpected)
 {
     const CFaultCase& c = GetParam();
     char wire[256];
-    std::snprintf(wire, sizeof wire, "[Wire]\nStuck0=0x%X\nStuck1=0x%X\nInvert=0x%X\nDelay=%d\nErrorPpm=%u\nErrorSeed=%llu\n",
-                  c.nStuck0, c.nStuck1, c.nInvert, c.nDelay, c.nPpm, static_cast<unsigned long long>(c.nSeed));
+    std::snprintf(wire, sizeof wire,
+                  "[Wire]\nStuck0=0x%X\nStuck1=0x%X\nInvert=0x%X\nDelay=%d\nErrorPpm=%u\nErrorSeed=%llu\n", c.nStuck0,
+                  c.nStuck1, c.nInvert, c.nDelay, c.nPpm, static_cast<unsigned long long>(c.nSeed));
     CSimRig rig(Sorel(wire));
     CBoardDiscovery& d = rig.Discover();
     COutputBoard* out = d.Output();
@@ -501,8 +503,9 @@ TEST_P(CInputFault, ShowsUpExactlyWhereExpected)
 INSTANTIATE_TEST_SUITE_P(
     Bench, CInputFault,
     ::testing::Values(CFaultCase{"None", 0, 0, 0, 0, 0, 1}, CFaultCase{"StuckAt0Bit0", 0x01, 0, 0, 0, 0, 1},
-                      CFaultCase{"StuckAt1Bit7", 0, 0x80, 0, 0, 0, 1}, CFaultCase{"InvertedNibble", 0, 0, 0x0F, 0, 0, 1},
-                      CFaultCase{"Delay5", 0, 0, 0, 5, 0, 1}, CFaultCase{"BitErrors", 0, 0, 0, 0, 20000, 7},
+                      CFaultCase{"StuckAt1Bit7", 0, 0x80, 0, 0, 0, 1},
+                      CFaultCase{"InvertedNibble", 0, 0, 0x0F, 0, 0, 1}, CFaultCase{"Delay5", 0, 0, 0, 5, 0, 1},
+                      CFaultCase{"BitErrors", 0, 0, 0, 0, 20000, 7},
                       CFaultCase{"Everything", 0x10, 0x02, 0x40, 3, 5000, 99}),
     [](const ::testing::TestParamInfo<CFaultCase>& info) { return std::string(info.param.szName); });
 
@@ -619,7 +622,7 @@ TEST(CInputBoard, ThirtyTwoBitModeCombinesBothChannels)
     for (int i = 0; i < item->m_nLength; ++i)
         reinterpret_cast<uint32_t*>(item->m_pData)[i] = 0xA5000000u + static_cast<uint32_t>(i) * 0x00010003u;
     in->SetBoardMode(3);
-    in->m_nClockSet = 27;  // 40 MHz, the output's clock
+    in->m_nClockSet = 27; // 40 MHz, the output's clock
     in->m_nTriggerTimeout = 0;
     for (int transfer : {0, 1, 2}) {
         in->m_nTransfer = transfer;
@@ -652,9 +655,9 @@ size_t FileCount(const std::string& dir)
 struct CStatusDuringWrites {
     CStatusDuringWrites(CFakePlatform& platform, CInputBoard& board)
         : m_writes(platform, CScriptedWrites::BeforeEveryWrite([this, &board] {
-              aState.push_back(board.m_nState);
-              aPoll.push_back(board.Poll());
-          }))
+                       aState.push_back(board.m_nState);
+                       aPoll.push_back(board.Poll());
+                   }))
     {
     }
     std::vector<int> aState, aPoll;
@@ -665,10 +668,10 @@ struct CStatusDuringWrites {
 
 struct CCaptureSaveCase {
     int nTransfer, nPretrigger, nDepth;
-    std::string strExtra;  // input board configuration
-    int nMode;             // width code to set (0: keep)
-    size_t nPadding;       // zero bytes after the samples
-    int nSteps;            // progress reports before the final one
+    std::string strExtra; // input board configuration
+    int nMode;            // width code to set (0: keep)
+    size_t nPadding;      // zero bytes after the samples
+    int nSteps;           // progress reports before the final one
 };
 class CInputSave : public ::testing::TestWithParam<CCaptureSaveCase> {};
 
@@ -686,7 +689,7 @@ TEST_P(CInputSave, StreamsTheCaptureIntoASignalFile)
     const uint32_t mask = in->m_nBits == 32 ? 0xFFFFFFFFu : (1u << in->m_nBits) - 1;
     const std::string path = rig.m_dir.File("capture.sig");
     rig.m_platform.QueueFile({path, 0, false});
-    rig.m_platform.UseManualClock();  // the times shown are 0
+    rig.m_platform.UseManualClock(); // the times shown are 0
 
     bool saved;
     std::vector<int> states, polls;
@@ -764,21 +767,21 @@ TEST_P(CInputSave, StreamsTheCaptureIntoASignalFile)
     EXPECT_TRUE(rig.m_platform.m_aMessages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Captures, CInputSave,
-    ::testing::Values(
-        // 5000 data bytes are followed by 3192 zero bytes.
-        CCaptureSaveCase{1, 520, 4480, "", 0, 3192, 0},
-        // Several blocks of 131072 bytes, by every transfer mode.
-        CCaptureSaveCase{2, 512, 300000 - 512, "", 0, 4096 - 300000 % 4096, 2},
-        CCaptureSaveCase{0, 512, 70000 - 512, "[Board1]\nSampleBits=16\n", 2, 4096 - 140000 % 4096, 1},
-        // A capture that fills its pages exactly needs no padding.
-        CCaptureSaveCase{1, 512, 131072 - 512, "", 0, 0, 0}),
-    [](const ::testing::TestParamInfo<CCaptureSaveCase>& info) {
-        const CCaptureSaveCase& c = info.param;
-        return "Transfer" + std::to_string(c.nTransfer) + "Samples" + std::to_string(c.nPretrigger + c.nDepth) +
-               (c.nMode == 2 ? "Of16Bits" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Captures, CInputSave,
+                         ::testing::Values(
+                             // 5000 data bytes are followed by 3192 zero bytes.
+                             CCaptureSaveCase{1, 520, 4480, "", 0, 3192, 0},
+                             // Several blocks of 131072 bytes, by every transfer mode.
+                             CCaptureSaveCase{2, 512, 300000 - 512, "", 0, 4096 - 300000 % 4096, 2},
+                             CCaptureSaveCase{0, 512, 70000 - 512, "[Board1]\nSampleBits=16\n", 2, 4096 - 140000 % 4096,
+                                              1},
+                             // A capture that fills its pages exactly needs no padding.
+                             CCaptureSaveCase{1, 512, 131072 - 512, "", 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<CCaptureSaveCase>& info) {
+                             const CCaptureSaveCase& c = info.param;
+                             return "Transfer" + std::to_string(c.nTransfer) + "Samples" +
+                                    std::to_string(c.nPretrigger + c.nDepth) + (c.nMode == 2 ? "Of16Bits" : "");
+                         });
 
 TEST(CInputBoard, ATextSaveListsTheCaptureFromMinusThePretrigger)
 {
@@ -815,7 +818,7 @@ TEST(CInputBoard, ATextSaveListsTheCaptureFromMinusThePretrigger)
 
 struct CNoSpaceCase {
     std::string strName;
-    int nKb;  // the size the message gives
+    int nKb; // the size the message gives
 };
 class CInputSaveNoSpace : public ::testing::TestWithParam<CNoSpaceCase> {};
 
@@ -831,10 +834,9 @@ TEST_P(CInputSaveNoSpace, IsRefusedNamingTheVolumeAndKeepsTheOldFile)
     rig.m_platform.SetFreeDiskSpace(100);
     rig.m_platform.QueueFile({path, 0, false});
     EXPECT_FALSE(in->SavePatternFile(true));
-    EXPECT_EQ(rig.m_platform.Texts(),
-              std::vector<std::string>{"Drive <" + rig.m_platform.VolumeRoot(rig.m_dir.Path()) +
-                                       "> does not have enough free space for a " + std::to_string(GetParam().nKb) +
-                                       "KB file. "});
+    EXPECT_EQ(rig.m_platform.Texts(), std::vector<std::string>{"Drive <" + rig.m_platform.VolumeRoot(rig.m_dir.Path()) +
+                                                               "> does not have enough free space for a " +
+                                                               std::to_string(GetParam().nKb) + "KB file. "});
     EXPECT_TRUE(rig.m_platform.m_aProgress.empty());
     EXPECT_EQ(ReadText(path), "old");
     EXPECT_EQ(in->m_nState, 0);
@@ -868,7 +870,7 @@ TEST(CInputBoard, AWriteFailureMidwayKeepsTheOldFileAndSaysWhy)
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadText(path), "old");
-    EXPECT_EQ(FileCount(rig.m_dir.Path()), files);  // the partial file is gone
+    EXPECT_EQ(FileCount(rig.m_dir.Path()), files); // the partial file is gone
     EXPECT_EQ(rig.m_platform.Texts(),
               std::vector<std::string>{"An error happened while saving Sorel signal file.\n\nError = " +
                                        rig.m_platform.ErrorText(ENOSPC)});

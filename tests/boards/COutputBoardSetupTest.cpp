@@ -38,7 +38,10 @@ COutputState StateOf(const COutputBoard& out)
     return {PendingBytes(out), PendingBytes(*static_cast<const COutputBoard*>(out.m_pNext)), out.m_nClockSet};
 }
 
-int Pending16(const CBoard* b, size_t offset) { return static_cast<const COutputBoard*>(b)->m_pSettingsSet->GetI16(offset); }
+int Pending16(const CBoard* b, size_t offset)
+{
+    return static_cast<const COutputBoard*>(b)->m_pSettingsSet->GetI16(offset);
+}
 
 } // namespace
 
@@ -60,7 +63,7 @@ TEST(COutputBoardSetup, ChangedSettingsArriveOnAFreshChainThroughAFile)
         out->SetClockLevel(64);
         out->SetLoop(5);
         out->SetSyncOut(2);
-        out->Configure();  // the file holds the settings in force
+        out->Configure(); // the file holds the settings in force
         CSetupSystem s;
         COutputBoardSetup setup(*out);
         ASSERT_TRUE(SaveSetup(path, s.With(&setup, nullptr)));
@@ -84,7 +87,7 @@ TEST(COutputBoardSetup, ChangedSettingsArriveOnAFreshChainThroughAFile)
     EXPECT_EQ(Pending16(out, COutputBoard::RecClockImped), 1);
     EXPECT_EQ(Pending16(out, COutputBoard::RecClockLevel), 64);
     EXPECT_EQ(Pending16(out, COutputBoard::RecLoop), 5);
-    EXPECT_EQ(Pending16(out->m_pNext, COutputBoard::RecLoop), 5);  // the slave follows
+    EXPECT_EQ(Pending16(out->m_pNext, COutputBoard::RecLoop), 5); // the slave follows
     EXPECT_EQ(Pending16(out, COutputBoard::RecSyncOut), 2);
     // Nothing is in force before the next configuration ...
     EXPECT_EQ(out->GetTriggerLevel(), 128);
@@ -104,7 +107,10 @@ struct COutputRangeCase {
     bool bAccepted;
 };
 // Shown by name in test listings (the raw bytes hold pointers).
-void PrintTo(const COutputRangeCase& c, std::ostream* os) { *os << c.szName; }
+void PrintTo(const COutputRangeCase& c, std::ostream* os)
+{
+    *os << c.szName;
+}
 class COutputBoardSetupRange : public ::testing::TestWithParam<COutputRangeCase> {};
 TEST_P(COutputBoardSetupRange, OnlyValuesInsideTheRangeChangeTheSetting)
 {
@@ -125,56 +131,56 @@ TEST_P(COutputBoardSetupRange, OnlyValuesInsideTheRangeChangeTheSetting)
     }
 }
 using O = ISetupOutputBoard;
-INSTANTIATE_TEST_SUITE_P(
-    Settings, COutputBoardSetupRange,
-    ::testing::Values(COutputRangeCase{"SourceTwo", &O::SetTriggerSource, 2, false},
-                      COutputRangeCase{"SourceInputManualCode", &O::SetTriggerSource, 4101, false},
-                      COutputRangeCase{"SourceManual", &O::SetTriggerSource, 4097, true},
-                      COutputRangeCase{"SourceExternal", &O::SetTriggerSource, 0, true},
-                      COutputRangeCase{"SlopeTwo", &O::SetTriggerSlope, 2, false},
-                      COutputRangeCase{"SlopeNegativeValue", &O::SetTriggerSlope, -1, false},
-                      COutputRangeCase{"SlopePositive", &O::SetTriggerSlope, 0, true},
-                      COutputRangeCase{"TriggerImpedanceTwo", &O::SetTriggerImpedance, 2, false},
-                      COutputRangeCase{"TriggerImpedance50Ohm", &O::SetTriggerImpedance, 1, true},
-                      COutputRangeCase{"TriggerLevelNegative", &O::SetTriggerLevel, -1, false},
-                      COutputRangeCase{"TriggerLevelAbove5V", &O::SetTriggerLevel, 257, false},
-                      COutputRangeCase{"TriggerLevel5V", &O::SetTriggerLevel, 256, true},
-                      COutputRangeCase{"ClockNegative", &O::SetClockIndex, -1, false},
-                      COutputRangeCase{"ClockBeyondTheTable", &O::SetClockIndex, 28, false},
-                      COutputRangeCase{"ClockExternal", &O::SetClockIndex, 0, true},
-                      COutputRangeCase{"ClockImpedanceFive", &O::SetClockImpedance, 5, false},
-                      COutputRangeCase{"ClockImpedance50Ohm", &O::SetClockImpedance, 1, true},
-                      COutputRangeCase{"ClockLevelNegative", &O::SetClockLevel, -1, false},
-                      COutputRangeCase{"ClockLevelAbove5V", &O::SetClockLevel, 257, false},
-                      COutputRangeCase{"ClockLevel", &O::SetClockLevel, 30, true},
-                      COutputRangeCase{"LoopNegative", &O::SetLoop, -1, false},
-                      COutputRangeCase{"LoopBeyond16Bits", &O::SetLoop, 65536, false},
-                      COutputRangeCase{"LoopLargest", &O::SetLoop, 65535, true},
-                      COutputRangeCase{"SyncOutZero", &O::SetSyncOut, 0, false},
-                      COutputRangeCase{"SyncOutThree", &O::SetSyncOut, 3, false},
-                      COutputRangeCase{"SyncOutSecond", &O::SetSyncOut, 2, true}),
-    [](const ::testing::TestParamInfo<COutputRangeCase>& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(Settings, COutputBoardSetupRange,
+                         ::testing::Values(COutputRangeCase{"SourceTwo", &O::SetTriggerSource, 2, false},
+                                           COutputRangeCase{"SourceInputManualCode", &O::SetTriggerSource, 4101, false},
+                                           COutputRangeCase{"SourceManual", &O::SetTriggerSource, 4097, true},
+                                           COutputRangeCase{"SourceExternal", &O::SetTriggerSource, 0, true},
+                                           COutputRangeCase{"SlopeTwo", &O::SetTriggerSlope, 2, false},
+                                           COutputRangeCase{"SlopeNegativeValue", &O::SetTriggerSlope, -1, false},
+                                           COutputRangeCase{"SlopePositive", &O::SetTriggerSlope, 0, true},
+                                           COutputRangeCase{"TriggerImpedanceTwo", &O::SetTriggerImpedance, 2, false},
+                                           COutputRangeCase{"TriggerImpedance50Ohm", &O::SetTriggerImpedance, 1, true},
+                                           COutputRangeCase{"TriggerLevelNegative", &O::SetTriggerLevel, -1, false},
+                                           COutputRangeCase{"TriggerLevelAbove5V", &O::SetTriggerLevel, 257, false},
+                                           COutputRangeCase{"TriggerLevel5V", &O::SetTriggerLevel, 256, true},
+                                           COutputRangeCase{"ClockNegative", &O::SetClockIndex, -1, false},
+                                           COutputRangeCase{"ClockBeyondTheTable", &O::SetClockIndex, 28, false},
+                                           COutputRangeCase{"ClockExternal", &O::SetClockIndex, 0, true},
+                                           COutputRangeCase{"ClockImpedanceFive", &O::SetClockImpedance, 5, false},
+                                           COutputRangeCase{"ClockImpedance50Ohm", &O::SetClockImpedance, 1, true},
+                                           COutputRangeCase{"ClockLevelNegative", &O::SetClockLevel, -1, false},
+                                           COutputRangeCase{"ClockLevelAbove5V", &O::SetClockLevel, 257, false},
+                                           COutputRangeCase{"ClockLevel", &O::SetClockLevel, 30, true},
+                                           COutputRangeCase{"LoopNegative", &O::SetLoop, -1, false},
+                                           COutputRangeCase{"LoopBeyond16Bits", &O::SetLoop, 65536, false},
+                                           COutputRangeCase{"LoopLargest", &O::SetLoop, 65535, true},
+                                           COutputRangeCase{"SyncOutZero", &O::SetSyncOut, 0, false},
+                                           COutputRangeCase{"SyncOutThree", &O::SetSyncOut, 3, false},
+                                           COutputRangeCase{"SyncOutSecond", &O::SetSyncOut, 2, true}),
+                         [](const ::testing::TestParamInfo<COutputRangeCase>& info) {
+                             return std::string(info.param.szName);
+                         });
 
 TEST(COutputBoardSetup, AHandWrittenFileIsApplied)
 {
     // Mixed case, padded and reordered keys, comments, a value that is no
     // number, a "trigger source" of another section and CR LF line ends.
-    const char* text =
-        "; Save the configuration setting for Varnel\r\n"
-        "\r\n\r\n[input board]\r\n\r\n"
-        "trigger source\t= 5\r\n"
-        "\r\n\r\n[Output Board]\r\n\r\n"
-        "; written by hand\r\n"
-        "SYNC OUT     \t= 2\r\n"
-        "Trigger Source\t= 4097\r\n"
-        "trigger slope = 0\r\n"
-        "trigger imped\t= 1\r\n"
-        "# the level in volts is no code\r\n"
-        "trigger level\t= 2.5V\r\n"
-        "clock index\t= 19\t; 1 MHz\r\n"
-        "clock imped  \t= 1\r\n"
-        "CLOCK LEVEL  = 192\r\n"
-        "loop         \t= 3   \r\n";
+    const char* text = "; Save the configuration setting for Varnel\r\n"
+                       "\r\n\r\n[input board]\r\n\r\n"
+                       "trigger source\t= 5\r\n"
+                       "\r\n\r\n[Output Board]\r\n\r\n"
+                       "; written by hand\r\n"
+                       "SYNC OUT     \t= 2\r\n"
+                       "Trigger Source\t= 4097\r\n"
+                       "trigger slope = 0\r\n"
+                       "trigger imped\t= 1\r\n"
+                       "# the level in volts is no code\r\n"
+                       "trigger level\t= 2.5V\r\n"
+                       "clock index\t= 19\t; 1 MHz\r\n"
+                       "clock imped  \t= 1\r\n"
+                       "CLOCK LEVEL  = 192\r\n"
+                       "loop         \t= 3   \r\n";
     CTempDir dir;
     const std::string path = dir.File("hand.set");
     WriteSetupText(path, text);
@@ -188,7 +194,7 @@ TEST(COutputBoardSetup, AHandWrittenFileIsApplied)
     EXPECT_EQ(Pending16(out, COutputBoard::RecTrigSource), 4097);
     EXPECT_EQ(Pending16(out, COutputBoard::RecTrigSlope), 0);
     EXPECT_EQ(Pending16(out, COutputBoard::RecTrigImped), 1);
-    EXPECT_EQ(Pending16(out, COutputBoard::RecTrigLevel), 128);  // unchanged
+    EXPECT_EQ(Pending16(out, COutputBoard::RecTrigLevel), 128); // unchanged
     EXPECT_EQ(out->m_nClockSet, 19);
     EXPECT_EQ(Pending16(out, COutputBoard::RecClockImped), 1);
     EXPECT_EQ(Pending16(out, COutputBoard::RecClockLevel), 192);

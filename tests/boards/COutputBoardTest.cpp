@@ -60,7 +60,7 @@ TEST(COutputBoard, InitialisationSetsTheDefaults)
     EXPECT_EQ(out->GetPretrigger(), 0);
     EXPECT_DOUBLE_EQ(out->GetSamplePeriod(), 25.0);
     EXPECT_FALSE(out->IsExternalClock());
-    EXPECT_EQ(out->m_pSettings->GetU16(0), 0x5850u);  // driver bytes carried along
+    EXPECT_EQ(out->m_pSettings->GetU16(0), 0x5850u); // driver bytes carried along
     ASSERT_EQ(out->m_aPatterns.GetCount(), 1);
     EXPECT_EQ(out->m_aPatterns.GetAt(0)->m_nKind, CPatternItem::KindCounter);
     EXPECT_EQ(out->m_aPatterns.GetAt(0)->m_nLength, 2048);
@@ -97,10 +97,10 @@ TEST(COutputBoard, ModelTable)
 
 struct CLoadCase {
     const char* szName;
-    std::vector<int> aEnabled;  // per pattern
+    std::vector<int> aEnabled; // per pattern
     std::vector<int> aLengths;
     int nExpectedCalls;
-    int nLastCall;  // index of the call with the last-piece flag, -1 none
+    int nLastCall; // index of the call with the last-piece flag, -1 none
 };
 class COutputLoad : public ::testing::TestWithParam<CLoadCase> {};
 TEST_P(COutputLoad, LoadsTheEnabledPatternsInOrder)
@@ -124,7 +124,7 @@ TEST_P(COutputLoad, LoadsTheEnabledPatternsInOrder)
     for (size_t i = 0; i < c.aEnabled.size(); ++i) {
         if (!c.aEnabled[i])
             continue;
-        EXPECT_EQ(g_aLoads[call].pData, out->m_aPatterns.GetAt(static_cast<int>(i))->m_pData);  // no copy
+        EXPECT_EQ(g_aLoads[call].pData, out->m_aPatterns.GetAt(static_cast<int>(i))->m_pData); // no copy
         EXPECT_EQ(g_aLoads[call].nBytes, c.aLengths[i] * 4);
         EXPECT_EQ(g_aLoads[call].nRepeat, static_cast<int>(i) + 1);
         EXPECT_EQ(g_aLoads[call].nLast, call == c.nLastCall ? 1 : 0);
@@ -132,13 +132,14 @@ TEST_P(COutputLoad, LoadsTheEnabledPatternsInOrder)
     }
     EXPECT_TRUE(rig.m_platform.m_aMessages.empty());
 }
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, COutputLoad,
-    ::testing::Values(CLoadCase{"FirstTwoOfThree", {1, 1, 0}, {100, 200, 300}, 2, 1},
-                      CLoadCase{"NoneEnabled", {0, 0}, {100, 200}, 0, -1},
-                      CLoadCase{"OnlyTheMiddle", {0, 1, 0}, {100, 200, 300}, 1, 0},
-                      CLoadCase{"AllThree", {1, 1, 1}, {8, 16, 24}, 3, 2}),
-    [](const ::testing::TestParamInfo<CLoadCase>& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(Patterns, COutputLoad,
+                         ::testing::Values(CLoadCase{"FirstTwoOfThree", {1, 1, 0}, {100, 200, 300}, 2, 1},
+                                           CLoadCase{"NoneEnabled", {0, 0}, {100, 200}, 0, -1},
+                                           CLoadCase{"OnlyTheMiddle", {0, 1, 0}, {100, 200, 300}, 1, 0},
+                                           CLoadCase{"AllThree", {1, 1, 1}, {8, 16, 24}, 3, 2}),
+                         [](const ::testing::TestParamInfo<CLoadCase>& info) {
+                             return std::string(info.param.szName);
+                         });
 
 TEST(COutputBoard, APatternLargerThanTheBoardGivesTheCapacityMessage)
 {
@@ -152,8 +153,9 @@ TEST(COutputBoard, APatternLargerThanTheBoardGivesTheCapacityMessage)
     g_aLoads.clear();
     out->LoadPatterns();
     ASSERT_EQ(rig.m_platform.m_aMessages.size(), 1u);
-    EXPECT_EQ(rig.m_platform.m_aMessages[0].strText,
-              "This Pattrix card cannot hold 1200000 bytes of data.\nCard will only be loaded with 1048576 bytes of data.");
+    EXPECT_EQ(
+        rig.m_platform.m_aMessages[0].strText,
+        "This Pattrix card cannot hold 1200000 bytes of data.\nCard will only be loaded with 1048576 bytes of data.");
     int64_t total = 0;
     for (const CLoadCall& call : g_aLoads)
         total += call.nBytes;
@@ -194,7 +196,7 @@ TEST(COutputBoard, AChainStartsEveryBoardAndTriggersOnce)
     ASSERT_NE(out, nullptr);
     ASSERT_EQ(out->ChainLength(), 3);
     auto* slave = static_cast<COutputBoard*>(out->m_pNext);
-    EXPECT_EQ(slave->m_nClock, 0);  // External until the first configuration
+    EXPECT_EQ(slave->m_nClock, 0); // External until the first configuration
     EXPECT_EQ(slave->m_nClockSet, 25);
     out->SetLoop(5);
     for (CBoard* b = out; b; b = b->m_pNext)
@@ -204,11 +206,11 @@ TEST(COutputBoard, AChainStartsEveryBoardAndTriggersOnce)
     g_aLoads.clear();
     g_nTriggers = 0;
     EXPECT_TRUE(out->Generate(true));
-    EXPECT_EQ(g_aLoads.size(), 3u);  // each board loads its own list
+    EXPECT_EQ(g_aLoads.size(), 3u); // each board loads its own list
     EXPECT_EQ(g_nTriggers, 1);
     EXPECT_EQ(slave->m_nClock, 25);
     EXPECT_EQ(slave->GetLoop(), 5);
-    slave->Trigger();  // nothing on a slave
+    slave->Trigger(); // nothing on a slave
     EXPECT_EQ(g_nTriggers, 1);
     out->Trigger();
     EXPECT_EQ(g_nTriggers, 2);
@@ -242,7 +244,7 @@ TEST(COutputBoard, PatternIterationsAndSeveralPatternsPlayInOrder)
         else if (i >= 2000 && i < 3000)
             expected = static_cast<uint32_t>(100 + (i - 2000) % 50);
         bool ok = false;
-        ASSERT_EQ(in->GetSample(i, &ok), expected) << i;  // idle 0 after the one pass
+        ASSERT_EQ(in->GetSample(i, &ok), expected) << i; // idle 0 after the one pass
     }
 }
 
@@ -255,7 +257,7 @@ TEST(COutputBoard, StopEndsTheOutput)
     d.Output()->Stop();
     in->m_nTriggerTimeout = 0;
     EXPECT_EQ(in->Poll(), CInputBoard::StatusWaiting);
-    in->Finish();  // no pulse comes: forced, and the wire is idle from the force on
+    in->Finish(); // no pulse comes: forced, and the wire is idle from the force on
     for (int i = 0; i < 2048; i += 3) {
         bool ok = false;
         ASSERT_EQ(in->GetSample(i, &ok), 0u) << i;
@@ -361,7 +363,7 @@ TEST_P(COutputSave, WritesTheBoardsSettingsTheSamplesAndZeroPadding)
     out->SetTriggerSource(c.nSource);
     out->SetTriggerLevel(77);
     out->m_pSettingsSet->SetI16(COutputBoard::RecTrigOption, 3);
-    out->Configure();  // the settings come into force
+    out->Configure(); // the settings come into force
     const std::string path = rig.m_dir.File("saved.sig");
     rig.m_platform.QueueFile({path, 0, false});
 
@@ -405,17 +407,18 @@ TEST_P(COutputSave, WritesTheBoardsSettingsTheSamplesAndZeroPadding)
     EXPECT_EQ(rig.m_platform.m_nUnexpected, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, COutputSave,
-    // A slope of 16 or more, or below 0, is written as 1; the manual trigger 0x1001 as the software trigger 1
-    // (a header the reader would refuse otherwise).
-    ::testing::Values(CSaveCase{256, 8, 1000, 20, 1, 0, 0, 0, 127, 128, 0},
-                      CSaveCase{1024, 12, 3000, 1, 1, 1, 1, 1, -1, 2048, 0},
-                      CSaveCase{4096, 32, 1024, 0, 0, 0x1001, 1, 3, 0, 0, int32_t(0x80000000u)},  // one page: no padding
-                      CSaveCase{4096, 32, 1500, -2, 1, 0, 0, 3, 0, 0, int32_t(0x80000000u)}),
-    [](const ::testing::TestParamInfo<CSaveCase>& info) {
-        return "Type" + std::to_string(info.param.nType) + "Length" + std::to_string(info.param.nLength);
-    });
+INSTANTIATE_TEST_SUITE_P(Widths, COutputSave,
+                         // A slope of 16 or more, or below 0, is written as 1; the manual trigger 0x1001 as the
+                         // software trigger 1 (a header the reader would refuse otherwise).
+                         ::testing::Values(CSaveCase{256, 8, 1000, 20, 1, 0, 0, 0, 127, 128, 0},
+                                           CSaveCase{1024, 12, 3000, 1, 1, 1, 1, 1, -1, 2048, 0},
+                                           CSaveCase{4096, 32, 1024, 0, 0, 0x1001, 1, 3, 0, 0,
+                                                     int32_t(0x80000000u)}, // one page: no padding
+                                           CSaveCase{4096, 32, 1500, -2, 1, 0, 0, 3, 0, 0, int32_t(0x80000000u)}),
+                         [](const ::testing::TestParamInfo<CSaveCase>& info) {
+                             return "Type" + std::to_string(info.param.nType) + "Length" +
+                                    std::to_string(info.param.nLength);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Widths, COutputPatternFile,
                          ::testing::Values(CBoardWidthCase{256, 8, 1}, CBoardWidthCase{1024, 12, 2},
@@ -433,9 +436,8 @@ TEST(COutputBoard, AFileLargerThanTheBoardIsLoadedWithTheCapacityMessage)
     ASSERT_TRUE(out->LoadPatternFile(path.c_str()));
     EXPECT_EQ(out->m_aPatterns.GetCount(), 1);
     EXPECT_EQ(out->GetPatternLength(0), 300000);
-    EXPECT_EQ(rig.m_platform.Texts(),
-              std::vector<std::string>{"This Pattrix card cannot hold 1200000 bytes of data.\n"
-                                       "Card will only be loaded with 1048576 bytes of data."});
+    EXPECT_EQ(rig.m_platform.Texts(), std::vector<std::string>{"This Pattrix card cannot hold 1200000 bytes of data.\n"
+                                                               "Card will only be loaded with 1048576 bytes of data."});
 }
 
 TEST(COutputBoard, ALoadThatFailsOrIsCancelledLeavesTheListAsItWas)

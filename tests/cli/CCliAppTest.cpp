@@ -30,7 +30,11 @@ TEST(CCliApp, SynthWritesAFileThatReadsBackIdentically)
     CFakePlatform platform;
     CTempDir dir;
     const std::string path = dir.File("with space & 'quote'.sig");
-    struct Case { const char* kind; int bits; int kindCode; };
+    struct Case {
+        const char* kind;
+        int bits;
+        int kindCode;
+    };
     for (const Case& c : {Case{"counter", 16, CPatternItem::KindCounter}, Case{"sine", 32, CPatternItem::KindSine},
                           Case{"ttl", 8, CPatternItem::KindTtl}}) {
         auto run = RunCli(dir, {"synth", "--kind", c.kind, "--bits", std::to_string(c.bits), "--length=1000", path});
@@ -53,8 +57,9 @@ TEST(CCliApp, InfoPrintsTheHeaderFieldsByName)
     ASSERT_EQ(RunCli(dir, {"synth", "--kind", "square", "--bits", "12", "--length", "5", path}).status, 0);
     auto run = RunCli(dir, {"info", path});
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* line : {"szVersion            SS V.3.00\n", "nSampleCount         5\n", "nSampleBits          12\n",
-                             "nSampleResolution    2048\n", "nEndAddress          4\n", "file length          522\n"})
+    for (const char* line :
+         {"szVersion            SS V.3.00\n", "nSampleCount         5\n", "nSampleBits          12\n",
+          "nSampleResolution    2048\n", "nEndAddress          4\n", "file length          522\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
 }
 
@@ -66,15 +71,20 @@ TEST(CCliApp, ConvertAppliesTheReadOptionsAndWidth)
     CSignalHeader h = MakeHeader(8, 4);
     h.nTriggerAddress = 1;
     WriteSignalFile(in, h, {0x80, 0x81, 0x01, 0x02});
-    struct Case { std::vector<std::string> options; std::string text; };
+    struct Case {
+        std::vector<std::string> options;
+        std::string text;
+    };
     const Case cases[] = {
         {{"--bits", "32"}, "4294967169\n0000000001\n0000000002\n"},
         {{"--bits", "32", "--from-start", "--to", "2"}, "4294967168\n4294967169\n"},
-        {{"--bits", "32", "--read-option", "straight-zero", "--from-start"}, "0000000128\n0000000129\n0000000001\n0000000002\n"},
+        {{"--bits", "32", "--read-option", "straight-zero", "--from-start"},
+         "0000000128\n0000000129\n0000000001\n0000000002\n"},
         {{"--bits", "16", "--read-option", "multiplexed", "--from-start"}, "0000033152\n0000000513\n"},
         {{"--read-option", "straight-zero", "--start-bit", "4", "--width", "4", "--from-start"},
          "0000000008\n0000000008\n0000000000\n0000000000\n"},
-        {{"--bits", "8", "--time-column"}, "0.000000000\t0000000129\n0.000000001\t0000000001\n0.000000002\t0000000002\n"},
+        {{"--bits", "8", "--time-column"},
+         "0.000000000\t0000000129\n0.000000001\t0000000001\n0.000000002\t0000000002\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"convert", in, dir.File("out.asc")};
@@ -98,7 +108,11 @@ TEST(CCliApp, BadArgumentsAndUnreadableFilesFailClearly)
     CTempDir dir;
     const std::string bad = dir.File("bad.sig");
     WriteBytes(bad, std::vector<uint8_t>(600, 0));
-    struct Case { std::vector<std::string> args; int status; const char* says; };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
     const Case cases[] = {
         {{}, 2, "Usage: varnel-cli COMMAND"},
         {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
@@ -134,8 +148,8 @@ TEST(CCliApp, DoubleDashEndsTheOptions)
     here.strWorkingDir = dir.Path();
     // Files named like options, given after "--".
     for (const char* name : {"-h", "--x.sig", "--"}) {
-        auto made = RunProgram(VARNEL_CLI_PATH, {"synth", "--kind", "counter", "--bits", "8", "--length", "3", "--", name},
-                               dir, here);
+        auto made = RunProgram(VARNEL_CLI_PATH,
+                               {"synth", "--kind", "counter", "--bits", "8", "--length", "3", "--", name}, dir, here);
         ASSERT_EQ(made.status, 0) << name << ": " << made.err;
         ASSERT_TRUE(std::filesystem::exists(dir.File(name))) << name;
         auto info = RunProgram(VARNEL_CLI_PATH, {"info", "--", name}, dir, here);
@@ -185,7 +199,8 @@ TEST(CCliApp, AFileThatCannotBeReadSaysWhy)
             for (const std::vector<std::string>& args :
                  {std::vector<std::string>{"info", locked}, {"convert", locked, dir.File("o.asc")}}) {
                 auto run = RunCli(dir, args);
-                const std::string expected = "varnel-cli: " + locked + ": File could not be found!\nPermission denied\n";
+                const std::string expected =
+                    "varnel-cli: " + locked + ": File could not be found!\nPermission denied\n";
                 if (run.status != 1 || run.err != expected)
                     problems += args[0] + ": " + std::to_string(run.status) + " " + run.err;
             }

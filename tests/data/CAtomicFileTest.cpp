@@ -109,7 +109,9 @@ TEST(CAtomicFile, SaveCutShortByTheFileSizeLimitLeavesTheOldFileIntact)
     if (pid == 0) {
         // The child may write only 4 KB per file; the save needs 400 KB.
         signal(SIGXFSZ, SIG_IGN);
-        struct rlimit lim { 4096, 4096 };
+        struct rlimit lim {
+            4096, 4096
+        };
         setrlimit(RLIMIT_FSIZE, &lim);
         CFakePlatform platform;
         CPatternItem big;

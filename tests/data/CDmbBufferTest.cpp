@@ -6,7 +6,10 @@ using namespace varnel;
 
 namespace {
 
-constexpr uint32_t Page(int p) { return static_cast<uint32_t>(p) * CDmbBuffer::PageSize; }
+constexpr uint32_t Page(int p)
+{
+    return static_cast<uint32_t>(p) * CDmbBuffer::PageSize;
+}
 
 // Fills a page the way the input board does: reserve, write, mark valid.
 void Fill(CDmbBuffer& buffer, int page)
@@ -30,7 +33,7 @@ TEST(CDmbBuffer, ConstructionMapsTheFirstPagesToTheirSlots)
     for (int p = 32; p < 49; ++p)
         EXPECT_EQ(buffer.m_pPageTable[p], -1);
     EXPECT_FALSE(buffer.IsValid(Page(32)));
-    EXPECT_FALSE(buffer.IsValid(Page(49)));   // outside the table
+    EXPECT_FALSE(buffer.IsValid(Page(49))); // outside the table
     EXPECT_FALSE(buffer.IsValid(0xFFFFFFFFu));
 
     CDmbBuffer small(10000);
@@ -53,16 +56,16 @@ TEST(CDmbBuffer, HandEvictsForwardForHighPagesAndBackwardForLowOnes)
     EXPECT_EQ(buffer.m_pPageTable[64 + 6], -1);
     EXPECT_EQ(buffer.m_nLastSlot, 6);
 
-    Fill(buffer, 3);  // below the hand: it steps backward
+    Fill(buffer, 3); // below the hand: it steps backward
     EXPECT_EQ(buffer.m_pPageTable[3], 5);
     EXPECT_EQ(buffer.m_pPageTable[64 + 5], -1);
     EXPECT_EQ(buffer.m_nLastSlot, 5);
 
     buffer.m_nLastSlot = 0;
-    Fill(buffer, 0);  // page 0 is not below the hand: forward
+    Fill(buffer, 0); // page 0 is not below the hand: forward
     EXPECT_EQ(buffer.m_pPageTable[0], 1);
     buffer.m_nLastSlot = 31;
-    Fill(buffer, 100);  // forward from the last slot wraps to slot 0
+    Fill(buffer, 100); // forward from the last slot wraps to slot 0
     EXPECT_EQ(buffer.m_pPageTable[100], 0);
 }
 
@@ -75,24 +78,24 @@ TEST(CDmbBuffer, FreeSlotsArePreferredAtThePageNumber)
     for (int p = 0; p < 64; ++p)
         EXPECT_FALSE(buffer.IsValid(Page(p)));
 
-    Fill(buffer, 7);   // page 7 goes to slot 7
+    Fill(buffer, 7); // page 7 goes to slot 7
     EXPECT_EQ(buffer.m_pPageTable[7], 7);
-    Fill(buffer, 40);  // no slot of that number: the first free slot
+    Fill(buffer, 40); // no slot of that number: the first free slot
     EXPECT_EQ(buffer.m_pPageTable[40], 0);
     buffer.m_nLastSlot = 10;
-    Fill(buffer, 7 + 0);  // already mapped: same slot
+    Fill(buffer, 7 + 0); // already mapped: same slot
     EXPECT_EQ(buffer.m_pPageTable[7], 7);
-    EXPECT_EQ(buffer.m_nLastSlot, 10);  // GetPageForWrite does not move the hand
+    EXPECT_EQ(buffer.m_nLastSlot, 10); // GetPageForWrite does not move the hand
 }
 
 TEST(CDmbBuffer, BusySlotIsNeverEvicted)
 {
     CDmbBuffer buffer(Page(64));
     buffer.m_nLastSlot = 5;
-    ASSERT_NE(buffer.GetPageForWrite(Page(3)), nullptr);  // slot 3 busy, still mapped
+    ASSERT_NE(buffer.GetPageForWrite(Page(3)), nullptr); // slot 3 busy, still mapped
     buffer.m_aSlots[6].nState |= CDmbBuffer::Busy;
     Fill(buffer, 50);
-    EXPECT_EQ(buffer.m_pPageTable[50], 7);  // 6 skipped
+    EXPECT_EQ(buffer.m_pPageTable[50], 7); // 6 skipped
     EXPECT_EQ(buffer.m_pPageTable[6], 6);
 }
 
@@ -102,7 +105,7 @@ TEST(CDmbBuffer, ReadPointerContiguityAcrossPages)
     int bytes = 1000;
     uint8_t* p = buffer.GetReadPtr(4000, &bytes);
     EXPECT_EQ(p, buffer.m_pBase + 4000);
-    EXPECT_EQ(bytes, 1000);  // page 1 sits in slot 1, Valid
+    EXPECT_EQ(bytes, 1000); // page 1 sits in slot 1, Valid
 
     buffer.Invalidate(1);
     bytes = 1000;
@@ -110,10 +113,10 @@ TEST(CDmbBuffer, ReadPointerContiguityAcrossPages)
     EXPECT_EQ(bytes, 96);
 
     bytes = 3 * 4096;
-    buffer.GetReadPtr(Page(2), &bytes);  // pages 2..4 in slots 2..4
+    buffer.GetReadPtr(Page(2), &bytes); // pages 2..4 in slots 2..4
     EXPECT_EQ(bytes, 3 * 4096);
     bytes = 100 * 4096;
-    buffer.GetReadPtr(Page(30), &bytes);  // stops at the last slot
+    buffer.GetReadPtr(Page(30), &bytes); // stops at the last slot
     EXPECT_EQ(bytes, 2 * 4096);
     EXPECT_EQ(buffer.m_nLastSlot, 30);
 
@@ -135,8 +138,8 @@ TEST(CDmbBuffer, InvalidateKeepsMappingsAndFillMakesValidAgain)
     Fill(buffer, 4);
     EXPECT_TRUE(buffer.IsValid(Page(4)));
     EXPECT_EQ(buffer.m_pPageTable[4], 4);
-    buffer.Invalidate(99);  // out of range: ignored
+    buffer.Invalidate(99); // out of range: ignored
     buffer.MarkValid(Page(100));
     EXPECT_EQ(buffer.GetPageForWrite(Page(8)), buffer.m_pBase + 8 * 4096);
-    EXPECT_EQ(buffer.GetPageForWrite(Page(9)), nullptr);  // past the table
+    EXPECT_EQ(buffer.GetPageForWrite(Page(9)), nullptr); // past the table
 }

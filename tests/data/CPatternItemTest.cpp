@@ -25,9 +25,11 @@ TEST(CPatternItem, NamesNumberOnFromOneCounterThatIsNeverReset)
 
 TEST(CPatternItem, CreateReservesMinimumAndDerivesBytesPerSample)
 {
-    struct Case { int length, bits, bytes, capacity; };
+    struct Case {
+        int length, bits, bytes, capacity;
+    };
     const Case cases[] = {
-        {100, 32, 4, 12288}, {100, 8, 1, 12288}, {100, 12, 2, 12288},
+        {100, 32, 4, 12288}, {100, 8, 1, 12288},    {100, 12, 2, 12288},
         {100, 24, 4, 12288}, {10000, 16, 2, 20000}, {0, 8, 1, 12288},
     };
     for (const auto& c : cases) {
@@ -45,14 +47,16 @@ TEST(CPatternItem, BadArgumentsAreRefusedAndLeaveTheItemUnchanged)
 {
     CPatternItem item;
     ASSERT_TRUE(item.Create(64, 16, CPatternItem::KindCounter));
-    const struct { int length, bits, kind; } bad[] = {
-        {-1, 16, 0}, {100, 0, 0}, {100, -8, 0}, {100, 33, 0}, {100, 16, 7}, {100, 16, -1},
-        {INT_MAX, 32, 0},       // more bytes than an item can hold
-        {INT_MAX / 4, 32, 0},   // just below the limit: an absurd allocation
+    const struct {
+        int length, bits, kind;
+    } bad[] = {
+        {-1, 16, 0},          {100, 0, 0},   {100, -8, 0},     {100, 33, 0},
+        {100, 16, 7},         {100, 16, -1}, {INT_MAX, 32, 0}, // more bytes than an item can hold
+        {INT_MAX / 4, 32, 0},                                  // just below the limit: an absurd allocation
     };
     for (const auto& b : bad) {
         if (b.length == INT_MAX / 4)
-            continue;  // may legitimately succeed on a large machine
+            continue; // may legitimately succeed on a large machine
         EXPECT_FALSE(item.Create(b.length, b.bits, b.kind)) << b.length << " " << b.bits << " " << b.kind;
     }
     EXPECT_FALSE(item.SetLength(-5));
@@ -67,7 +71,7 @@ TEST(CPatternItem, GetSampleMasksToWidthAndReadsOnlyItsOwnBytes)
     CPatternItem item;
     ASSERT_TRUE(item.Create(4, 12, CPatternItem::KindEmpty));
     item.m_pData[0] = 0x00;
-    item.m_pData[1] = 0xF8;  // the word 0xF800
+    item.m_pData[1] = 0xF8; // the word 0xF800
     EXPECT_EQ(item.GetSample(0), 0x800u);
     EXPECT_EQ(item.GetSample(-1), 0u);
     EXPECT_EQ(item.GetSample(4), 0u);
@@ -132,7 +136,9 @@ TEST(CPatternItem, DeleteSamplesShiftsTheRestDownAndRefusesBadRanges)
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(item.GetSample(i), expected[i]);
 
-    const struct { int start, count; } bad[] = {{-1, 2}, {0, -1}, {6, 2}, {8, 0}, {0, INT_MAX}, {INT_MAX, 1}};
+    const struct {
+        int start, count;
+    } bad[] = {{-1, 2}, {0, -1}, {6, 2}, {8, 0}, {0, INT_MAX}, {INT_MAX, 1}};
     for (const auto& b : bad)
         EXPECT_EQ(item.DeleteSamples(b.start, b.count), 7) << b.start << "," << b.count;
     EXPECT_EQ(item.GetSample(6), 9u);

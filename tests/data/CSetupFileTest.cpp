@@ -92,23 +92,22 @@ struct CSystem {
     CSetupParticipants NoBoards() { return {&options, &output, &input, nullptr, nullptr}; }
 };
 
-const char* kSample =
-    "; Save the configuration setting for Varnel\r\n"
-    "# another comment\r\n"
-    "[Option]\r\n"
-    "compare mode = 3\r\n"
-    "SYNC SCROLL\t= 1   \r\n"
-    "unknown key = 44\r\n"
-    "[output board]\r\n"
-    "; a comment inside\r\n"
-    "TRIGGER SOURCE = 2\r\n"
-    "clock index = 99 ; outside the clock table\r\n"
-    "[input board]\r\n"
-    "trigger source = 1\r\n"
-    "data transfer = 9\r\n"
-    "clock edge = 5\r\n"
-    "trigger level = twelve\r\n"
-    "trigger depth =    2048\r\n";
+const char* kSample = "; Save the configuration setting for Varnel\r\n"
+                      "# another comment\r\n"
+                      "[Option]\r\n"
+                      "compare mode = 3\r\n"
+                      "SYNC SCROLL\t= 1   \r\n"
+                      "unknown key = 44\r\n"
+                      "[output board]\r\n"
+                      "; a comment inside\r\n"
+                      "TRIGGER SOURCE = 2\r\n"
+                      "clock index = 99 ; outside the clock table\r\n"
+                      "[input board]\r\n"
+                      "trigger source = 1\r\n"
+                      "data transfer = 9\r\n"
+                      "clock edge = 5\r\n"
+                      "trigger level = twelve\r\n"
+                      "trigger depth =    2048\r\n";
 
 } // namespace
 
@@ -124,13 +123,14 @@ TEST(CSetupFile, WrittenLayoutIsExact)
                          "; Date : ",
                          0),
               0u);
-    for (const char* part : {"\r\n\r\n[option]\r\n\r\nsync scroll\t= 0\r\ncompare mode\t= 1\r\n",
-                             "[output]\r\n\r\ndraw mode  \t= 0\r\nlist mode  \t= 0\r\ntiming mode\t= 0\r\nopcode     \t= 0\r\n"
-                             "board type  \t= 65\t; PX-16\r\nboard number\t= 2\r\n",
-                             "clock index\t= 0\t; 40 MHz\r\nclock imped  \t= 0\r\n",
-                             "[input]\r\n\r\ndraw mode\t= 0\r\nlist mode\t= 0\r\ntiming mode\t= 0\r\nopcode    \t= 0\r\n\r\n\r\n",
-                             "clock index\t= 0\t; Internal 100 MHz\r\nclock edge\t= 0\r\next clock imped\t= 0\r\n"
-                             "ext clock delay\t= 0\r\next clock rate\t= 0\r\nloop       \t= 0\r\n"})
+    for (const char* part :
+         {"\r\n\r\n[option]\r\n\r\nsync scroll\t= 0\r\ncompare mode\t= 1\r\n",
+          "[output]\r\n\r\ndraw mode  \t= 0\r\nlist mode  \t= 0\r\ntiming mode\t= 0\r\nopcode     \t= 0\r\n"
+          "board type  \t= 65\t; PX-16\r\nboard number\t= 2\r\n",
+          "clock index\t= 0\t; 40 MHz\r\nclock imped  \t= 0\r\n",
+          "[input]\r\n\r\ndraw mode\t= 0\r\nlist mode\t= 0\r\ntiming mode\t= 0\r\nopcode    \t= 0\r\n\r\n\r\n",
+          "clock index\t= 0\t; Internal 100 MHz\r\nclock edge\t= 0\r\next clock imped\t= 0\r\n"
+          "ext clock delay\t= 0\r\next clock rate\t= 0\r\nloop       \t= 0\r\n"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     EXPECT_EQ(text.find('\n', text.find("Time : ")) + 1, text.find("\r\n\r\n[option]"));
     // Without boards their sections are empty.
@@ -185,7 +185,7 @@ TEST(CSetupFile, SavedFileLoadsBackToTheSameSettings)
     EXPECT_EQ(b.outBoard.clock.value, 12);
     EXPECT_EQ(b.outBoard.loop.value, 500);
     EXPECT_EQ(b.outBoard.level.value, -200);
-    EXPECT_EQ(b.inBoard.source.value, 2);  // each section's own "trigger source"
+    EXPECT_EQ(b.inBoard.source.value, 2); // each section's own "trigger source"
     EXPECT_EQ(b.inBoard.transfer.value, 3);
     EXPECT_EQ(b.inBoard.edge.value, 128);
     EXPECT_EQ(b.inBoard.rate.value, 2500000);
@@ -203,13 +203,13 @@ TEST(CSetupFile, TolerantReadingKeepsSettingsThatAreMissingOrOutOfRange)
     EXPECT_EQ(s.options.compare.value, 3);
     EXPECT_EQ(s.options.sync.value, 1);
     EXPECT_EQ(s.outBoard.source.value, 2);
-    EXPECT_EQ(s.outBoard.clock.value, 4);      // 99 is outside the clock table
+    EXPECT_EQ(s.outBoard.clock.value, 4); // 99 is outside the clock table
     EXPECT_EQ(s.inBoard.source.value, 1);
-    EXPECT_EQ(s.inBoard.transfer.value, 2);    // 9 is no transfer mode
-    EXPECT_EQ(s.inBoard.edge.value, 128);      // any non-zero edge is 128
-    EXPECT_EQ(s.inBoard.level.value, 100);     // not a number
+    EXPECT_EQ(s.inBoard.transfer.value, 2); // 9 is no transfer mode
+    EXPECT_EQ(s.inBoard.edge.value, 128);   // any non-zero edge is 128
+    EXPECT_EQ(s.inBoard.level.value, 100);  // not a number
     EXPECT_EQ(s.inBoard.depth.value, 2048);
-    EXPECT_EQ(s.output.draw.value, 0);         // no [output] section at all
+    EXPECT_EQ(s.output.draw.value, 0); // no [output] section at all
 
     // Without an input board its section is ignored.
     CSystem bare;
@@ -220,7 +220,12 @@ TEST(CSetupFile, TolerantReadingKeepsSettingsThatAreMissingOrOutOfRange)
 TEST(CSetupFile, FindLooksOnlyInItsOwnSection)
 {
     CSetupReader r(kSample);
-    struct Case { const char* section; const char* key; bool found; int value; };
+    struct Case {
+        const char* section;
+        const char* key;
+        bool found;
+        int value;
+    };
     const Case cases[] = {
         {"output board", "trigger source", true, 2},
         {"INPUT BOARD", "Trigger Source", true, 1},
@@ -241,7 +246,10 @@ TEST(CSetupFile, LoadRefusesWhatIsNotASetupFile)
 {
     CFakePlatform platform;
     CTempDir dir;
-    struct Case { const char* text; int result; };
+    struct Case {
+        const char* text;
+        int result;
+    };
     const Case cases[] = {
         {"", CSetupFile::LoadNotSetupFile},
         {"sync scroll = 1\r\n; [not a section]\r\n", CSetupFile::LoadNotSetupFile},

@@ -64,7 +64,10 @@ TEST(CSignalFileMapping, FilesNeedingMoreThanTwoMillionBytesAreMapped)
 {
     CTempFullPlatform platform;
     CTempDir dir;
-    struct Case { int count; bool mapped; };
+    struct Case {
+        int count;
+        bool mapped;
+    };
     for (const Case& c : {Case{499999, false}, Case{500000, true}}) {
         const std::string path = dir.File("n.sig");
         WriteCounterFile(path, c.count);
@@ -78,7 +81,7 @@ TEST(CSignalFileMapping, FilesNeedingMoreThanTwoMillionBytesAreMapped)
             EXPECT_EQ(item.m_nCapacity, 12288);
             EXPECT_EQ(item.m_nWindowLength, 3072);
             EXPECT_EQ(item.m_bWritable, 1);
-            EXPECT_EQ(item.m_szName, path);  // the user's file, not the working copy
+            EXPECT_EQ(item.m_szName, path); // the user's file, not the working copy
             EXPECT_EQ(item.m_szTitle, "n.sig");
         }
     }
@@ -117,10 +120,10 @@ TEST(CSignalFileMapping, WindowChangesGoToTheCopyAndSaveCopiesThemBack)
     CPatternItem item;
     ASSERT_TRUE(item.LoadFile(32, path.c_str()));
     PutSample(item, 5, 0xDEADBEEF);
-    EXPECT_EQ(item.GetSample(400000), 1200001u);  // the window moves, the change is kept in the copy
+    EXPECT_EQ(item.GetSample(400000), 1200001u); // the window moves, the change is kept in the copy
     PutSample(item, 400000, 0x12345678);
     EXPECT_EQ(item.GetSample(5), 0xDEADBEEFu);
-    EXPECT_EQ(ReadBytes(path), original);  // the user's file changes only on Save
+    EXPECT_EQ(ReadBytes(path), original); // the user's file changes only on Save
 
     ASSERT_TRUE(item.Save(false));
     EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Mapped data saved successfully."});
@@ -183,7 +186,7 @@ TEST(CSignalFileMapping, FullTemporaryVolumeGivesReadOnlyMapping)
     ASSERT_TRUE(back.LoadFile(32, path.c_str()));
     EXPECT_EQ(back.GetSample(300001), 9u);
     EXPECT_EQ(back.GetSample(10), 31u);
-    EXPECT_EQ(ReadBytes(path).size(), 512u + 600000u * 4);  // nothing written past the data
+    EXPECT_EQ(ReadBytes(path).size(), 512u + 600000u * 4); // nothing written past the data
 }
 
 TEST(CSignalFileMapping, ExpandingAnInvertedNarrowFileKeepsTheValues)
@@ -220,7 +223,9 @@ TEST(CSignalFileMapping, WorkingCopyOfARangeEndingBeforeTheTriggerIsConsistent)
     h.nPostTrigger = 100;
     h.nTriggerAddress = 4900;
     WriteSignalFile(path, h, std::vector<uint8_t>(5000, 0x11));
-    struct Case { int start, end, length, trigger; };
+    struct Case {
+        int start, end, length, trigger;
+    };
     for (const Case& c : {Case{0, 50, 50, 50}, Case{4890, 5000, 110, 10}, Case{4950, 5000, 50, 0}}) {
         platform.QueueFileFormat(CFileFormatChoice{c.start, c.end, 0, 8, CSignalFile::ReadZeroFilled});
         CPatternItem item;
@@ -242,7 +247,7 @@ TEST(CSignalFileMapping, CommitToKeepsTheTargetWhenTheCopyFails)
     WriteCounterFile(path, 10);
     CSignalFile f;
     ASSERT_EQ(f.Open(path.c_str(), 32, false, false), CSignalFile::OpenOk);
-    EXPECT_TRUE(f.CommitTo(nullptr));  // no working copy: nothing to do
+    EXPECT_TRUE(f.CommitTo(nullptr)); // no working copy: nothing to do
     EXPECT_FALSE(f.CommitTo(dir.File("missing/folder/x.sig").c_str()));
     ASSERT_EQ(platform.m_aMessages.size(), 1u);
     EXPECT_EQ(platform.m_aMessages[0].strText,
@@ -259,18 +264,19 @@ TEST(CSignalFileMapping, NarrowItemsRefuseFilesTooLargeForMemory)
     WriteCounterFile(path, 2100000, 8);
     CPatternItem item;
     EXPECT_FALSE(item.LoadFile(8, path.c_str()));
-    EXPECT_EQ(platform.Texts(),
-              std::vector<std::string>{"This signal file is too large to be loaded as 8-bit data.\nOpen it as 32-bit data."});
+    EXPECT_EQ(
+        platform.Texts(),
+        std::vector<std::string>{"This signal file is too large to be loaded as 8-bit data.\nOpen it as 32-bit data."});
     EXPECT_EQ(item.m_pFile, nullptr);
 }
 
 TEST(CSignalFileMapping, FilesBeyondTwoGigabytesUseWideOffsets)
 {
     CTempFullPlatform platform;
-    platform.m_bTempFull = true;  // read-only mapping: no 3 GB copy
+    platform.m_bTempFull = true; // read-only mapping: no 3 GB copy
     CTempDir dir;
     const std::string path = dir.File("huge.sig");
-    const int count = 750'000'000;  // 3 GB of data
+    const int count = 750'000'000; // 3 GB of data
     WriteSignalFile(path, MakeHeader(32, count), {});
     {
         FILE* f = std::fopen(path.c_str(), "r+b");

@@ -44,7 +44,7 @@ TEST(CSignalFile, EightBitItemSavesAndReadsBackInEveryReadOption)
     CTempDir dir;
     std::vector<uint32_t> words;
     for (int i = 0; i < 100; ++i)
-        words.push_back(static_cast<uint32_t>(i + 0x50));  // reaches 0x80 and beyond
+        words.push_back(static_cast<uint32_t>(i + 0x50)); // reaches 0x80 and beyond
     auto item = ItemWith(8, words);
     const std::string path = dir.File("eight.sig");
     ASSERT_TRUE(item->Save(false, path.c_str()));
@@ -59,7 +59,10 @@ TEST(CSignalFile, EightBitItemSavesAndReadsBackInEveryReadOption)
     EXPECT_EQ(back.m_szTitle, "eight.sig");
 
     // Read as 32 bits: the File Format dialog decides how.
-    struct Case { int option; uint32_t expected; };
+    struct Case {
+        int option;
+        uint32_t expected;
+    };
     for (const Case& c : {Case{CSignalFile::ReadSignExtended, 0xFFFFFF80u}, Case{CSignalFile::ReadZeroFilled, 0x80u}}) {
         platform.QueueFileFormat(CFileFormatChoice{0, 100, 0, 8, c.option});
         CSignalFile f;
@@ -110,7 +113,11 @@ TEST(CSignalFile, OpenResultsForBadFilesAndHeaders)
 {
     CFakePlatform platform;
     CTempDir dir;
-    struct Case { const char* what; std::vector<uint8_t> bytes; int result; };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int result;
+    };
     auto header = [](void (*spoil)(CSignalHeader&)) {
         CSignalHeader h = MakeHeader(32, 2);
         spoil(h);
@@ -181,14 +188,20 @@ TEST(CSignalFile, InvertedNarrowSamplesAreSignExtendedThenInverted)
     ASSERT_EQ(f.Open(path.c_str(), 8, false, false), CSignalFile::OpenOk);
     EXPECT_EQ(f.RawSample(0), 0xFFFFFFFFu);
     EXPECT_EQ(f.RawSample(1), 0x7Fu);
-    EXPECT_EQ(f.RawSample(5), 0xFFFFFFFFu);  // past the end: 0, inverted
+    EXPECT_EQ(f.RawSample(5), 0xFFFFFFFFu); // past the end: 0, inverted
 }
 
 TEST(CSignalFile, MultiplexedReadsCombineStoredPieces)
 {
     CFakePlatform platform;
     CTempDir dir;
-    struct Case { int fileBits; std::vector<uint8_t> data; int destBits, startBit, width; uint32_t first; int count; };
+    struct Case {
+        int fileBits;
+        std::vector<uint8_t> data;
+        int destBits, startBit, width;
+        uint32_t first;
+        int count;
+    };
     const Case cases[] = {
         {8, {0x01, 0x82, 0x03, 0x84, 0x05, 0x06, 0x07, 0x08}, 32, 0, 8, 0x84038201u, 2},
         {8, {0x01, 0x82, 0x03, 0x84}, 16, 0, 8, 0x8201u, 2},
@@ -220,8 +233,8 @@ TEST(CSignalFile, TwoChannelFilesInterleaveTheHalves)
     h.nChannelMode = 1;
     std::vector<uint8_t> data(1024);
     for (int i = 0; i < 512; ++i) {
-        data[i] = static_cast<uint8_t>(i & 0x7F);           // channel A
-        data[512 + i] = static_cast<uint8_t>((i + 50) & 0x7F);  // channel B
+        data[i] = static_cast<uint8_t>(i & 0x7F);              // channel A
+        data[512 + i] = static_cast<uint8_t>((i + 50) & 0x7F); // channel B
     }
     WriteSignalFile(path, h, data);
     CSignalFile f;
@@ -277,11 +290,14 @@ TEST(CSignalFile, ReadRangeFromTriggerOrFromStartAndToValue)
 
 TEST(CSignalFile, TypeFromTheFileNamesLastExtension)
 {
-    struct Case { const char* path; int type; };
+    struct Case {
+        const char* path;
+        int type;
+    };
     const Case cases[] = {
-        {"/x/run.sig", 1}, {"/x/run.SIG", 1}, {"/x/run.glf", 1}, {"/x/run.txt", 1}, {"/x/run.tmp", 1},
-        {"/x/run.asc", 4}, {"/x/run.ASC", 4}, {"/x/run.dat", 1}, {"/x/run", 0},
-        {"/x/data.old/run.asc", 4}, {"/x/data.old/run", 0}, {"run.sig.asc", 4},
+        {"/x/run.sig", 1}, {"/x/run.SIG", 1},          {"/x/run.glf", 1},      {"/x/run.txt", 1},
+        {"/x/run.tmp", 1}, {"/x/run.asc", 4},          {"/x/run.ASC", 4},      {"/x/run.dat", 1},
+        {"/x/run", 0},     {"/x/data.old/run.asc", 4}, {"/x/data.old/run", 0}, {"run.sig.asc", 4},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CSignalFile::TypeFromName(c.path), c.type) << c.path;
@@ -300,7 +316,7 @@ TEST(CSignalFile, SaveDialogOffersBothTypesAndTheTimeColumn)
     EXPECT_TRUE(info.m_bTimeColumn);
     ASSERT_TRUE(f.OpenForSave(&info, "Pattern1", true));
     EXPECT_EQ(info.m_nType, CSignalSaveInfo::TypeBinary);
-    EXPECT_FALSE(info.m_bTimeColumn);  // another filter: no time column
+    EXPECT_FALSE(info.m_bTimeColumn); // another filter: no time column
     const auto& r = platform.m_aFileRequests[0];
     EXPECT_TRUE(r.bSave);
     EXPECT_EQ(r.strTitle, "Save Signal File");
@@ -369,7 +385,7 @@ TEST(CSignalFile, BoardWriterSequencePadsTheDataToWholePages)
     ASSERT_TRUE(out.WriteHeader());
     ASSERT_TRUE(out.WriteSamples(samples.data(), -1, 1000 * 2));
     ASSERT_TRUE(out.WriteSamples(samples.data() + 1000, -1, 2000 * 2));
-    EXPECT_FALSE(std::filesystem::exists(path));  // nothing replaces the target before FinishSave
+    EXPECT_FALSE(std::filesystem::exists(path)); // nothing replaces the target before FinishSave
     ASSERT_TRUE(out.WritePadding(4096 - 6000 % 4096));
     ASSERT_TRUE(out.FinishSave());
     EXPECT_EQ(ReadBytes(path).size(), 512u + 8192u);

@@ -7,7 +7,10 @@
 using namespace varnel;
 
 namespace {
-uint16_t At16(const uint8_t* b, int at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+uint16_t At16(const uint8_t* b, int at)
+{
+    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+}
 uint32_t At32(const uint8_t* b, int at)
 {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
@@ -23,13 +26,16 @@ TEST(CSignalHeader, DefaultHeaderHasEveryFieldAtItsOffset)
     EXPECT_STREQ(reinterpret_cast<const char*>(b + 16), "CH_A");
     EXPECT_STREQ(reinterpret_cast<const char*>(b + 27), "Varnel signal file. The default file type is 32 bits.");
     EXPECT_STREQ(reinterpret_cast<const char*>(b + 393), "Beginning of padding.");
-    struct Field { int offset, size; uint32_t value; };
+    struct Field {
+        int offset, size;
+        uint32_t value;
+    };
     const Field fields[] = {
-        {14, 2, 0x0A0D}, {25, 2, 0x0A0D}, {283, 2, 0x0A0D}, {285, 2, 26}, {287, 2, 0}, {289, 2, 2},
-        {291, 4, 0}, {295, 2, 1}, {297, 2, 4}, {299, 2, 128}, {301, 4, 0}, {305, 2, 1}, {307, 2, 1},
-        {309, 4, 0}, {313, 4, 0}, {317, 4, 0}, {321, 4, 0}, {325, 2, 0}, {327, 2, 0}, {329, 2, 1},
-        {331, 2, 1}, {333, 2, 0}, {335, 2, 0}, {337, 2, 0}, {339, 2, 3}, {341, 2, 0}, {345, 2, 0},
-        {347, 2, 0}, {349, 2, 32}, {351, 4, 0}, {385, 4, 0}, {389, 4, 0},
+        {14, 2, 0x0A0D}, {25, 2, 0x0A0D}, {283, 2, 0x0A0D}, {285, 2, 26}, {287, 2, 0}, {289, 2, 2}, {291, 4, 0},
+        {295, 2, 1},     {297, 2, 4},     {299, 2, 128},    {301, 4, 0},  {305, 2, 1}, {307, 2, 1}, {309, 4, 0},
+        {313, 4, 0},     {317, 4, 0},     {321, 4, 0},      {325, 2, 0},  {327, 2, 0}, {329, 2, 1}, {331, 2, 1},
+        {333, 2, 0},     {335, 2, 0},     {337, 2, 0},      {339, 2, 3},  {341, 2, 0}, {345, 2, 0}, {347, 2, 0},
+        {349, 2, 32},    {351, 4, 0},     {385, 4, 0},      {389, 4, 0},
     };
     for (const auto& f : fields)
         EXPECT_EQ(f.size == 2 ? At16(b, f.offset) : At32(b, f.offset), f.value) << "offset " << f.offset;
@@ -44,7 +50,9 @@ TEST(CSignalHeader, DecodeEncodeKeepsReservedWordsAndFieldValues)
     for (int i = 0; i < 512; ++i)
         in[i] = static_cast<uint8_t>(i * 7 + 3);
     // Text fields are written zero-filled after their text.
-    struct Text { int at, size; };
+    struct Text {
+        int at, size;
+    };
     for (Text t : {Text{0, 14}, Text{16, 9}, Text{27, 256}, Text{393, 119}}) {
         std::memset(in + t.at, 0, static_cast<size_t>(t.size));
         in[t.at] = 'T';
@@ -60,7 +68,12 @@ TEST(CSignalHeader, DecodeEncodeKeepsReservedWordsAndFieldValues)
 
 TEST(CSignalHeader, SampleFormatByWidth)
 {
-    struct Case { int bits; int16_t format, offset, resolution; int32_t resolution32; int storage; };
+    struct Case {
+        int bits;
+        int16_t format, offset, resolution;
+        int32_t resolution32;
+        int storage;
+    };
     const Case cases[] = {
         {8, 0, 127, 128, 0, 1},
         {12, 1, -1, 2048, 0, 2},
@@ -83,7 +96,10 @@ TEST(CSignalHeader, ValidationAndDosDate)
 {
     EXPECT_EQ(CSignalHeader::DosDate(2024, 3, 5), 0x5865);
     EXPECT_EQ(CSignalHeader::DosTime(1, 2, 3, 4), (1u << 19) | (2u << 13) | (3u << 7) | 4u);
-    struct Case { const char* what; void (*spoil)(CSignalHeader&); };
+    struct Case {
+        const char* what;
+        void (*spoil)(CSignalHeader&);
+    };
     const Case cases[] = {
         {"eof mark", [](CSignalHeader& h) { h.wEofMark = 27; }},
         {"crlf1", [](CSignalHeader& h) { h.wCrLf1 = 0x0D0A; }},

@@ -86,7 +86,12 @@ TEST(CTextSaver, NarrowWidthsGiveTheirMaskedValues)
 {
     CSpacePlatform platform;
     CTempDir dir;
-    struct Case { int bits; int length; uint32_t word; const char* first; };
+    struct Case {
+        int bits;
+        int length;
+        uint32_t word;
+        const char* first;
+    };
     const Case cases[] = {
         {8, 256, 0, "0000000000\n"},
         {12, 1, 0xF800, "0000002048\n"},
@@ -123,12 +128,11 @@ TEST(CTextSaver, NotEnoughFreeSpaceRefusesBeforeAnyProgress)
     WriteBytes(path, {'k', 'e', 'e', 'p'});
     CPatternItem item;
     ASSERT_TRUE(item.Create(2048, 32, CPatternItem::KindCounter));
-    platform.m_nFree = 11 * 2048;  // exactly the size: not more than it
+    platform.m_nFree = 11 * 2048; // exactly the size: not more than it
     EXPECT_FALSE(item.Save(false, path.c_str()));
     EXPECT_TRUE(platform.m_aProgress.empty());
-    EXPECT_EQ(platform.Texts(),
-              std::vector<std::string>{"Drive <" + platform.VolumeRoot(dir.Path()) +
-                                       "> does not have enough free space for a 22KB file. "});
+    EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Drive <" + platform.VolumeRoot(dir.Path()) +
+                                                         "> does not have enough free space for a 22KB file. "});
     EXPECT_EQ(ReadText(path), "keep");
 }
 
@@ -159,8 +163,9 @@ TEST(CTextSaver, APodWithPretriggerStartsItsTimesBeforeZero)
     CSignalSaveInfo info;
     OpenText(out, info, path, true, 10);
     ASSERT_TRUE(CTextSaver::Save(out, info, pods, 1));
-    EXPECT_EQ(Lines(ReadText(path)), (std::vector<std::string>{"-0.000000020\t0000000001\n", "-0.000000010\t0000000002\n",
-                                                               "0.000000000\t0000000003\n", "0.000000010\t0000000004\n"}));
+    EXPECT_EQ(Lines(ReadText(path)),
+              (std::vector<std::string>{"-0.000000020\t0000000001\n", "-0.000000010\t0000000002\n",
+                                        "0.000000000\t0000000003\n", "0.000000010\t0000000004\n"}));
 }
 
 TEST(CTextSaver, ARunWithNoDataLeavesTheTargetAsItWas)

@@ -114,7 +114,7 @@ TEST(CPatternList, LoadRunsSkipDisabledAndFlagOnlyTheLastEnabled)
 TEST(CPatternList, PatternLargerThanCapacityIsWarnedAndCut)
 {
     test::CFakePlatform platform;
-    CPatternList list = MakeList(2, 100, 32);  // 400 bytes each
+    CPatternList list = MakeList(2, 100, 32); // 400 bytes each
     std::vector<CPatternRun> runs;
     list.ForEachLoadRun(256, [&](const CPatternRun& r) { runs.push_back(r); });
     ASSERT_EQ(runs.size(), 2u);
@@ -139,8 +139,15 @@ TEST(CPatternList, EmptyLastPatternStillEndsTheSequence)
 
 TEST(CPatternList, LengthGranularity)
 {
-    const struct { int typed, bytes, expected; } cases[] = {
-        {1001, 2, 1004}, {1001, 1, 1008}, {1001, 4, 1002}, {1008, 1, 1008}, {1, 4, 2}, {0, 1, 0},
+    const struct {
+        int typed, bytes, expected;
+    } cases[] = {
+        {1001, 2, 1004},
+        {1001, 1, 1008},
+        {1001, 4, 1002},
+        {1008, 1, 1008},
+        {1, 4, 2},
+        {0, 1, 0},
         {2147483647, 1, 2147483640},
     };
     for (const auto& c : cases)

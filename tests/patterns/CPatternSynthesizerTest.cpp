@@ -81,7 +81,7 @@ TEST(CPatternSynthesizer, Triangle32WrapsItsLowestPoint)
     auto s = [&](int i) { return static_cast<int32_t>(v[i]); };
     for (int i = 1; i <= 511; ++i)
         ASSERT_LT(s(i), s(i - 1)) << i;
-    EXPECT_EQ(v[512], 0x7FC00002u);  // -2151677950 does not fit and wraps
+    EXPECT_EQ(v[512], 0x7FC00002u); // -2151677950 does not fit and wraps
     for (int i = 514; i <= 1536; ++i)
         ASSERT_GT(s(i), s(i - 1)) << i;
     for (int i = 1538; i < 2048; ++i)
@@ -92,10 +92,10 @@ TEST(CPatternSynthesizer, TriangleOtherWidthsAndMirrored12Bit)
 {
     // n = 8: a steps -0.5, -1.0, -1.5, -1.0, -0.5, 0.0, 0.5, 0.0
     auto t8 = Make(8, 8, 2);
-    EXPECT_EQ(t8, (std::vector<uint32_t>{191, 255, 62, 255, 191, 128, 65, 128}));  // 128 + 190 wraps to 62
+    EXPECT_EQ(t8, (std::vector<uint32_t>{191, 255, 62, 255, 191, 128, 65, 128})); // 128 + 190 wraps to 62
     CPatternItem t12;
     ASSERT_TRUE(t12.Create(8, 12, 2));
-    EXPECT_EQ(Word(t12, 0), 1023u);   // -0.5 * -2047 = 1023.5
+    EXPECT_EQ(Word(t12, 0), 1023u); // -0.5 * -2047 = 1023.5
     EXPECT_EQ(Word(t12, 6), 0x10000u - 1023);
 }
 

@@ -50,7 +50,7 @@ TEST(CPlatformBase, DriverDirectoryFollowsTheEnvironment)
     setenv("VARNEL_DRIVER_DIR", "/opt/drivers", 1);
     EXPECT_EQ(platform.DriverDirectory(), "/opt/drivers");
     setenv("VARNEL_DRIVER_DIR", "", 1);
-    EXPECT_EQ(platform.DriverDirectory(), "");  // demonstration mode
+    EXPECT_EQ(platform.DriverDirectory(), ""); // demonstration mode
     unsetenv("VARNEL_DRIVER_DIR");
     EXPECT_EQ(platform.DriverDirectory(), platform.ApplicationDirectory() + "/drivers");
     if (saved)
@@ -61,7 +61,8 @@ TEST(CPlatformBase, VolumeRootIsTheMountPointOfThePath)
 {
     CConsolePlatform platform;
     EXPECT_EQ(platform.VolumeRoot("/"), "/");
-    struct stat proc {}, root {};
+    struct stat proc {
+    }, root{};
     ASSERT_EQ(stat("/", &root), 0);
     if (stat("/proc/self", &proc) == 0 && proc.st_dev != root.st_dev) {
         EXPECT_EQ(platform.VolumeRoot("/proc/self/status"), "/proc");
@@ -82,7 +83,7 @@ TEST(CFakePlatform, RecordsMessagesAndAnswersFromItsQueue)
     EXPECT_EQ(&Platform(), &fake);
     fake.QueueAnswer(IDYES);
     EXPECT_EQ(Platform().MessageBox("Save?", MB_YESNOCANCEL), IDYES);
-    EXPECT_EQ(Platform().MessageBox("Again?", MB_YESNO), IDNO);  // nothing scripted
+    EXPECT_EQ(Platform().MessageBox("Again?", MB_YESNO), IDNO); // nothing scripted
     EXPECT_EQ(Platform().MessageBox("Done."), IDOK);
     EXPECT_EQ(fake.Texts(), (std::vector<std::string>{"Save?", "Again?", "Done."}));
     EXPECT_EQ(fake.m_nUnexpected, 1);

@@ -25,11 +25,11 @@ public:
         bool bShowClose = false;
         std::string strTitle;
         std::string strMessage;
-        std::vector<std::string> aMessages;  // every message shown, in order
-        std::vector<int> aPositions;         // every position set, in order
+        std::vector<std::string> aMessages; // every message shown, in order
+        std::vector<int> aPositions;        // every position set, in order
         int nLo = 0, nHi = 0, nPos = 0;
         bool bRange = false;
-        int nCloseSeconds = -2;  // -2: not closed
+        int nCloseSeconds = -2; // -2: not closed
     };
     // How file writes behave; installed for a scope by CScriptedWrites.
     struct CWriteScript {
@@ -64,7 +64,11 @@ public:
     void QueueFile(CFileDialogResult result) { m_aFiles.emplace_back(std::move(result)); }
     void QueueFileCancel() { m_aFiles.emplace_back(std::nullopt); }
     void QueueFileFormat(std::optional<CFileFormatChoice> choice) { m_aFormats.push_back(choice); }
-    void UseManualClock(uint32_t start = 1000) { m_bManualClock = true; m_nTick = start; }
+    void UseManualClock(uint32_t start = 1000)
+    {
+        m_bManualClock = true;
+        m_nTick = start;
+    }
     void AdvanceClock(uint32_t ms) { m_nTick += ms; }
     // The driver folder the board layer sees; an empty one means "no drivers".
     void SetDriverDirectory(std::string dir) { m_strDriverDir = std::move(dir); }

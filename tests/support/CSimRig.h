@@ -46,9 +46,9 @@ public:
         std::string strPtxIni = DefaultPtxIni();
         bool bSorel = true;           // link libsorel_drv.so
         bool bPtx = true;             // link libptxwin.so
-        bool bMissingExports = false;  // the input driver without the optional exports
-        bool bBrokenSorel = false;     // a libsorel_drv.so that does not load
-        bool bWriteIni = true;         // write the two .INC files
+        bool bMissingExports = false; // the input driver without the optional exports
+        bool bBrokenSorel = false;    // a libsorel_drv.so that does not load
+        bool bWriteIni = true;        // write the two .INC files
     };
 
     CSimRig() : CSimRig(COptions{}) {}
@@ -62,8 +62,8 @@ public:
         if (o.bBrokenSorel) {
             std::ofstream(m_dir.File("libsorel_drv.so")) << "this is not a shared object\n";
         } else if (o.bSorel) {
-            const fs::path lib = o.bMissingExports ? built / "missing-exports" / "libsorel_drv.so"
-                                                   : built / "libsorel_drv.so";
+            const fs::path lib =
+                o.bMissingExports ? built / "missing-exports" / "libsorel_drv.so" : built / "libsorel_drv.so";
             fs::create_symlink(fs::canonical(lib), m_dir.File("libsorel_drv.so"));
         }
         if (o.bWriteIni) {

@@ -108,8 +108,8 @@ std::string RunInChild(const std::function<std::string()>& body, unsigned second
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFSIGNALED(status))
-        return problem + "ended by signal " + std::to_string(WTERMSIG(status))
-            + (WTERMSIG(status) == SIGALRM ? " (time limit)" : "");
+        return problem + "ended by signal " + std::to_string(WTERMSIG(status)) +
+               (WTERMSIG(status) == SIGALRM ? " (time limit)" : "");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return problem + " (the check did not finish)";
     return problem;

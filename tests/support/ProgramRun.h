@@ -8,7 +8,7 @@
 namespace varnel::test {
 
 struct CProgramRun {
-    int status = -1;  // exit status, -1 when it did not start or did not exit
+    int status = -1; // exit status, -1 when it did not start or did not exit
     std::string out, err;
 };
 

@@ -7,8 +7,14 @@
 
 namespace varnel::test {
 
-std::string DriverDir() { return VARNEL_TEST_DRIVER_DIR; }
-std::string FixtureDir() { return VARNEL_TEST_FIXTURE_DIR; }
+std::string DriverDir()
+{
+    return VARNEL_TEST_DRIVER_DIR;
+}
+std::string FixtureDir()
+{
+    return VARNEL_TEST_FIXTURE_DIR;
+}
 
 CTempDir::CTempDir()
 {

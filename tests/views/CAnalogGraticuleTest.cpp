@@ -32,8 +32,8 @@ TEST(CAnalogGraticule, SubdivisionsAndGridDots)
 TEST(CAnalogGraticule, TicksOnSixLines)
 {
     const auto ticks = CAnalogGraticule(600, 400).AxisTicks();
-    EXPECT_EQ(ticks.size(), size_t(3 * 59 + 3 * 39));  // edges and centre lines
-    const GraticuleTick& major = ticks[4];  // i = 5 on the top edge
+    EXPECT_EQ(ticks.size(), size_t(3 * 59 + 3 * 39)); // edges and centre lines
+    const GraticuleTick& major = ticks[4];            // i = 5 on the top edge
     EXPECT_EQ(major.x0, 50);
     EXPECT_EQ(major.y0, -4);
     EXPECT_EQ(major.y1, 3);

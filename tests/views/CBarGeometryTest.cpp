@@ -7,14 +7,16 @@ using namespace varnel;
 TEST(CBarGeometry, TriggerMarkerOrArrows)
 {
     using M = CBarGeometry::Marker;
-    struct Case { int offset, x, width; M kind; int left; };
+    struct Case {
+        int offset, x, width;
+        M kind;
+        int left;
+    };
     const Case cases[] = {
-        {0, 150, 600, M::None, 0},          // no pre-trigger samples: nothing
-        {10, 0, 600, M::LeftArrow, 74},     // trigger left of (or at) the view's edge
-        {10, -300, 600, M::LeftArrow, 74},
-        {10, 150, 600, M::Trigger, 74 + 150 - 6},
-        {10, 526, 600, M::Trigger, 594},
-        {10, 527, 600, M::RightArrow, 587}, // beyond the bar's right edge
+        {0, 150, 600, M::None, 0},      // no pre-trigger samples: nothing
+        {10, 0, 600, M::LeftArrow, 74}, // trigger left of (or at) the view's edge
+        {10, -300, 600, M::LeftArrow, 74}, {10, 150, 600, M::Trigger, 74 + 150 - 6},
+        {10, 526, 600, M::Trigger, 594},   {10, 527, 600, M::RightArrow, 587}, // beyond the bar's right edge
     };
     for (const Case& c : cases) {
         const auto p = CBarGeometry::TriggerMarker(c.offset, c.x, c.width);

@@ -33,12 +33,16 @@ TEST(CChannelTable, OneEntryPerBitOfEveryPodWithCycleColours)
 {
     const CChannelTable t = TableFor({8, 12, 16});
     ASSERT_EQ(t.GetChannelCount(), 36);
-    struct Row { int n, pod, bit; const char* label; ViewColor color; };
+    struct Row {
+        int n, pod, bit;
+        const char* label;
+        ViewColor color;
+    };
     const Row rows[] = {
-        {0, 0, 0, "B0:", Rgb(192, 192, 192)},  {7, 0, 7, "B7:", Rgb(255, 0, 255)},
-        {8, 1, 0, "B8:", Rgb(0, 128, 0)},      {11, 1, 3, "B11:", Rgb(255, 255, 255)},
+        {0, 0, 0, "B0:", Rgb(192, 192, 192)},   {7, 0, 7, "B7:", Rgb(255, 0, 255)},
+        {8, 1, 0, "B8:", Rgb(0, 128, 0)},       {11, 1, 3, "B11:", Rgb(255, 255, 255)},
         {12, 1, 4, "B12:", Rgb(192, 192, 192)}, {19, 1, 11, "B19:", Rgb(255, 0, 255)},
-        {20, 2, 0, "B20:", Rgb(0, 128, 0)},    {35, 2, 15, "B35:", Rgb(255, 255, 255)},
+        {20, 2, 0, "B20:", Rgb(0, 128, 0)},     {35, 2, 15, "B35:", Rgb(255, 255, 255)},
     };
     for (const Row& r : rows) {
         const ChannelInfo* c = t.GetChannel(r.n);
@@ -92,7 +96,7 @@ TEST(CChannelTable, RebuildKeepsHiddenFlagsOfItsChannelsAndResetsTheRest)
     t.SetHidden(5, true);
     t.SetLabel(2, "B2:CLK");
     t.GetChannel(2)->crColor = Rgb(1, 2, 3);
-    t.MoveByVisible(5, -3);  // channel 5 now sits at position 2
+    t.MoveByVisible(5, -3); // channel 5 now sits at position 2
     t.Rebuild(&pods);
     EXPECT_TRUE(t.GetChannel(5)->bHidden);
     EXPECT_FALSE(t.GetChannel(2)->bHidden);
@@ -110,15 +114,17 @@ TEST(CChannelTable, RebuildKeepsHiddenFlagsOfItsChannelsAndResetsTheRest)
 
 TEST(CChannelTable, MovePassesHiddenEntriesWithoutCountingThem)
 {
-    struct Case { std::vector<int> hidden; int from, d, to; const char* order; };
+    struct Case {
+        std::vector<int> hidden;
+        int from, d, to;
+        const char* order;
+    };
     const Case cases[] = {
         // two rows down past one hidden channel: three table entries
-        {{1}, 0, 2, 3, "B1:B2:B3:B0:B4:B5:"},
-        {{}, 1, 1, 2, "B0:B2:B1:B3:B4:B5:"},
-        {{}, 5, 3, 5, "B0:B1:B2:B3:B4:B5:"},     // the last stays last
-        {{}, 0, -2, 0, "B0:B1:B2:B3:B4:B5:"},    // the first stays first
-        {{3, 4}, 5, -1, 2, "B0:B1:B5:B2:B3:B4:"},
-        {{}, 4, -10, 0, "B4:B0:B1:B2:B3:B5:"},
+        {{1}, 0, 2, 3, "B1:B2:B3:B0:B4:B5:"},     {{}, 1, 1, 2, "B0:B2:B1:B3:B4:B5:"},
+        {{}, 5, 3, 5, "B0:B1:B2:B3:B4:B5:"},  // the last stays last
+        {{}, 0, -2, 0, "B0:B1:B2:B3:B4:B5:"}, // the first stays first
+        {{3, 4}, 5, -1, 2, "B0:B1:B5:B2:B3:B4:"}, {{}, 4, -10, 0, "B4:B0:B1:B2:B3:B5:"},
     };
     for (const Case& c : cases) {
         CVectorPods pods;
@@ -151,7 +157,7 @@ TEST(CChannelTable, LabelsAreCutToTheirField)
     CChannelTable t = TableFor({8});
     t.SetLabel(1, "B1:ABCDEFGHIJKLMN");
     EXPECT_STREQ(t.GetChannel(1)->szLabel, "B1:ABCDEFGH");
-    t.SetLabel(99, "x");  // outside the table: ignored
+    t.SetLabel(99, "x"); // outside the table: ignored
 }
 
 } // namespace

@@ -13,7 +13,7 @@ struct TypeCase {
     int selStart, selEnd;
     char ch;
     bool bAccepted;
-    const char* after;  // text after typing (unchanged when refused)
+    const char* after; // text after typing (unchanged when refused)
     int caret;
 };
 
@@ -54,10 +54,22 @@ TEST(CDecEditModelTest, TypingRules)
 
 TEST(CDecEditModelTest, ParseReadsLikeStrtol)
 {
-    const struct { const char* text; bool bHex; int value; } cases[] = {
-        {"123", false, 123}, {"-45", false, -45}, {"  7x", false, 7}, {"x7", false, 0}, {"", false, 0},
-        {"9999999999", false, 2147483647}, {"-9999999999", false, -2147483647 - 1},
-        {"ff", true, 255}, {"FFFFFFFB", true, -5}, {"-a", true, -10}, {"1g", true, 1},
+    const struct {
+        const char* text;
+        bool bHex;
+        int value;
+    } cases[] = {
+        {"123", false, 123},
+        {"-45", false, -45},
+        {"  7x", false, 7},
+        {"x7", false, 0},
+        {"", false, 0},
+        {"9999999999", false, 2147483647},
+        {"-9999999999", false, -2147483647 - 1},
+        {"ff", true, 255},
+        {"FFFFFFFB", true, -5},
+        {"-a", true, -10},
+        {"1g", true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -33,7 +33,7 @@ TEST(CEdgeQuery, ChangesOfOneBitAtOneSamplePerPixel)
     EXPECT_EQ(Edges(pods, 0, 0, 0, 5, 1.0, &end), "1H 3L 4H ");
     EXPECT_EQ(end, 5);
     EXPECT_EQ(Edges(pods, 0, 9, 0, 5, 1.0), "3H ");
-    EXPECT_EQ(Edges(pods, 0, 0, 2, 4, 1.0, &end), "2H 3L ");  // starts low at a
+    EXPECT_EQ(Edges(pods, 0, 0, 2, 4, 1.0, &end), "2H 3L "); // starts low at a
     EXPECT_EQ(end, 4);
     EXPECT_EQ(Edges(pods, 0, 1, 0, 5, 1.0), "");
 }
@@ -49,7 +49,7 @@ TEST(CEdgeQuery, EveryWidthReadsItsByte)
     CVectorPods pods;
     pods.AddPod(14, {0, 0x2000});
     EXPECT_EQ(Edges(pods, 0, 13, 0, 2, 1.0), "1H ");
-    EXPECT_EQ(Edges(pods, 0, 14, 0, 2, 1.0), "");  // beyond the width
+    EXPECT_EQ(Edges(pods, 0, 14, 0, 2, 1.0), ""); // beyond the width
 }
 
 TEST(CEdgeQuery, ManyChangesInOnePixelKeepAtMostTwo)
@@ -72,15 +72,15 @@ TEST(CEdgeQuery, ManyChangesInOnePixelKeepAtMostTwo)
 TEST(CEdgeQuery, HolesAndPodBoundsHoldTheLevel)
 {
     CVectorPods pods;
-    pods.AddPod(8, {1, 1, 0, 0, 1, 1, 0, 0}, -2);  // samples -2 .. 5
+    pods.AddPod(8, {1, 1, 0, 0, 1, 1, 0, 0}, -2); // samples -2 .. 5
     int end = 0;
     EXPECT_EQ(Edges(pods, 0, 0, -10, 100, 1.0, &end), "-2H 0L 2H 4L ");
-    pods.AddHole(0, 1, 3);  // samples 1, 2, 3 have no data: the level holds
+    pods.AddHole(0, 1, 3); // samples 1, 2, 3 have no data: the level holds
     EXPECT_EQ(Edges(pods, 0, 0, -10, 100, 1.0, &end), "-2H 0L ");
     EXPECT_EQ(end, 6);
-    EXPECT_EQ(Edges(pods, 0, 0, 10, 20, 1.0, &end), "");  // all beyond the pod
+    EXPECT_EQ(Edges(pods, 0, 0, 10, 20, 1.0, &end), ""); // all beyond the pod
     EXPECT_EQ(end, 10);
-    EXPECT_EQ(Edges(pods, 7, 0, 0, 10, 1.0, &end), "");   // no such pod
+    EXPECT_EQ(Edges(pods, 7, 0, 0, 10, 1.0, &end), ""); // no such pod
     EXPECT_EQ(end, 0);
 }
 
@@ -91,7 +91,7 @@ TEST(CEdgeQuery, EmptyAndZeroLengthPods)
     int end = -1;
     EXPECT_EQ(Edges(pods, 0, 0, 0, 100, 1.0, &end), "");
     EXPECT_EQ(end, 0);
-    EXPECT_EQ(Edges(pods, 0, 0, 50, 10, 1.0, &end), "");  // b before a
+    EXPECT_EQ(Edges(pods, 0, 0, 50, 10, 1.0, &end), ""); // b before a
     EXPECT_EQ(end, 50);
 }
 

@@ -19,7 +19,11 @@ std::vector<uint32_t> Operands(const CHexEditModel& model)
 // The first operands of every operation and the text each shows with two pods.
 TEST(CHexEditModelTest, DefaultOperandsAndLayout)
 {
-    const struct { int op; const char* text; int limit; } cases[] = {
+    const struct {
+        int op;
+        const char* text;
+        int limit;
+    } cases[] = {
         {CHexEditModel::OP_AND, "FFFFFFFF  FFFFFFFF", 18},
         {CHexEditModel::OP_OR, "00000000  00000000", 18},
         {CHexEditModel::OP_NOT, "00000000", 8},

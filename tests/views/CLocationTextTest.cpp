@@ -6,14 +6,14 @@ using namespace varnel;
 
 TEST(CLocationText, LinesAreTenCharactersInEitherRadix)
 {
-    struct Case { int n; bool hex; const char* want; };
+    struct Case {
+        int n;
+        bool hex;
+        const char* want;
+    };
     const Case cases[] = {
-        {0, false, "         0"},
-        {31, false, "        31"},
-        {31, true, "        1F"},
-        {-5, false, "        -5"},
-        {-5, true, "        -5"},
-        {-0x7fffffff - 1, true, " -80000000"},
+        {0, false, "         0"},          {31, false, "        31"}, {31, true, "        1F"},
+        {-5, false, "        -5"},         {-5, true, "        -5"},  {-0x7fffffff - 1, true, " -80000000"},
         {0x7fffffff, false, "2147483647"},
     };
     for (const Case& c : cases)
@@ -44,11 +44,22 @@ TEST(CLocationText, CaptionsAndGoTo)
     EXPECT_EQ(CLocationText::GoToText(-5, true), "-5");
     EXPECT_EQ(CLocationText::GoToText(31, false), "31");
 
-    struct Case { const char* text; bool hex; std::optional<int> want; };
+    struct Case {
+        const char* text;
+        bool hex;
+        std::optional<int> want;
+    };
     const Case cases[] = {
-        {"1F", true, 31}, {"1f", true, 31}, {" 1F\n", true, 31}, {"-5", true, -5}, {"31", false, 31},
-        {"1F", false, std::nullopt}, {"", false, std::nullopt}, {"12x", false, std::nullopt},
-        {"99999999999", false, std::nullopt}, {"-", true, std::nullopt},
+        {"1F", true, 31},
+        {"1f", true, 31},
+        {" 1F\n", true, 31},
+        {"-5", true, -5},
+        {"31", false, 31},
+        {"1F", false, std::nullopt},
+        {"", false, std::nullopt},
+        {"12x", false, std::nullopt},
+        {"99999999999", false, std::nullopt},
+        {"-", true, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CLocationText::ParseGoTo(c.text, c.hex), c.want) << '"' << c.text << '"';

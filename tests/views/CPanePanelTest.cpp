@@ -8,7 +8,11 @@ using namespace varnel;
 // Digital mode with boards on an internal clock.
 TEST(CPanePanelTest, DrawModeControls)
 {
-    const struct { int mode; bool bTimeBase; bool list, time, volt, timeMode; } cases[] = {
+    const struct {
+        int mode;
+        bool bTimeBase;
+        bool list, time, volt, timeMode;
+    } cases[] = {
         {CPanePanel::DRAW_DIGITAL, true, false, true, false, true},
         {CPanePanel::DRAW_DIGITAL, false, false, true, false, false},
         {CPanePanel::DRAW_LIST, true, true, false, false, false},
@@ -27,13 +31,14 @@ TEST(CPanePanelTest, DrawModeControls)
 
 TEST(CPanePanelTest, HelpTopicOfTheFocusedControl)
 {
-    const struct { int id; int topic; } cases[] = {
-        {1030, 0x50406}, {1031, 0x50406}, {1032, 0x50406},
-        {1035, 0x5040B}, {1036, 0x5040C}, {1050, 0x5041A}, {1055, 0x5041F}, {1059, 0x50423}, {1061, 0x50425},
-        {1037, 0x5040D}, {1038, 0x5040D}, {1044, 0x5040D},
-        {1040, 0x50410}, {1042, 0x50410},
-        {1045, 0x50416}, {1047, 0x50416}, {1049, 0x50416},
-        {1039, 0}, {1060, 0}, {0, 0},
+    const struct {
+        int id;
+        int topic;
+    } cases[] = {
+        {1030, 0x50406}, {1031, 0x50406}, {1032, 0x50406}, {1035, 0x5040B}, {1036, 0x5040C},
+        {1050, 0x5041A}, {1055, 0x5041F}, {1059, 0x50423}, {1061, 0x50425}, {1037, 0x5040D},
+        {1038, 0x5040D}, {1044, 0x5040D}, {1040, 0x50410}, {1042, 0x50410}, {1045, 0x50416},
+        {1047, 0x50416}, {1049, 0x50416}, {1039, 0},       {1060, 0},       {0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

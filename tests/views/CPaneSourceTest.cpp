@@ -30,7 +30,7 @@ TEST(CPaneSourceTest, BoardlessStartsWithItsOwnCounter)
 {
     test::CFakePlatform platform;
     CPaneSource source;
-    EXPECT_EQ(source.Pods().GetBits(0), 0);   // nothing before Attach
+    EXPECT_EQ(source.Pods().GetBits(0), 0); // nothing before Attach
     source.Attach(nullptr, false);
     EXPECT_EQ(source.GetPodCount(), 1);
     EXPECT_EQ(source.GetPatternCount(), 1);
@@ -113,5 +113,5 @@ TEST(CPaneSourceTest, AttachedToTheSimulatedChain)
     EXPECT_EQ(source.GetPatternCount(), rig.Out()->GetPatternCount());
     EXPECT_EQ(source.Pods().GetBits(0), rig.Out()->m_nBits);
     EXPECT_EQ(source.Pods().GetLength(0), rig.Out()->GetPatternLength(0));
-    EXPECT_TRUE(source.GetPatterns().GetCount() == 0);   // no own patterns with boards
+    EXPECT_TRUE(source.GetPatterns().GetCount() == 0); // no own patterns with boards
 }

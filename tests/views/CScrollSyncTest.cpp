@@ -6,15 +6,14 @@ using namespace varnel;
 
 TEST(CScrollSync, ClampKeepsAFullPageInRange)
 {
-    struct Case { int pos, min, max, page, want; };
+    struct Case {
+        int pos, min, max, page, want;
+    };
     const Case cases[] = {
-        {5, 0, 100, 10, 5},
-        {95, 0, 100, 10, 90},     // last page starts at max - page
-        {-3, 0, 100, 10, 0},
-        {-20, -10, 100, 10, -10}, // pre-trigger cells are a valid range
-        {50, 0, 8, 10, 0},        // range shorter than a page: always its start
-        {7, -10, -5, 10, -10},
-        {0x7fffffff, -0x7fffffff, 0x7fffffff, 1, 0x7ffffffe},
+        {5, 0, 100, 10, 5},    {95, 0, 100, 10, 90},     // last page starts at max - page
+        {-3, 0, 100, 10, 0},   {-20, -10, 100, 10, -10}, // pre-trigger cells are a valid range
+        {50, 0, 8, 10, 0},                               // range shorter than a page: always its start
+        {7, -10, -5, 10, -10}, {0x7fffffff, -0x7fffffff, 0x7fffffff, 1, 0x7ffffffe},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CScrollSync::Clamp(c.pos, c.min, c.max, c.page), c.want)
@@ -44,7 +43,9 @@ TEST(CScrollSync, PartnerFollowsWithBothOffsets)
 
 TEST(CScrollSync, ListRowToTimingCell)
 {
-    struct Case { int sample, perCell, want; };
+    struct Case {
+        int sample, perCell, want;
+    };
     const Case cases[] = {
         {40, 1, 40}, {40, 5, 8}, {44, 5, 8}, {-1, 5, -1}, {-5, 5, -1}, {-6, 5, -2}, {0, 100, 0}, {7, 0, 7},
     };

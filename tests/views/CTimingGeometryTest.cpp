@@ -15,14 +15,17 @@ CTimingGeometry Recalced(int w, int h, TimingExtent extent, int spc = 1)
 
 TEST(CTimingGeometry, RecalcRangesFromDataAndPretrigger)
 {
-    struct Case { int w, h, end, pre, rows, spc; int minH, maxH, pageH, pageV, maxV; };
+    struct Case {
+        int w, h, end, pre, rows, spc;
+        int minH, maxH, pageH, pageV, maxV;
+    };
     const Case cases[] = {
         {300, 200, 2048, 0, 32, 1, 0, 2048, 20, 10, 32},
         {300, 200, 2048, 10, 32, 1, -10, 2048, 20, 10, 32},
-        {300, 200, 2048, 12, 32, 5, -2, 409, 20, 10, 32},   // integer division of the pretrigger
-        {300, 200, 10, 0, 3, 1, 0, 10, 10, 3, 3},             // less data than the page
-        {300, 200, 0, 0, 0, 1, 0, 0, 0, 0, 0},                // no data at all
-        {14, 14, 100, 0, 8, 1, 0, 100, 0, 0, 8},              // narrower than one cell
+        {300, 200, 2048, 12, 32, 5, -2, 409, 20, 10, 32}, // integer division of the pretrigger
+        {300, 200, 10, 0, 3, 1, 0, 10, 10, 3, 3},         // less data than the page
+        {300, 200, 0, 0, 0, 1, 0, 0, 0, 0, 0},            // no data at all
+        {14, 14, 100, 0, 8, 1, 0, 100, 0, 0, 8},          // narrower than one cell
     };
     for (const Case& c : cases) {
         const CTimingGeometry g = Recalced(c.w, c.h, {c.end, c.pre, c.rows}, c.spc);
@@ -80,7 +83,13 @@ TEST(CTimingGeometry, SamplesPerCellStepThroughOneTwoFive)
 
 TEST(CTimingGeometry, PositionAndScaleTexts)
 {
-    struct Case { bool state; double period; int spc, posH; const char* pos; const char* scale; };
+    struct Case {
+        bool state;
+        double period;
+        int spc, posH;
+        const char* pos;
+        const char* scale;
+    };
     const Case cases[] = {
         {true, 10, 1, 0, "Pos: 0 Pts", "1 Pts/Div"},
         {true, 10, 5, -2, "Pos: -10 Pts", "5 Pts/Div"},
@@ -163,15 +172,19 @@ TEST(CTimingGeometry, TriggerLineOnlyWithPretrigger)
 
 TEST(CTimingGeometry, RubberBandClipping)
 {
-    CTimingGeometry g = Recalced(600, 400, {30, 0, 4});  // data ends at x 450, rows at y 80
-    struct Case { ViewRect band; bool ok; ViewRect clipped; };
+    CTimingGeometry g = Recalced(600, 400, {30, 0, 4}); // data ends at x 450, rows at y 80
+    struct Case {
+        ViewRect band;
+        bool ok;
+        ViewRect clipped;
+    };
     const Case cases[] = {
-        {{10, 10, 20, 25}, false, {}},                 // smaller than a cell and a row
-        {{10, 10, 10, 300}, false, {}},                // empty
-        {{10, 10, 40, 15}, true, {10, 10, 40, 15}},    // wide enough
-        {{40, 15, 10, 10}, true, {10, 10, 40, 15}},    // dragged up and left
-        {{10, 90, 100, 300}, false, {}},               // below the last row
-        {{460, 10, 500, 100}, false, {}},              // beyond the data
+        {{10, 10, 20, 25}, false, {}},              // smaller than a cell and a row
+        {{10, 10, 10, 300}, false, {}},             // empty
+        {{10, 10, 40, 15}, true, {10, 10, 40, 15}}, // wide enough
+        {{40, 15, 10, 10}, true, {10, 10, 40, 15}}, // dragged up and left
+        {{10, 90, 100, 300}, false, {}},            // below the last row
+        {{460, 10, 500, 100}, false, {}},           // beyond the data
         {{300, 10, 590, 390}, true, {300, 10, 450, 80}},
     };
     for (const Case& c : cases) {

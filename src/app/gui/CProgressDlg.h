@@ -49,10 +49,10 @@ private:
 
     CDialogBuilder m_builder;
     QProgressBar* m_pProgress = nullptr;
-    int m_nCloseDelay = 0;          // milliseconds of the pending self-close
+    int m_nCloseDelay = 0; // milliseconds of the pending self-close
     bool m_bShowClose = false;
-    QString m_strText;              // the message as last set
-    int m_nCloseTimer = 0;          // the running self-close timer (the application's timer 500), 0 = none
+    QString m_strText;     // the message as last set
+    int m_nCloseTimer = 0; // the running self-close timer (the application's timer 500), 0 = none
     bool m_bBusyCursor = false;
     bool m_bClosing = false;
 };

@@ -34,23 +34,44 @@ int CQtPlatform::MessageBox(const std::string& text, unsigned style)
     box.setWindowTitle(QStringLiteral("Varnel"));
     box.setText(QString::fromStdString(text));
     switch (style & 0xF0) {
-    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case MB_ICONERROR:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONWARNING:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
-    case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    default: box.setStandardButtons(QMessageBox::Ok); break;
+    case MB_OKCANCEL:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MB_YESNOCANCEL:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case MB_YESNO:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
     }
     switch (box.exec()) {
-    case QMessageBox::Ok: return IDOK;
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    default: return IDCANCEL;
+    case QMessageBox::Ok:
+        return IDOK;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    default:
+        return IDCANCEL;
     }
 }
 
@@ -96,7 +117,8 @@ void CQtPlatform::WriteProfileInt(const std::string& section, const std::string&
 void CQtPlatform::SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data)
 {
     auto* mime = new QMimeData;
-    mime->setData(MimeTypeFor(format), QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
+    mime->setData(MimeTypeFor(format),
+                  QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
     QApplication::clipboard()->setMimeData(mime);
 }
 
@@ -113,8 +135,9 @@ void CQtPlatform::ShowHelpTopic(int topic)
 {
     // Until the manual exists, the topic is named as the manual's section:
     // 0x50410 is section 5.4.16.
-    const QString where = topic == 0 ? QStringLiteral("the contents")
-        : QStringLiteral("section %1.%2.%3").arg(topic >> 16).arg((topic >> 8) & 0xFF).arg(topic & 0xFF);
+    const QString where =
+        topic == 0 ? QStringLiteral("the contents")
+                   : QStringLiteral("section %1.%2.%3").arg(topic >> 16).arg((topic >> 8) & 0xFF).arg(topic & 0xFF);
     QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Varnel"),
                              QStringLiteral("Help: see %1 of the manual.").arg(where));
 }

@@ -4,9 +4,7 @@
 
 namespace varnel {
 
-CQtProgress::CQtProgress(bool bShowClose, QWidget* parent) : m_pDlg(new CProgressDlg(bShowClose, parent))
-{
-}
+CQtProgress::CQtProgress(bool bShowClose, QWidget* parent) : m_pDlg(new CProgressDlg(bShowClose, parent)) {}
 
 CQtProgress::~CQtProgress()
 {

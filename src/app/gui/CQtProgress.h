@@ -4,11 +4,7 @@
 #include "app/gui/CProgressDlg.h"
 #include "platform/IProgress.h"
 
-
-
 namespace varnel {
-
-
 
 // The core's progress report shown in a progress window. The window may be
 // gone before the report is (its Close button, its self-close timer); the

@@ -5,8 +5,7 @@
 
 namespace varnel {
 
-CVarnelApp::CVarnelApp(int& argc, char** argv)
-    : QApplication(argc, argv), m_pPlatform(std::make_unique<CQtPlatform>())
+CVarnelApp::CVarnelApp(int& argc, char** argv) : QApplication(argc, argv), m_pPlatform(std::make_unique<CQtPlatform>())
 {
     setOrganizationName(QStringLiteral("Sorel Labs Inc."));
     setApplicationName(QStringLiteral("Varnel"));

@@ -40,9 +40,7 @@ QIcon IconResource(const QString& number, const QWidget& host)
 
 } // namespace
 
-CDialogBuilder::CDialogBuilder(QWidget& host) : m_host(host), m_base(BaseUnits(host.font()))
-{
-}
+CDialogBuilder::CDialogBuilder(QWidget& host) : m_host(host), m_base(BaseUnits(host.font())) {}
 
 QSize CDialogBuilder::BaseUnits(const QFont& font)
 {
@@ -118,13 +116,20 @@ QWidget* CDialogBuilder::CreateWidget(const CControlTemplate& control, const CCo
         return widget;
     }
     switch (control.kind) {
-    case EControlKind::Static: return CreateStatic(control);
-    case EControlKind::Button: return CreateButton(control);
-    case EControlKind::Radio: return CreateRadio(control);
-    case EControlKind::Check: return CreateCheck(control);
-    case EControlKind::Combo: return CreateCombo(control);
-    case EControlKind::Icon: return CreateIcon(control);
-    case EControlKind::Spin: return CreateSpin(control, nullptr);
+    case EControlKind::Static:
+        return CreateStatic(control);
+    case EControlKind::Button:
+        return CreateButton(control);
+    case EControlKind::Radio:
+        return CreateRadio(control);
+    case EControlKind::Check:
+        return CreateCheck(control);
+    case EControlKind::Combo:
+        return CreateCombo(control);
+    case EControlKind::Icon:
+        return CreateIcon(control);
+    case EControlKind::Spin:
+        return CreateSpin(control, nullptr);
     case EControlKind::Edit:
         if (pNext && pNext->kind == EControlKind::Spin)
             return CreateSpin(control, pNext);
@@ -152,8 +157,9 @@ QWidget* CDialogBuilder::CreateStatic(const CControlTemplate& control)
     // Text wraps where the control has room for more than one line; a
     // one-line text never wraps out of sight.
     label->setWordWrap(control.cy >= 2 * kOneLine);
-    Qt::Alignment horizontal = (control.nStyle & CS_CENTER) ? Qt::AlignHCenter
-        : (control.nStyle & CS_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+    Qt::Alignment horizontal = (control.nStyle & CS_CENTER)  ? Qt::AlignHCenter
+                               : (control.nStyle & CS_RIGHT) ? Qt::AlignRight
+                                                             : Qt::AlignLeft;
     label->setAlignment(horizontal | Qt::AlignTop);
     if (control.nStyle & CS_SUNKEN) {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -37,8 +37,7 @@ public:
 
     // The control with that id, or nullptr.
     QWidget* Control(int id) const;
-    template <class T>
-    T* Get(int id) const { return qobject_cast<T*>(Control(id)); }
+    template <class T> T* Get(int id) const { return qobject_cast<T*>(Control(id)); }
 
     // Pixels of a dialog-unit rectangle for the host's font.
     QRect MapDialogRect(const QRect& units) const;

@@ -16,10 +16,14 @@ constexpr int kWidths[] = {32, 16, 12, 8};
 int WidthItem(int nSampleBits)
 {
     switch (nSampleBits) {
-    case 32: return 0;
-    case 16: return 1;
-    case 12: return 2;
-    default: return 3;
+    case 32:
+        return 0;
+    case 16:
+        return 1;
+    case 12:
+        return 2;
+    default:
+        return 3;
     }
 }
 
@@ -61,9 +65,9 @@ void CFileFormatDlg::InitLengthOption()
 
 void CFileFormatDlg::InitReadOption()
 {
-    int id = m_request.nReadOption == 1 ? IDC_MULTIPLEXED
-        : m_request.nReadOption == 2    ? IDC_SIGN_EXTENDED
-                                        : IDC_ZERO_FILLED;
+    int id = m_request.nReadOption == 1   ? IDC_MULTIPLEXED
+             : m_request.nReadOption == 2 ? IDC_SIGN_EXTENDED
+                                          : IDC_ZERO_FILLED;
     m_builder.Get<QAbstractButton>(id)->setChecked(true);
 }
 

@@ -37,11 +37,15 @@ void CAnalogWnd::PaintView(QPainter& p)
 
 QMenu* CAnalogWnd::CreateContextMenu()
 {
-    return CreateMenu({{"&BkColor...", ID_BKCOLOR}, {"&Grid", ID_GRID, m_bGrid}, {"&Axis", ID_AXIS, m_bAxis},
-                       {"&Zero line", ID_ZERO_LINE}, {"&Trig line", ID_TRIG_LINE}, {"Zoom &In", ID_ZOOM_IN},
-                       {"Zoom &Out", ID_ZOOM_OUT}, {"&Save Signal", ID_SAVE_SIGNAL}});
+    return CreateMenu({{"&BkColor...", ID_BKCOLOR},
+                       {"&Grid", ID_GRID, m_bGrid},
+                       {"&Axis", ID_AXIS, m_bAxis},
+                       {"&Zero line", ID_ZERO_LINE},
+                       {"&Trig line", ID_TRIG_LINE},
+                       {"Zoom &In", ID_ZOOM_IN},
+                       {"Zoom &Out", ID_ZOOM_OUT},
+                       {"&Save Signal", ID_SAVE_SIGNAL}});
 }
-
 
 void CAnalogWnd::OnCommand(int id)
 {

@@ -11,8 +11,14 @@ class CAnalogWnd : public CDrawWnd {
 public:
     // Command ids of context menu 136.
     enum {
-        ID_GRID = 40086, ID_AXIS = 40087, ID_BKCOLOR = 40088, ID_ZERO_LINE = 40089,
-        ID_TRIG_LINE = 40090, ID_ZOOM_IN = 40091, ID_ZOOM_OUT = 40092, ID_SAVE_SIGNAL = 40113,
+        ID_GRID = 40086,
+        ID_AXIS = 40087,
+        ID_BKCOLOR = 40088,
+        ID_ZERO_LINE = 40089,
+        ID_TRIG_LINE = 40090,
+        ID_ZOOM_IN = 40091,
+        ID_ZOOM_OUT = 40092,
+        ID_SAVE_SIGNAL = 40113,
     };
 
     explicit CAnalogWnd(IViewFrame* frame, QWidget* parent = nullptr);

@@ -10,8 +10,7 @@
 
 namespace varnel {
 
-CDrawBar::CDrawBar(CDrawFrame* frame)
-    : QWidget(frame), m_pFrame(frame), m_font(frame->GetViewFont())
+CDrawBar::CDrawBar(CDrawFrame* frame) : QWidget(frame), m_pFrame(frame), m_font(frame->GetViewFont())
 {
     const QFontMetrics fm(m_font);
     m_cxChar = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
@@ -67,8 +66,10 @@ void CDrawBar::OpenEditor(const QRect& rc, const QString& text, int protect, int
     edit->setGeometry(rc);
     edit->setText(text);
     edit->setSelection(selStart, std::max(0, static_cast<int>(text.size()) - selStart));
-    connect(edit, &CLabelEdit::CommitRequested, this, [this] { CloseEditor(true); }, Qt::QueuedConnection);
-    connect(edit, &CLabelEdit::CancelRequested, this, [this] { CloseEditor(false); }, Qt::QueuedConnection);
+    connect(
+        edit, &CLabelEdit::CommitRequested, this, [this] { CloseEditor(true); }, Qt::QueuedConnection);
+    connect(
+        edit, &CLabelEdit::CancelRequested, this, [this] { CloseEditor(false); }, Qt::QueuedConnection);
     m_pEdit = edit;
     edit->show();
     edit->setFocus(Qt::OtherFocusReason);

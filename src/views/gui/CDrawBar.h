@@ -10,7 +10,6 @@ namespace varnel {
 
 class CDrawFrame;
 
-
 // Base of the two bars of a frame: a grey strip with a thin sunken edge that
 // draws, in yellow, what its frame's current view type asks for. The bar
 // keeps the values the views report (positions, units, the trigger) and

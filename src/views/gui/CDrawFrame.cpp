@@ -13,8 +13,7 @@
 
 namespace varnel {
 
-CDrawFrame::CDrawFrame(QWidget* parent)
-    : QWidget(parent), m_font(CDrawWnd::DefaultFont())
+CDrawFrame::CDrawFrame(QWidget* parent) : QWidget(parent), m_font(CDrawWnd::DefaultFont())
 {
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::ArrowCursor);

@@ -20,9 +20,9 @@ namespace varnel {
 
 namespace {
 
-constexpr int kLabelRight = 73;      // labels take the bar's width less its edge
+constexpr int kLabelRight = 73; // labels take the bar's width less its edge
 constexpr int kGoToWidth = 72;
-constexpr int kTriggerArea = 65;     // the trigger picture's row is covered this wide
+constexpr int kTriggerArea = 65; // the trigger picture's row is covered this wide
 
 QColor ToQColor(ViewColor c)
 {
@@ -137,8 +137,7 @@ void CLabelBar::PaintTiming(QPainter& p)
         const int y = i * m_nRowHeight + m_nRowHeight / 2 - m_cyChar / 2;
         const bool bSelected = index == m_nSelected && !m_bDragging;
         p.setPen(bSelected ? Qt::white : ToQColor(info->crColor));
-        p.drawText(QRect(bSelected ? m_rcLabel.left() : 0, bSelected ? m_rcLabel.top() + 1 : y, kLabelRight,
-                         m_cyChar),
+        p.drawText(QRect(bSelected ? m_rcLabel.left() : 0, bSelected ? m_rcLabel.top() + 1 : y, kLabelRight, m_cyChar),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromLatin1(info->szLabel));
     }
     if (m_bDragging) {
@@ -287,15 +286,32 @@ bool CLabelBar::OnCommand(int id)
     if (!IsCommandEnabled(id))
         return id >= ID_RENAME && id <= ID_GOTO;
     switch (id) {
-    case ID_RENAME: Rename(); break;
-    case ID_COLOR: ChooseColor(); break;
-    case ID_HIDE: Hide(); break;
-    case ID_SHOWALL: ShowAll(); break;
-    case ID_REORDERALL: ReorderAll(); break;
-    case ID_DECIMAL: SetHex(false); break;
-    case ID_HEXADECIMAL: SetHex(true); break;
-    case ID_GOTO: GoTo(); break;
-    default: return false;
+    case ID_RENAME:
+        Rename();
+        break;
+    case ID_COLOR:
+        ChooseColor();
+        break;
+    case ID_HIDE:
+        Hide();
+        break;
+    case ID_SHOWALL:
+        ShowAll();
+        break;
+    case ID_REORDERALL:
+        ReorderAll();
+        break;
+    case ID_DECIMAL:
+        SetHex(false);
+        break;
+    case ID_HEXADECIMAL:
+        SetHex(true);
+        break;
+    case ID_GOTO:
+        GoTo();
+        break;
+    default:
+        return false;
     }
     return true;
 }

@@ -7,8 +7,7 @@
 
 namespace varnel {
 
-CLabelEdit::CLabelEdit(QWidget* parent, int protect)
-    : QLineEdit(parent), m_nProtect(protect)
+CLabelEdit::CLabelEdit(QWidget* parent, int protect) : QLineEdit(parent), m_nProtect(protect)
 {
     setObjectName(QStringLiteral("labelEdit"));
     setFrame(false);
@@ -35,7 +34,7 @@ void CLabelEdit::keyPressEvent(QKeyEvent* event)
              !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         key = Key::Character;
     else if (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste))
-        key = Key::Character;   // replaces the selection like a typed character
+        key = Key::Character; // replaces the selection like a typed character
     else {
         QLineEdit::keyPressEvent(event);
         return;

@@ -27,7 +27,11 @@ namespace varnel {
 namespace {
 
 enum : int {
-    IDS_DIGITAL = 61207, IDS_LIST = 61208, IDS_TIMING = 61209, IDS_STATE = 61210, IDS_RECORDS = 61211,
+    IDS_DIGITAL = 61207,
+    IDS_LIST = 61208,
+    IDS_TIMING = 61209,
+    IDS_STATE = 61210,
+    IDS_RECORDS = 61211,
 };
 
 // The title strip: its rectangle is inset 10 pixels on the left and 35 on
@@ -69,8 +73,8 @@ bool IsAcceleratorKey(const QKeyEvent& event)
 } // namespace
 
 CPaneDlg::CPaneDlg(IPaneHost& host, const CPaneModes& modes, QWidget* parent)
-    : QWidget(parent), m_host(host), m_builder(*this), m_nDrawMode(modes.nDrawMode),
-      m_nTimeMode(modes.nTimeMode), m_nListMode(modes.nListMode), m_nOpcode(modes.nOpcode)
+    : QWidget(parent), m_host(host), m_builder(*this), m_nDrawMode(modes.nDrawMode), m_nTimeMode(modes.nTimeMode),
+      m_nListMode(modes.nListMode), m_nOpcode(modes.nOpcode)
 {
     setAutoFillBackground(true);
     BuildControls();
@@ -92,9 +96,8 @@ void CPaneDlg::BuildControls()
     m_builder.Build(CDialogTemplates::IDD_PANE);
     // The pictures stand for the texts of the picture buttons.
     const std::pair<int, CPictures::EPicture> pictures[] = {
-        {IDC_SIZE, CPictures::SIZE_INC}, {IDC_CLOSE, CPictures::CLOSE},
-        {IDC_TIME_DEC, CPictures::TIME_DEC}, {IDC_TIME_INC, CPictures::TIME_INC},
-        {IDC_VOLT_DEC, CPictures::VOLT_DEC}, {IDC_VOLT_INC, CPictures::VOLT_INC},
+        {IDC_SIZE, CPictures::SIZE_INC},     {IDC_CLOSE, CPictures::CLOSE},       {IDC_TIME_DEC, CPictures::TIME_DEC},
+        {IDC_TIME_INC, CPictures::TIME_INC}, {IDC_VOLT_DEC, CPictures::VOLT_DEC}, {IDC_VOLT_INC, CPictures::VOLT_INC},
     };
     for (const auto& [id, picture] : pictures) {
         auto* button = Get<QAbstractButton>(id);
@@ -170,9 +173,10 @@ void CPaneDlg::ConnectControls()
     connect(Get<QAbstractButton>(IDC_SIZE), &QAbstractButton::clicked, this, &CPaneDlg::OnSize);
     connect(Get<QAbstractButton>(IDC_CLOSE), &QAbstractButton::clicked, this, [this] { m_host.TogglePane(this); });
     connect(m_pEditFrom, &CDecEdit::FocusLost, this, &CPaneDlg::OnRangeFieldLeft);
-    const std::pair<int, void (CDrawWnd::*)()> steps[] = {
-        {IDC_TIME_DEC, &CDrawWnd::TimeDec}, {IDC_TIME_INC, &CDrawWnd::TimeInc},
-        {IDC_VOLT_DEC, &CDrawWnd::VoltDec}, {IDC_VOLT_INC, &CDrawWnd::VoltInc}};
+    const std::pair<int, void (CDrawWnd::*)()> steps[] = {{IDC_TIME_DEC, &CDrawWnd::TimeDec},
+                                                          {IDC_TIME_INC, &CDrawWnd::TimeInc},
+                                                          {IDC_VOLT_DEC, &CDrawWnd::VoltDec},
+                                                          {IDC_VOLT_INC, &CDrawWnd::VoltInc}};
     for (const auto& [id, step] : steps) {
         connect(Get<QAbstractButton>(id), &QAbstractButton::clicked, this, [this, step = step] {
             if (CDrawWnd* view = m_pFrame->GetCurrentView())
@@ -514,7 +518,7 @@ void CPaneDlg::keyPressEvent(QKeyEvent* event)
             Get<QAbstractButton>(IDC_APPLY)->click();
         return;
     case Qt::Key_Escape:
-        return;   // never closes the pane
+        return; // never closes the pane
     default:
         QWidget::keyPressEvent(event);
     }

@@ -22,10 +22,10 @@ class IPaneHost;
 
 // The modes a pane starts with (from the profile or a setup file).
 struct CPaneModes {
-    int nDrawMode = 0;   // 0 Digital, 1 List, 2 Analog (no combo item)
-    int nTimeMode = 0;   // 0 Timing, 1 State
-    int nListMode = 0;   // 0 DWORD .. 4 DECIMAL
-    int nOpcode = 0;     // 0 AND .. 7 Counter
+    int nDrawMode = 0; // 0 Digital, 1 List, 2 Analog (no combo item)
+    int nTimeMode = 0; // 0 Timing, 1 State
+    int nListMode = 0; // 0 DWORD .. 4 DECIMAL
+    int nOpcode = 0;   // 0 AND .. 7 Counter
 };
 
 // One pane (Output or Input): a title strip with size and close buttons, a
@@ -38,11 +38,24 @@ class CPaneDlg : public QWidget {
     Q_OBJECT
 public:
     enum : int {
-        IDC_SIZE = 1030, IDC_CLOSE = 1031,
-        IDC_DRAW_MODE = 1035, IDC_TIME_MODE = 1036, IDC_OPERATION = 1037, IDC_APPLY = 1038,
-        IDC_FROM = 1040, IDC_TO = 1042, IDC_MASK = 1044,
-        IDC_PATTERN_CAPTION = 1045, IDC_PATTERN = 1046, IDC_PATTERN_SPIN = 1047, IDC_PATTERN_COUNT = 1049,
-        IDC_LIST_FORMAT = 1050, IDC_TIME_DEC = 1051, IDC_TIME_INC = 1052, IDC_VOLT_DEC = 1053, IDC_VOLT_INC = 1054,
+        IDC_SIZE = 1030,
+        IDC_CLOSE = 1031,
+        IDC_DRAW_MODE = 1035,
+        IDC_TIME_MODE = 1036,
+        IDC_OPERATION = 1037,
+        IDC_APPLY = 1038,
+        IDC_FROM = 1040,
+        IDC_TO = 1042,
+        IDC_MASK = 1044,
+        IDC_PATTERN_CAPTION = 1045,
+        IDC_PATTERN = 1046,
+        IDC_PATTERN_SPIN = 1047,
+        IDC_PATTERN_COUNT = 1049,
+        IDC_LIST_FORMAT = 1050,
+        IDC_TIME_DEC = 1051,
+        IDC_TIME_INC = 1052,
+        IDC_VOLT_DEC = 1053,
+        IDC_VOLT_INC = 1054,
         IDC_FRAME = 1060,
     };
 
@@ -133,8 +146,7 @@ private:
     void PlaceFrame();
     void ShowHelp();
     int AskPod(int pod);
-    template <class T>
-    T* Get(int id) const { return m_builder.Get<T>(id); }
+    template <class T> T* Get(int id) const { return m_builder.Get<T>(id); }
 
     IPaneHost& m_host;
     CPaneSource m_source;

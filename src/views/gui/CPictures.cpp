@@ -11,7 +11,7 @@ namespace {
 const QColor kGlyph(0, 0, 0);
 const QColor kGreyed(128, 128, 128);
 const QColor kHighlight(255, 255, 255);
-const QColor kMarker(255, 255, 0);   // the top bar's text colour
+const QColor kMarker(255, 255, 0); // the top bar's text colour
 
 void Triangle(QPainter& p, QPointF a, QPointF b, QPointF c)
 {
@@ -118,19 +118,44 @@ void Draw(QPainter& p, CPictures::EPicture picture, const QColor& color)
     p.setPen(Qt::NoPen);
     p.setBrush(color);
     switch (picture) {
-    case CPictures::SIZE_INC: DrawSizeInc(p); break;
-    case CPictures::SIZE_DEC: DrawSizeDec(p); break;
-    case CPictures::CLOSE: DrawClose(p, color); break;
-    case CPictures::TIME_INC: DrawHorizontalArrows(p, true); break;
-    case CPictures::TIME_DEC: DrawHorizontalArrows(p, false); break;
-    case CPictures::VOLT_INC: DrawVerticalArrows(p, true); break;
-    case CPictures::VOLT_DEC: DrawVerticalArrows(p, false); break;
-    case CPictures::TRIGGER_MARKER: DrawMarker(p, CPictures::Size(picture)); break;
-    case CPictures::ARROW_LEFT: DrawArrow(p, true); break;
-    case CPictures::ARROW_RIGHT: DrawArrow(p, false); break;
-    case CPictures::POSITION_ICON: DrawPositionIcon(p); break;
-    case CPictures::TRIGGER_ROW: DrawTriggerRow(p); break;
-    case CPictures::PICTURE_COUNT: break;
+    case CPictures::SIZE_INC:
+        DrawSizeInc(p);
+        break;
+    case CPictures::SIZE_DEC:
+        DrawSizeDec(p);
+        break;
+    case CPictures::CLOSE:
+        DrawClose(p, color);
+        break;
+    case CPictures::TIME_INC:
+        DrawHorizontalArrows(p, true);
+        break;
+    case CPictures::TIME_DEC:
+        DrawHorizontalArrows(p, false);
+        break;
+    case CPictures::VOLT_INC:
+        DrawVerticalArrows(p, true);
+        break;
+    case CPictures::VOLT_DEC:
+        DrawVerticalArrows(p, false);
+        break;
+    case CPictures::TRIGGER_MARKER:
+        DrawMarker(p, CPictures::Size(picture));
+        break;
+    case CPictures::ARROW_LEFT:
+        DrawArrow(p, true);
+        break;
+    case CPictures::ARROW_RIGHT:
+        DrawArrow(p, false);
+        break;
+    case CPictures::POSITION_ICON:
+        DrawPositionIcon(p);
+        break;
+    case CPictures::TRIGGER_ROW:
+        DrawTriggerRow(p);
+        break;
+    case CPictures::PICTURE_COUNT:
+        break;
     }
 }
 
@@ -141,17 +166,23 @@ QSize CPictures::Size(EPicture picture)
     switch (picture) {
     case SIZE_INC:
     case SIZE_DEC:
-    case CLOSE: return {12, 12};
+    case CLOSE:
+        return {12, 12};
     case TIME_INC:
     case TIME_DEC:
     case VOLT_INC:
-    case VOLT_DEC: return {20, 16};
+    case VOLT_DEC:
+        return {20, 16};
     case TRIGGER_MARKER:
     case ARROW_LEFT:
-    case ARROW_RIGHT: return {13, 8};
-    case POSITION_ICON: return {5, 12};
-    case TRIGGER_ROW: return {47, 15};
-    case PICTURE_COUNT: break;
+    case ARROW_RIGHT:
+        return {13, 8};
+    case POSITION_ICON:
+        return {5, 12};
+    case TRIGGER_ROW:
+        return {47, 15};
+    case PICTURE_COUNT:
+        break;
     }
     return {};
 }

@@ -10,12 +10,11 @@ namespace varnel {
 
 namespace {
 
-constexpr int IDS_POD = 61223;   // "Pod"
+constexpr int IDS_POD = 61223; // "Pod"
 
 } // namespace
 
-CPodSelectDlg::CPodSelectDlg(int nPods, const QString& caption, QWidget* parent)
-    : QDialog(parent), m_builder(*this)
+CPodSelectDlg::CPodSelectDlg(int nPods, const QString& caption, QWidget* parent) : QDialog(parent), m_builder(*this)
 {
     m_builder.Build(CDialogTemplates::IDD_POD_SELECT);
     auto* total = m_builder.Get<QLabel>(IDC_TOTAL);

@@ -23,10 +23,8 @@ constexpr int kHeaderHeight = 22;
 } // namespace
 
 CSizeBar::CSizeBar(CDrawFrame* frame)
-    : CDrawBar(frame),
-      m_rcPosition(CBarGeometry::ViewLeft, 0, 20 * m_cxChar, m_cyChar),
-      m_rcScale(160, 0, 10 * m_cxChar, m_cyChar),
-      m_rcThird(250, 0, 10 * m_cxChar, m_cyChar),
+    : CDrawBar(frame), m_rcPosition(CBarGeometry::ViewLeft, 0, 20 * m_cxChar, m_cyChar),
+      m_rcScale(160, 0, 10 * m_cxChar, m_cyChar), m_rcThird(250, 0, 10 * m_cxChar, m_cyChar),
       m_pSizeButton(new QToolButton(this))
 {
     setObjectName(QStringLiteral("sizeBar"));
@@ -102,9 +100,9 @@ void CSizeBar::PaintTiming(QPainter& p)
     const CBarGeometry::MarkerPlace place = CBarGeometry::TriggerMarker(m_nTriggerOffset, m_nTriggerX, width());
     if (place.kind == CBarGeometry::Marker::None)
         return;
-    const CPictures::EPicture picture = place.kind == CBarGeometry::Marker::LeftArrow ? CPictures::ARROW_LEFT
-        : place.kind == CBarGeometry::Marker::RightArrow                            ? CPictures::ARROW_RIGHT
-                                                                                     : CPictures::TRIGGER_MARKER;
+    const CPictures::EPicture picture = place.kind == CBarGeometry::Marker::LeftArrow    ? CPictures::ARROW_LEFT
+                                        : place.kind == CBarGeometry::Marker::RightArrow ? CPictures::ARROW_RIGHT
+                                                                                         : CPictures::TRIGGER_MARKER;
     p.drawPixmap(place.x, height() - CBarGeometry::MarkerHeight, CPictures::Pixmap(picture, dpr));
 }
 
@@ -115,8 +113,7 @@ void CSizeBar::PaintList(QPainter& p)
     const int podCount = pods ? std::max(0, pods->GetPodCount()) : 0;
     const QString caption = QString::fromStdString(CStringTable::Load(kPodCaption));
     for (int k = 0; k < podCount; ++k) {
-        const CBarGeometry::PodHeader h =
-            CBarGeometry::PodColumn(k, podCount, m_nCharsPerPod, m_cxChar, m_nListOffset);
+        const CBarGeometry::PodHeader h = CBarGeometry::PodColumn(k, podCount, m_nCharsPerPod, m_cxChar, m_nListOffset);
         if (h.nLeft > width())
             break;
         p.drawText(QRect(h.nLeft, 0, h.nRight - h.nLeft, kHeaderHeight), Qt::AlignHCenter | Qt::AlignTop,

@@ -119,8 +119,8 @@ void CTimingPainter::TraceRow(int y0, int xEnd, std::vector<QRect>& trace) const
     const int yHigh = y0 - geo.m_nHigh;
     const int s = geo.FirstSample();
     int y = y0;
-    int lastX = 0;            // where the current level's line begins
-    int bandFrom = -1;        // columns bandFrom..bandTo carry edges
+    int lastX = 0;     // where the current level's line begins
+    int bandFrom = -1; // columns bandFrom..bandTo carry edges
     int bandTo = -1;
     const auto flushBand = [&] {
         if (bandFrom >= 0)

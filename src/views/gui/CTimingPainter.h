@@ -22,8 +22,7 @@ public:
     // result for a sample index (only asked while compare marking is on).
     // Everything is filled as whole-pixel rectangles, so that pixel x
     // covers [x, x + 1) at every device pixel ratio.
-    template <class IsSame>
-    void Paint(QPainter& p, unsigned layers, IsSame isSame)
+    template <class IsSame> void Paint(QPainter& p, unsigned layers, IsSame isSame)
     {
         if (layers & TimingPaintParams::Back) {
             if (m_params.bCompare)
@@ -39,8 +38,7 @@ public:
     }
 
 private:
-    template <class IsSame>
-    void PaintCompareBackground(QPainter& p, IsSame isSame)
+    template <class IsSame> void PaintCompareBackground(QPainter& p, IsSame isSame)
     {
         FillAll(p, m_params.crBack);
         const int s = m_params.geo.FirstSample();

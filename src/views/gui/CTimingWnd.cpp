@@ -324,10 +324,11 @@ void CTimingWnd::ToggleBit(int x, int y)
 
 QMenu* CTimingWnd::CreateContextMenu()
 {
-    return CreateMenu({{"&BkColor...", ID_BKCOLOR}, {"&Grid", ID_GRID, m_bGrid}, {"Zoom &In", ID_ZOOM_IN},
+    return CreateMenu({{"&BkColor...", ID_BKCOLOR},
+                       {"&Grid", ID_GRID, m_bGrid},
+                       {"Zoom &In", ID_ZOOM_IN},
                        {"Zoom &Out", ID_ZOOM_OUT}});
 }
-
 
 void CTimingWnd::OnCommand(int id)
 {

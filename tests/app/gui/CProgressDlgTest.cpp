@@ -41,7 +41,8 @@ TEST(CProgressDlgTest, TitleAndMessageByTextAndStringId)
     dlg->SetTitle(59153);
     dlg->SetMessage(59150, false);
     dlg->SetMessage(59154, true);
-    EXPECT_EQ(Text(dlg, CProgressDlg::IDC_TITLE), QStringLiteral("Compare the data between Digital input and Digital output"));
+    EXPECT_EQ(Text(dlg, CProgressDlg::IDC_TITLE),
+              QStringLiteral("Compare the data between Digital input and Digital output"));
     EXPECT_EQ(Text(dlg, CProgressDlg::IDC_MESSAGE), QStringLiteral("Please wait ...\nNo differences found."));
     dlg->SetTitle(QStringLiteral("Saving"));
     EXPECT_EQ(Text(dlg, CProgressDlg::IDC_TITLE), QStringLiteral("Saving"));
@@ -106,7 +107,7 @@ TEST(CProgressDlgTest, CloseButtonBeforeTheTimerDeletesAtOnce)
         EXPECT_FALSE(dlg->isVisible());
         FlushDeletes();
         EXPECT_TRUE(dlg.isNull());
-        QTest::qWait(20);   // lets the killed timer's period pass
+        QTest::qWait(20); // lets the killed timer's period pass
     }
     // Without a Close button the window cannot be closed by the user.
     QPointer<CProgressDlg> dlg = new CProgressDlg(false);

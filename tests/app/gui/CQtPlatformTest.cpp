@@ -79,7 +79,8 @@ TEST(CQtPlatformTest, ProgressReportsShowAProgressWindow)
     auto progress = platform.CreateProgress(false);
     progress->SetTitle("Saving");
     auto windows = QApplication::topLevelWidgets();
-    auto it = std::find_if(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<CProgressDlg*>(w) && w->isVisible(); });
+    auto it = std::find_if(windows.begin(), windows.end(),
+                           [](QWidget* w) { return qobject_cast<CProgressDlg*>(w) && w->isVisible(); });
     ASSERT_NE(it, windows.end());
     progress->Close(-1);
     EXPECT_FALSE((*it)->isVisible());
@@ -104,7 +105,8 @@ TEST(CQtPlatformTest, PatternSavedThroughTheDialogEqualsTheCommandLineFile)
     ASSERT_TRUE(item.Save(true));
 
     const std::string cliPath = dir.File("from the command line.sig");
-    auto run = test::RunProgram(VARNEL_CLI_PATH, {"synth", "--kind", "triangle", "--bits", "12", "--length", "1000", cliPath}, dir);
+    auto run = test::RunProgram(VARNEL_CLI_PATH,
+                                {"synth", "--kind", "triangle", "--bits", "12", "--length", "1000", cliPath}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
 
     auto gui = test::ReadBytes(guiPath);

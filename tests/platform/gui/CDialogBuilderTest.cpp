@@ -21,19 +21,25 @@ using K = EControlKind;
 
 CDialogTemplate SampleTemplate()
 {
-    return {900, "Sample", 200, 100, "MS Sans Serif", 8, {
-        {kStaticId, K::Static, "Label", 10, 20, 40, 8, 0},
-        {101, K::Radio, "A1", 10, 30, 40, 10, CS_GROUP | CS_CHECKED},
-        {102, K::Radio, "A2", 10, 40, 40, 10, 0},
-        {103, K::Radio, "B1", 60, 30, 40, 10, CS_GROUP},
-        {104, K::Radio, "B2", 60, 40, 40, 10, CS_CHECKED},
-        {105, K::Edit, "17", 110, 30, 40, 12, CS_DISABLED},
-        {106, K::Spin, "", 150, 30, 11, 12, CS_DISABLED},
-        {107, K::Check, "Box", 110, 50, 40, 10, CS_CHECKED},
-        {108, K::Progress, "", 10, 60, 150, 10, CS_HIDDEN},
-        {1, K::Button, "OK", 90, 80, 50, 14, CS_DEFAULT | CS_GROUP},
-        {2, K::Button, "Cancel", 145, 80, 50, 14, 0},
-    }};
+    return {900,
+            "Sample",
+            200,
+            100,
+            "MS Sans Serif",
+            8,
+            {
+                {kStaticId, K::Static, "Label", 10, 20, 40, 8, 0},
+                {101, K::Radio, "A1", 10, 30, 40, 10, CS_GROUP | CS_CHECKED},
+                {102, K::Radio, "A2", 10, 40, 40, 10, 0},
+                {103, K::Radio, "B1", 60, 30, 40, 10, CS_GROUP},
+                {104, K::Radio, "B2", 60, 40, 40, 10, CS_CHECKED},
+                {105, K::Edit, "17", 110, 30, 40, 12, CS_DISABLED},
+                {106, K::Spin, "", 150, 30, 11, 12, CS_DISABLED},
+                {107, K::Check, "Box", 110, 50, 40, 10, CS_CHECKED},
+                {108, K::Progress, "", 10, 60, 150, 10, CS_HIDDEN},
+                {1, K::Button, "OK", 90, 80, 50, 14, CS_DEFAULT | CS_GROUP},
+                {2, K::Button, "Cancel", 145, 80, 50, 14, 0},
+            }};
 }
 
 // The dialog-unit rectangle in pixels, from the font's own metrics.
@@ -159,10 +165,16 @@ TEST(CDialogBuilderTest, EnterAcceptsAndEscapeOrCancelRejects)
 // found by id like the widget the builder would have made.
 TEST(CDialogBuilderTest, SubstitutedControlsArePlacedAndRegistered)
 {
-    CDialogTemplate t{900, "", 100, 40, "MS Sans Serif", 8, {
-        {10, EControlKind::Edit, "", 4, 4, 40, 12, CS_HIDDEN},
-        {11, EControlKind::Edit, "", 50, 4, 40, 12, 0},
-    }};
+    CDialogTemplate t{900,
+                      "",
+                      100,
+                      40,
+                      "MS Sans Serif",
+                      8,
+                      {
+                          {10, EControlKind::Edit, "", 4, 4, 40, 12, CS_HIDDEN},
+                          {11, EControlKind::Edit, "", 50, 4, 40, 12, 0},
+                      }};
     QWidget host;
     CDialogBuilder builder(host);
     QLabel* made = nullptr;

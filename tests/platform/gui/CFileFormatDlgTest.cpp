@@ -26,8 +26,7 @@ CFileFormatRequest Request(int nSampleBits = 8, int nReadOption = 2)
     return r;
 }
 
-template <class T>
-T* Get(const CFileFormatDlg& dlg, int id)
+template <class T> T* Get(const CFileFormatDlg& dlg, int id)
 {
     return qobject_cast<T*>(dlg.Control(id));
 }
@@ -76,7 +75,11 @@ TEST(CFileFormatDlgTest, ShowsTheFileAndTheInitialChoice)
 // The width item and the read option radio start from the file and the options in force.
 TEST(CFileFormatDlgTest, InitialWidthAndReadOption)
 {
-    const struct { int bits, option; const char* item; int radio; } cases[] = {
+    const struct {
+        int bits, option;
+        const char* item;
+        int radio;
+    } cases[] = {
         {32, 1, "32 bits", CFileFormatDlg::IDC_MULTIPLEXED},
         {16, 2, "16 bits", CFileFormatDlg::IDC_SIGN_EXTENDED},
         {12, 3, "12 bits", CFileFormatDlg::IDC_ZERO_FILLED},
@@ -117,7 +120,7 @@ TEST(CFileFormatDlgTest, StartBitStepsByFourWithinRange)
     EXPECT_EQ(spin->value(), 20);
 
     Type(dlg, CFileFormatDlg::IDC_START_BIT_EDIT, QStringLiteral("4x9"));
-    EXPECT_EQ(spin->text(), QStringLiteral("4"));   // letters and 49 are refused
+    EXPECT_EQ(spin->text(), QStringLiteral("4")); // letters and 49 are refused
     Type(dlg, CFileFormatDlg::IDC_START_BIT_EDIT, QStringLiteral("99"));
     EXPECT_EQ(spin->value(), 9);
 }
@@ -127,7 +130,7 @@ TEST(CFileFormatDlgTest, OkComputesTheChoice)
 {
     const struct {
         bool bBeginning;
-        const char* endTyped;   // nullptr: "End" stays checked
+        const char* endTyped; // nullptr: "End" stays checked
         int radio;
         int widthItem;
         const char* startBit;
@@ -141,7 +144,8 @@ TEST(CFileFormatDlgTest, OkComputesTheChoice)
         {false, "200", CFileFormatDlg::IDC_ZERO_FILLED, 3, "0", {1000, 1000, 0, 8, 3}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.endTyped ? c.endTyped : "End") + (c.bBeginning ? " from beginning" : " from trigger"));
+        SCOPED_TRACE(std::string(c.endTyped ? c.endTyped : "End") +
+                     (c.bBeginning ? " from beginning" : " from trigger"));
         CFileFormatDlg dlg(Request());
         dlg.show();
         Click(dlg, c.bBeginning ? CFileFormatDlg::IDC_BEGINNING : CFileFormatDlg::IDC_TRIGGER_POINT);

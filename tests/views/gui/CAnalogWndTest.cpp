@@ -37,8 +37,8 @@ TEST(CAnalogWnd, GraticuleCrossesAndTicksAt600By400)
             EXPECT_EQ(PixelAt(image, x + 1, y + 1), kBlack);
         }
     EXPECT_EQ(PixelAt(image, 0, 0), kGrid);
-    EXPECT_EQ(PixelAt(image, 10, 50), kGrid);   // subdivision dot on a division line
-    EXPECT_EQ(PixelAt(image, 10, 10), kBlack);  // between division lines
+    EXPECT_EQ(PixelAt(image, 10, 50), kGrid);    // subdivision dot on a division line
+    EXPECT_EQ(PixelAt(image, 10, 10), kBlack);   // between division lines
     EXPECT_EQ(PixelAt(image, 599, 200), kBlack); // no dots on the right edge
     EXPECT_EQ(PixelAt(image, 300, 399), kBlack); // nor on the bottom edge
 
@@ -47,14 +47,14 @@ TEST(CAnalogWnd, GraticuleCrossesAndTicksAt600By400)
     view.OnCommand(CAnalogWnd::ID_GRID);
     image = Render(view);
     for (int y = 196; y <= 203; ++y)
-        EXPECT_EQ(PixelAt(image, 50, y), kGrid) << y;  // major tick on the centre line
+        EXPECT_EQ(PixelAt(image, 50, y), kGrid) << y; // major tick on the centre line
     EXPECT_EQ(PixelAt(image, 50, 195), kBlack);
     EXPECT_EQ(PixelAt(image, 50, 204), kBlack);
     EXPECT_EQ(PixelAt(image, 60, 198), kGrid);
-    EXPECT_EQ(PixelAt(image, 60, 197), kBlack);         // minor tick is 4 long
-    EXPECT_EQ(PixelAt(image, 300, 3), kGrid);           // tick on the top edge
-    EXPECT_EQ(PixelAt(image, 55, 200), kBlack);         // no continuous line
-    EXPECT_EQ(PixelAt(image, 50, 50), kBlack);          // no grid
+    EXPECT_EQ(PixelAt(image, 60, 197), kBlack); // minor tick is 4 long
+    EXPECT_EQ(PixelAt(image, 300, 3), kGrid);   // tick on the top edge
+    EXPECT_EQ(PixelAt(image, 55, 200), kBlack); // no continuous line
+    EXPECT_EQ(PixelAt(image, 50, 50), kBlack);  // no grid
 
     // At twice the scale the same pixels double; VARNEL_VIEW_PNG_DIR keeps the picture.
     view.OnCommand(CAnalogWnd::ID_GRID);

@@ -38,7 +38,7 @@ TEST_F(DecEditFixture, TakesOnlyDecimalDigitsAndALeadingMinus)
 {
     Type("-1a2 3-");
     EXPECT_EQ(edit->text(), QStringLiteral("-123"));
-    EXPECT_EQ(platform.m_nBeeps, 3);   // 'a', ' ' and the second '-'
+    EXPECT_EQ(platform.m_nBeeps, 3); // 'a', ' ' and the second '-'
 }
 
 TEST_F(DecEditFixture, HexadecimalTakesLettersInUpperCase)

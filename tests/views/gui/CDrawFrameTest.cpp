@@ -54,7 +54,10 @@ TEST(CDrawFrame, LaysOutTheBarsAndShowsOneView)
     for (CDrawWnd* view : Views(f))
         EXPECT_EQ(view->geometry(), QRect(75, 24, 525, 376));
 
-    struct Case { int type; CDrawWnd* shown; };
+    struct Case {
+        int type;
+        CDrawWnd* shown;
+    };
     const Case cases[] = {{1, f.GetListView()}, {2, f.GetAnalogView()}, {0, f.GetTimingView()}};
     for (const Case& c : cases) {
         f.SetViewType(c.type);
@@ -100,7 +103,7 @@ TEST(CDrawFrame, SyncScrollKeepsTheOffsetsAndNeverEchoes)
     outView->horizontalScrollBar()->setValue(10);
     inView->horizontalScrollBar()->setValue(50);
     ASSERT_EQ(outView->m_nPosH, 10);
-    ASSERT_EQ(inView->m_nPosH, 50);   // not synchronised yet: nothing followed
+    ASSERT_EQ(inView->m_nPosH, 50); // not synchronised yet: nothing followed
     out.frame.SetSyncScroll(true);
     in.frame.SetSyncScroll(true);
     EXPECT_EQ(outView->m_nSyncOffset, 10);
@@ -203,8 +206,8 @@ TEST(CDrawFrame, BadPodsPaintWithoutCrashing)
     odd.AddPod(8, 0);
     odd.AddPod(8, 50);
     odd.AddHole(2, 0, 50);
-    for (IPodSource* pods : {static_cast<IPodSource*>(nullptr), static_cast<IPodSource*>(&empty),
-                             static_cast<IPodSource*>(&odd)}) {
+    for (IPodSource* pods :
+         {static_cast<IPodSource*>(nullptr), static_cast<IPodSource*>(&empty), static_cast<IPodSource*>(&odd)}) {
         CDrawFrame frame;
         frame.SetPods(pods);
         frame.resize(300, 200);

@@ -84,7 +84,7 @@ TEST_F(Labels, DragPassesOverHiddenChannels)
     EXPECT_EQ(Table(), "B1: B2: B3: B0: B4: B5: B6: B7: ");
     EXPECT_EQ(Shown(), "B2: B3: B0: B4: B5: B6: B7: ");
     EXPECT_EQ(bar->m_nSelected, 3);
-    EXPECT_EQ(bar->m_rcLabel.center().y() / 20, 2);   // the selection sits on row 2
+    EXPECT_EQ(bar->m_rcLabel.center().y() / 20, 2); // the selection sits on row 2
     EXPECT_TRUE(bar->m_bReordered);
 
     // The last label dragged further down stays last.
@@ -151,7 +151,7 @@ TEST_F(Labels, HideShowAllAndReorderAll)
     QTest::mouseDClick(bar, Qt::LeftButton, {}, Row(2));
     EXPECT_EQ(Shown(), "B0: B1: B4: B5: B6: B7: ");
     EXPECT_EQ(bar->m_nSelected, -1);
-    EXPECT_EQ(frame.GetTimingView()->m_nMaxV, 6);   // the view redrew with fewer rows
+    EXPECT_EQ(frame.GetTimingView()->m_nMaxV, 6); // the view redrew with fewer rows
 
     Drag(0, 3);
     QTest::mouseClick(bar, Qt::LeftButton, {}, Row(0));
@@ -199,7 +199,7 @@ TEST_F(Labels, LabelsPaintInTheirColoursAndTheSelection)
     EXPECT_TRUE(HasColour(image, QRect(0, 20, 73, 20), QColor(255, 0, 0)));
     EXPECT_TRUE(HasColour(image, QRect(0, 40, 73, 20), QColor(0, 0, 255)));
     EXPECT_FALSE(HasColour(image, QRect(0, 40, 73, 20), QColor(255, 0, 0)));
-    EXPECT_EQ(image.pixelColor(70, 300), QColor(128, 128, 128));   // below the rows: the bar
+    EXPECT_EQ(image.pixelColor(70, 300), QColor(128, 128, 128)); // below the rows: the bar
 
     QTest::mouseClick(bar, Qt::LeftButton, {}, Row(1));
     image = bar->grab().toImage();
@@ -271,7 +271,7 @@ TEST(CLabelBarScroll, SelectionFollowsTheRows)
     EXPECT_EQ(bar->m_nFirstRow, 1);
     EXPECT_EQ(bar->m_nSelected, 2);
     const QImage image = bar->grab().toImage();
-    EXPECT_EQ(image.pixelColor(70, 30), QColor(0, 0, 128));   // row 1 now holds B2
+    EXPECT_EQ(image.pixelColor(70, 30), QColor(0, 0, 128)); // row 1 now holds B2
     EXPECT_NE(image.pixelColor(70, 50), QColor(0, 0, 128));
-    EXPECT_TRUE(HasColour(image, QRect(0, 0, 73, 20), QColor(255, 0, 0)));   // B1 on top
+    EXPECT_TRUE(HasColour(image, QRect(0, 0, 73, 20), QColor(255, 0, 0))); // B1 on top
 }

@@ -38,8 +38,7 @@ struct PaneFixture : ::testing::Test {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
     QWidget* Ctl(int id) const { return pane->Control(id); }
-    template <class T>
-    T* Get(int id) const { return qobject_cast<T*>(pane->Control(id)); }
+    template <class T> T* Get(int id) const { return qobject_cast<T*>(pane->Control(id)); }
     // Chooses a combo item with the keyboard, as a user does.
     void Choose(int id, int index)
     {
@@ -64,13 +63,17 @@ struct PaneFixture : ::testing::Test {
 // start, before any data is attached (Digital mode).
 TEST_F(PaneFixture, EveryControlWithItsTextAndState)
 {
-    const struct { int id; const char* text; bool bHidden; } controls[] = {
-        {1030, nullptr, false}, {1031, nullptr, false}, {1035, nullptr, false}, {1036, nullptr, false},
-        {1037, nullptr, false}, {1038, "Apply", false}, {1039, "Selection from", false}, {1040, "0", false},
-        {1041, "To", false}, {1042, "0", false}, {1043, "Mask:", false}, {1044, "FFFFFFFF", false},
-        {1045, "Pattern ", true}, {1046, nullptr, true}, {1047, nullptr, true}, {1048, "of", true},
-        {1049, "12", true}, {1050, nullptr, true}, {1051, nullptr, false}, {1052, nullptr, false},
-        {1053, nullptr, true}, {1054, nullptr, true},
+    const struct {
+        int id;
+        const char* text;
+        bool bHidden;
+    } controls[] = {
+        {1030, nullptr, false},   {1031, nullptr, false}, {1035, nullptr, false},          {1036, nullptr, false},
+        {1037, nullptr, false},   {1038, "Apply", false}, {1039, "Selection from", false}, {1040, "0", false},
+        {1041, "To", false},      {1042, "0", false},     {1043, "Mask:", false},          {1044, "FFFFFFFF", false},
+        {1045, "Pattern ", true}, {1046, nullptr, true},  {1047, nullptr, true},           {1048, "of", true},
+        {1049, "12", true},       {1050, nullptr, true},  {1051, nullptr, false},          {1052, nullptr, false},
+        {1053, nullptr, true},    {1054, nullptr, true},
     };
     for (const auto& c : controls) {
         SCOPED_TRACE(c.id);
@@ -88,7 +91,7 @@ TEST_F(PaneFixture, EveryControlWithItsTextAndState)
             text = edit->text();
         EXPECT_EQ(text, QString::fromLatin1(c.text));
     }
-    EXPECT_EQ(Ctl(1046), Ctl(1047));   // the number field and its arrows are one spin box
+    EXPECT_EQ(Ctl(1046), Ctl(1047)); // the number field and its arrows are one spin box
     EXPECT_NE(qobject_cast<CDecEdit*>(Ctl(1040)), nullptr);
     EXPECT_NE(qobject_cast<CHexEdit*>(Ctl(1044)), nullptr);
 
@@ -105,9 +108,9 @@ TEST_F(PaneFixture, EveryControlWithItsTextAndState)
         EXPECT_EQ(combo->currentIndex(), 0) << id;
     }
     // Picture buttons show their pictures.
-    const std::pair<int, CPictures::EPicture> pictures[] = {
-        {1030, CPictures::SIZE_INC}, {1031, CPictures::CLOSE}, {1051, CPictures::TIME_DEC},
-        {1052, CPictures::TIME_INC}, {1053, CPictures::VOLT_DEC}, {1054, CPictures::VOLT_INC}};
+    const std::pair<int, CPictures::EPicture> pictures[] = {{1030, CPictures::SIZE_INC}, {1031, CPictures::CLOSE},
+                                                            {1051, CPictures::TIME_DEC}, {1052, CPictures::TIME_INC},
+                                                            {1053, CPictures::VOLT_DEC}, {1054, CPictures::VOLT_INC}};
     for (const auto& [id, picture] : pictures) {
         EXPECT_EQ(Ctl(id)->property("picture").toInt(), picture) << id;
         EXPECT_FALSE(Get<QAbstractButton>(id)->icon().isNull()) << id;
@@ -130,7 +133,7 @@ TEST_F(PaneFixture, BoardlessPaneShowsItsOwnCounter)
     EXPECT_EQ(pods.GetLength(0), 2048);
     EXPECT_EQ(pods.GetSample(0, 1000), 1000u);
     EXPECT_EQ(pane->GetDataWidth(), 32);
-    EXPECT_EQ(pane->Frame()->GetChannelCount(), 32);   // the frame shows the pod
+    EXPECT_EQ(pane->Frame()->GetChannelCount(), 32); // the frame shows the pod
     EXPECT_EQ(pane->Frame()->GetPods(), &pane->Source().Pods());
     auto* time = Get<QComboBox>(1036);
     EXPECT_EQ(time->currentIndex(), 1);
@@ -140,7 +143,7 @@ TEST_F(PaneFixture, BoardlessPaneShowsItsOwnCounter)
         EXPECT_FALSE(Ctl(id)->isHidden()) << id;
     EXPECT_EQ(Get<QLabel>(1049)->text(), QStringLiteral("1"));
     EXPECT_EQ(Get<QSpinBox>(1046)->value(), 1);
-    EXPECT_FALSE(Ctl(1046)->isEnabled());   // one pattern: nothing to choose
+    EXPECT_FALSE(Ctl(1046)->isEnabled()); // one pattern: nothing to choose
     EXPECT_EQ(Get<QLineEdit>(1044)->text(), QStringLiteral("FFFFFFFF"));
 }
 
@@ -175,7 +178,7 @@ TEST_F(PaneFixture, PatternNumberSelectsAndZeroChangesNothing)
 
     number->selectAll();
     QTest::keyClicks(number, QStringLiteral("0"));
-    Ctl(1040)->setFocus();   // leaving the field does not correct 0 into a pattern
+    Ctl(1040)->setFocus(); // leaving the field does not correct 0 into a pattern
     EXPECT_EQ(pane->Source().GetPattern(), 2);
     EXPECT_EQ(number->value(), 3);
     EXPECT_FALSE(pane->TakeModified());
@@ -236,7 +239,7 @@ TEST_F(PaneFixture, EnterAppliesEscapeKeepsThePane)
     QTest::keyClick(Ctl(1037), Qt::Key_Escape);
     EXPECT_TRUE(pane->isVisible());
 
-    Choose(1037, 3);   // XOR
+    Choose(1037, 3); // XOR
     auto* mask = Get<CHexEdit>(1044);
     mask->setFocus();
     mask->setCursorPosition(7);

@@ -40,7 +40,7 @@ TEST(CPicturesTest, DrawnAtTheDeviceResolution)
         EXPECT_EQ(two.size(), size * 2);
         EXPECT_EQ(CPictures::Pixmap(picture, 2.0).devicePixelRatio(), 2.0);
         EXPECT_EQ(PartialPixels(one), 0);
-        EXPECT_NE(Image(picture, 1.0, false), one);   // greyed looks different
+        EXPECT_NE(Image(picture, 1.0, false), one); // greyed looks different
     }
 }
 

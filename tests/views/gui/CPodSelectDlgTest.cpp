@@ -39,8 +39,7 @@ TEST(CPodSelectDlgTest, OkReturnsTheChosenPod)
     EXPECT_EQ(dlg.GetPod(), 1);
 
     CPodSelectDlg cancelled(2, QStringLiteral(" Digital Input "));
-    QTimer::singleShot(0, &cancelled, [&] {
-        QTest::mouseClick(qobject_cast<QPushButton*>(cancelled.Control(2)), Qt::LeftButton);
-    });
+    QTimer::singleShot(0, &cancelled,
+                       [&] { QTest::mouseClick(qobject_cast<QPushButton*>(cancelled.Control(2)), Qt::LeftButton); });
     EXPECT_EQ(cancelled.exec(), QDialog::Rejected);
 }

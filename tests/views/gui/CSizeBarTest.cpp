@@ -79,7 +79,7 @@ TEST_F(Bar, NoPretriggerNoMarker)
     const QImage image = Image();
     EXPECT_EQ(bar->m_nTriggerOffset, 0);
     EXPECT_FALSE(HasColour(image, QRect(74, 16, 500, 8), kYellow));
-    EXPECT_TRUE(HasColour(image, QRect(77, 0, 60, 15), kYellow));   // the position text
+    EXPECT_TRUE(HasColour(image, QRect(77, 0, 60, 15), kYellow)); // the position text
     EXPECT_EQ(image.pixelColor(400, 12), kGrey);
 }
 
@@ -106,7 +106,7 @@ TEST_F(Bar, PodHeadersAndLocationCaptionInListMode)
 
     bar->SetRadix(true);
     const QImage hex = bar->grab().toImage();
-    EXPECT_NE(hex.copy(0, 0, 78, 24), dec.copy(0, 0, 78, 24));   // "Location(H)"
+    EXPECT_NE(hex.copy(0, 0, 78, 24), dec.copy(0, 0, 78, 24)); // "Location(H)"
     EXPECT_EQ(hex.copy(78, 0, 300, 24), dec.copy(78, 0, 300, 24));
 
     // Scrolled two columns: the headers move left by two characters.

@@ -50,21 +50,21 @@ struct TimingFixture : ::testing::Test {
 TEST_F(TimingFixture, WaveformLevelsGridAndBackground)
 {
     // bit 0 high on samples 2, 3 and 6; bit 1 always low
-    pods.AddPod(8, {0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    pods.AddPod(8, {0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     Open();
     ASSERT_EQ(view->m_rcClient.size(), QSize(600, 400));
     const QImage image = Render();
     const unsigned b0 = CChannelTable::CycleColor(0);
     const unsigned b1 = CChannelTable::CycleColor(1);
     // channel 0: low line y 20, high line y 20 - 14 = 6
-    EXPECT_EQ(PixelAt(image, 7, 20), b0);   // sample 0 low
+    EXPECT_EQ(PixelAt(image, 7, 20), b0); // sample 0 low
     EXPECT_EQ(PixelAt(image, 7, 6), kBlack);
-    EXPECT_EQ(PixelAt(image, 37, 6), b0);   // sample 2 high
+    EXPECT_EQ(PixelAt(image, 37, 6), b0); // sample 2 high
     EXPECT_EQ(PixelAt(image, 37, 20), kBlack);
-    EXPECT_EQ(PixelAt(image, 30, 13), b0);  // rising edge at x 30
-    EXPECT_EQ(PixelAt(image, 60, 13), b0);  // falling edge at x 60
-    EXPECT_EQ(PixelAt(image, 97, 6), b0);   // sample 6 high
+    EXPECT_EQ(PixelAt(image, 30, 13), b0); // rising edge at x 30
+    EXPECT_EQ(PixelAt(image, 60, 13), b0); // falling edge at x 60
+    EXPECT_EQ(PixelAt(image, 97, 6), b0);  // sample 6 high
     // channel 1 low all along y 40
     EXPECT_EQ(PixelAt(image, 37, 40), b1);
     EXPECT_EQ(PixelAt(image, 37, 26), kBlack);
@@ -97,7 +97,7 @@ TEST_F(TimingFixture, LayersPaintAlone)
     Open();
     const QImage mid = Render(TimingPaintParams::Mid);
     EXPECT_EQ(PixelAt(mid, 7, 6), CChannelTable::CycleColor(0));
-    EXPECT_EQ(PixelAt(mid, 7, 12), Rgb(255, 0, 255));  // untouched
+    EXPECT_EQ(PixelAt(mid, 7, 12), Rgb(255, 0, 255)); // untouched
     const QImage back = Render(TimingPaintParams::Back);
     EXPECT_EQ(PixelAt(back, 7, 6), kBlack);
 }
@@ -117,39 +117,48 @@ TEST_F(TimingFixture, TriggerLineAtTheTriggerSample)
     view->SetPosH(5);
     image = Render();
     for (int x = 0; x < 600; ++x)
-        ASSERT_NE(PixelAt(image, x, 3), kWhite) << x;  // the trigger is left of the view
+        ASSERT_NE(PixelAt(image, x, 3), kWhite) << x; // the trigger is left of the view
 }
 
 TEST_F(TimingFixture, NoDataAndDifferenceBackgrounds)
 {
     pods.AddPod(8, 30);
-    pods.AddHole(0, 5, 5);  // samples 5..9 not ready
+    pods.AddHole(0, 5, 5); // samples 5..9 not ready
     Open();
     QImage image = Render();
     EXPECT_EQ(PixelAt(image, 77, 12), kNoData);
     EXPECT_EQ(PixelAt(image, 147, 12), kNoData);
     EXPECT_EQ(PixelAt(image, 152, 12), kBlack);
     EXPECT_EQ(PixelAt(image, 72, 12), kBlack);
-    EXPECT_EQ(PixelAt(image, 457, 12), kNoData);  // past the end of pod 0
+    EXPECT_EQ(PixelAt(image, 457, 12), kNoData); // past the end of pod 0
 
     pods.ClearHoles(0);
     frame.m_aDifferent = {{13, 15}};
-    view->SetCompare(true, 10);  // sample i compares as i - 10
+    view->SetCompare(true, 10); // sample i compares as i - 10
     image = Render();
-    EXPECT_EQ(PixelAt(image, 347, 12), kDiff);  // sample 23
-    EXPECT_EQ(PixelAt(image, 362, 12), kDiff);  // sample 24
+    EXPECT_EQ(PixelAt(image, 347, 12), kDiff); // sample 23
+    EXPECT_EQ(PixelAt(image, 362, 12), kDiff); // sample 24
     EXPECT_EQ(PixelAt(image, 377, 12), kBlack);
     EXPECT_EQ(PixelAt(image, 332, 12), kBlack);
 }
 
 TEST_F(TimingFixture, BadInputDrawsNoDataAndNeverCrashes)
 {
-    struct Case { const char* name; void (*setup)(CVectorPods&); unsigned background; };
+    struct Case {
+        const char* name;
+        void (*setup)(CVectorPods&);
+        unsigned background;
+    };
     const Case cases[] = {
         {"zero pods", [](CVectorPods&) {}, kNoData},
         {"zero-length pod", [](CVectorPods& p) { p.AddPod(32, 0); }, kNoData},
         {"width 14", [](CVectorPods& p) { p.AddPod(14, 100); }, kBlack},
-        {"no data ready", [](CVectorPods& p) { p.AddPod(16, 100); p.AddHole(0, 0, 100); }, kNoData},
+        {"no data ready",
+         [](CVectorPods& p) {
+             p.AddPod(16, 100);
+             p.AddHole(0, 0, 100);
+         },
+         kNoData},
         {"empty pod", [](CVectorPods& p) { p.AddPod(0, 0); }, kNoData},
     };
     for (const Case& c : cases) {
@@ -206,8 +215,8 @@ TEST_F(TimingFixture, UserMovesReportAndSyncQuietMovesDoNot)
     EXPECT_TRUE(view->SetPosH(20, &out));
     EXPECT_EQ(out, 20);
     EXPECT_EQ(frame.m_aScrolled.size(), reports);
-    EXPECT_FALSE(view->SetPosH(20));        // no move
-    EXPECT_TRUE(view->SetPosH(5000));       // clamped to the end
+    EXPECT_FALSE(view->SetPosH(20));  // no move
+    EXPECT_TRUE(view->SetPosH(5000)); // clamped to the end
     EXPECT_EQ(view->GetPosition(), 1000 - 40);
 
     // The scroll bar moves the view as the user.
@@ -233,8 +242,8 @@ TEST_F(TimingFixture, TimeStepsRefreshTexts)
     Open();
     view->SetStateMode(0);
     for (int i = 0; i < 3; ++i)
-        view->TimeDec();  // 2, 5, 10
-    view->TimeDec();      // 20
+        view->TimeDec(); // 2, 5, 10
+    view->TimeDec();     // 20
     EXPECT_EQ(frame.m_szScale, "200 nS/Div");
     EXPECT_EQ(view->m_nMaxH, 50);
     view->SetPosH(3);
@@ -263,10 +272,10 @@ TEST_F(TimingFixture, RubberBandSelectionZoomAndBack)
     ASSERT_EQ(view->m_nSelState, 1);
     EXPECT_EQ(view->m_rcSel, (ViewRect{150, 40, 300, 140}));
     QImage image = Render();
-    EXPECT_EQ(PixelAt(image, 150, 50), kWhite);  // dotted outline
+    EXPECT_EQ(PixelAt(image, 150, 50), kWhite); // dotted outline
     EXPECT_EQ(PixelAt(image, 150, 51), Rgb(0, 0, 64));
     EXPECT_EQ(PixelAt(image, 299, 52), kWhite);
-    EXPECT_EQ(PixelAt(image, 203, 53), Rgb(0, 0, 64));  // fill
+    EXPECT_EQ(PixelAt(image, 203, 53), Rgb(0, 0, 64)); // fill
 
     // scrolling keeps the selection on the same data
     view->SetPosH(101);
@@ -298,7 +307,7 @@ TEST_F(TimingFixture, DoubleClickTogglesOneBit)
 {
     pods.AddPod(16, 100);
     Open();
-    view->TimeDec();  // 2 samples per cell
+    view->TimeDec(); // 2 samples per cell
     QWidget* vp = view->viewport();
     // row 9 is bit 9; y 195 is in its level band, x 40 is sample 40 * 2 / 15 = 5
     QTest::mouseDClick(vp, Qt::LeftButton, {}, QPoint(40, 195));
