@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchSignalFile.h"
 #include "data/CPatternItem.h"
 #include "data/CSignalFile.h"
 #include "support/CQuietPlatform.h"
 
 using namespace varnel;
+using bench::BenchPath;
 
 namespace {
 
@@ -26,12 +28,6 @@ bool Full()
 {
     const char* v = std::getenv("VARNEL_BENCH_FULL");
     return v && *v == '1';
-}
-
-std::string BenchPath(const char* name)
-{
-    return (std::filesystem::temp_directory_path() / (std::string("varnel-bench-") + std::to_string(getpid()) + "-" + name))
-        .string();
 }
 
 double PeakRssKb()
@@ -46,21 +42,10 @@ constexpr int kChunk = 1 << 20;
 // Writes n 32-bit counter samples as a signal file in chunks.
 bool WriteSignalFile(const std::string& path, int64_t n)
 {
-    std::vector<uint32_t> buf(kChunk);
-    CSignalFile out;
-    CSignalSaveInfo info;
-    if (!out.OpenForSave(&info, path.c_str(), false))
-        return false;
-    out.m_header.SetSampleFormat(32);
-    out.m_header.SetPatternAddresses(static_cast<int>(n));
-    bool ok = out.WriteHeader();
-    for (int64_t done = 0; ok && done < n; done += kChunk) {
-        const int64_t m = std::min<int64_t>(kChunk, n - done);
-        for (int64_t i = 0; i < m; ++i)
-            buf[size_t(i)] = static_cast<uint32_t>(done + i);
-        ok = out.WriteSamples(buf.data(), -1, uint64_t(m) * 4);
-    }
-    return out.FinishSave(ok);
+    return bench::WriteSignalFile(path, n, [](uint32_t* buf, int64_t first, int64_t count) {
+        for (int64_t i = 0; i < count; ++i)
+            buf[size_t(i)] = static_cast<uint32_t>(first + i);
+    });
 }
 
 void BM_WriteSignalFile(benchmark::State& state)
@@ -193,7 +178,8 @@ void BM_OpenMappedAndSlide(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     std::filesystem::remove(path);
-    state.counters["window_moves_per_s"] = benchmark::Counter(double(moves) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["window_moves_per_s"] =
+        benchmark::Counter(double(moves) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["peak_rss_kb"] = PeakRssKb();
 }
 
@@ -210,13 +196,20 @@ void TextSizes(benchmark::internal::Benchmark* b)
 
 void MappedSizes(benchmark::internal::Benchmark* b)
 {
-    b->Arg(Full() ? (int64_t(4) << 30) : (int64_t(256) << 20))->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    b->Arg(Full() ? (int64_t(4) << 30) : (int64_t(256) << 20))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
 }
 
 } // namespace
 
 BENCHMARK(BM_WriteSignalFile)->Apply(FileSizes);
 BENCHMARK(BM_ReadSignalFile)->Apply(FileSizes);
-BENCHMARK(BM_TextExport)->Arg(Full() ? 10'000'000 : 1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_TextExport)
+    ->Arg(Full() ? 10'000'000 : 1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_TextWrite)->Apply(TextSizes);
 BENCHMARK(BM_OpenMappedAndSlide)->Apply(MappedSizes);
