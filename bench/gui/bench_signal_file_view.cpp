@@ -69,11 +69,23 @@ void ShowAt1080p(QWidget& w)
     QApplication::processEvents();
 }
 
+// Whether the view's last painted image shows its current state: the window
+// was painted after the file was opened.
+bool ShowsCurrentState(CTimingWnd& view)
+{
+    const QImage& shown = view.GetBitmap();
+    QImage now(shown.size(), shown.format());
+    now.setDevicePixelRatio(shown.devicePixelRatio());
+    view.RenderTo(now);
+    return !shown.isNull() && now == shown;
+}
+
 // What one opening reports.
 struct OpenResult {
     bool bOk = false;
     double dMs = 0;
     int nSamples = 0;
+    long nPeakKb = 0; // before the check's own image
 };
 
 // A board-less pane opens the file as the user's Open does.
@@ -90,8 +102,9 @@ OpenResult OpenInPane(const char* path, long* idleKb)
     r.bOk = pane.OpenFile(path);
     pane.repaint();
     r.dMs = double(timer.nsecsElapsed()) / 1e6;
+    r.nPeakKb = PeakRssKb();
     r.nSamples = pane.Source().Pods().GetLength(0);
-    r.bOk = r.bOk && !pane.Frame()->GetTimingView()->GetBitmap().isNull();
+    r.bOk = r.bOk && ShowsCurrentState(*pane.Frame()->GetTimingView());
     return r;
 }
 
@@ -111,8 +124,9 @@ OpenResult OpenInFrame(const char* path, long* idleKb)
     frame.RebuildChannels();
     frame.repaint();
     r.dMs = double(timer.nsecsElapsed()) / 1e6;
+    r.nPeakKb = PeakRssKb();
     r.nSamples = pods.GetLength(0);
-    r.bOk = r.bOk && !frame.GetTimingView()->GetBitmap().isNull();
+    r.bOk = r.bOk && ShowsCurrentState(*frame.GetTimingView());
     frame.SetPods(nullptr);
     return r;
 }
@@ -128,7 +142,7 @@ int RunOpenChild(int argc, char** argv)
     CPlatformScope scope(platform);
     long idleKb = 0;
     const OpenResult r = way == "pods" ? OpenInFrame(argv[3], &idleKb) : OpenInPane(argv[3], &idleKb);
-    std::printf("%d %.1f %d %ld %ld\n", r.bOk ? 1 : 0, r.dMs, r.nSamples, idleKb, PeakRssKb());
+    std::printf("%d %.1f %d %ld %ld\n", r.bOk ? 1 : 0, r.dMs, r.nSamples, idleKb, r.nPeakKb);
     return 0;
 }
 
