@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchSignalFile.h"
 #include "data/CPatternItem.h"
 #include "data/CSignalFile.h"
 #include "support/CQuietPlatform.h"
 
 using namespace varnel;
+using bench::BenchPath;
 
 namespace {
 
@@ -26,13 +28,6 @@ bool Full()
 {
     const char* v = std::getenv("VARNEL_BENCH_FULL");
     return v && *v == '1';
-}
-
-std::string BenchPath(const char* name)
-{
-    return (std::filesystem::temp_directory_path() /
-            (std::string("varnel-bench-") + std::to_string(getpid()) + "-" + name))
-        .string();
 }
 
 double PeakRssKb()
@@ -47,21 +42,10 @@ constexpr int kChunk = 1 << 20;
 // Writes n 32-bit counter samples as a signal file in chunks.
 bool WriteSignalFile(const std::string& path, int64_t n)
 {
-    std::vector<uint32_t> buf(kChunk);
-    CSignalFile out;
-    CSignalSaveInfo info;
-    if (!out.OpenForSave(&info, path.c_str(), false))
-        return false;
-    out.m_header.SetSampleFormat(32);
-    out.m_header.SetPatternAddresses(static_cast<int>(n));
-    bool ok = out.WriteHeader();
-    for (int64_t done = 0; ok && done < n; done += kChunk) {
-        const int64_t m = std::min<int64_t>(kChunk, n - done);
-        for (int64_t i = 0; i < m; ++i)
-            buf[size_t(i)] = static_cast<uint32_t>(done + i);
-        ok = out.WriteSamples(buf.data(), -1, uint64_t(m) * 4);
-    }
-    return out.FinishSave(ok);
+    return bench::WriteSignalFile(path, n, [](uint32_t* buf, int64_t first, int64_t count) {
+        for (int64_t i = 0; i < count; ++i)
+            buf[size_t(i)] = static_cast<uint32_t>(first + i);
+    });
 }
 
 void BM_WriteSignalFile(benchmark::State& state)

@@ -8,8 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchPods.h"
-#include "support/CRecordingViewFrame.h"
-#include "views/gui/CTimingWnd.h"
+#include "BenchViewRig.h"
 
 #include <QApplication>
 #include <QImage>
@@ -23,28 +22,14 @@ namespace {
 
 constexpr int kMemorySamples = 4 * 1024 * 1024;
 
-struct ViewRig {
-    explicit ViewRig(uint32_t* data, int length) : pods(data, length, 1000), frame(&pods), view(&frame)
+// The rig over a buffer of samples the benchmark owns.
+struct ViewRig : bench::ViewRig {
+    ViewRig(uint32_t* data, int length) : bench::ViewRig(nullptr), pods(data, length, 1000)
     {
-        view.resize(1920 + 20, 1080 + 20);
-        view.show();
-        QApplication::processEvents();
-        view.resize(view.size() + (QSize(1920, 1080) - view.viewport()->size()));
-        QApplication::processEvents();
+        frame.SetPods(&pods);
         view.Recalc();
-        image = QImage(view.m_rcClient.size(), QImage::Format_RGB32);
-    }
-    void SetSamplesPerCell(int spc)
-    {
-        while (view.m_nSamplesPerCell > spc)
-            view.TimeInc();
-        while (view.m_nSamplesPerCell < spc)
-            view.TimeDec();
     }
     bench::CMemoryPods pods;
-    test::CRecordingViewFrame frame;
-    CTimingWnd view;
-    QImage image;
 };
 
 uint32_t* MemoryData()
@@ -123,8 +108,7 @@ BENCHMARK(BM_OneCellScrollRepaint)->Arg(1)->Arg(100)->Unit(benchmark::kMilliseco
 namespace {
 
 // Scrolls the view page by page from the first to the last sample of the
-// mapped file at 100 samples per cell, painting every page, as a user
-// holding Page Down would.
+// mapped file at 100 samples per cell.
 void BM_ScrollEndToEndMappedFile(benchmark::State& state)
 {
     if (!Mapped().Data()) {
@@ -134,13 +118,8 @@ void BM_ScrollEndToEndMappedFile(benchmark::State& state)
     ViewRig rig(Mapped().Data(), MappedLength());
     rig.SetSamplesPerCell(100);
     int64_t pages = 0;
-    for (auto _ : state) {
-        rig.view.SetPosH(rig.view.m_nMinH);
-        do {
-            rig.view.RenderTo(rig.image);
-            ++pages;
-        } while (rig.view.SetPosH(rig.view.GetPosition() + rig.view.m_nPageH));
-    }
+    for (auto _ : state)
+        pages += rig.ScrollEndToEnd();
     state.counters["pages/s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
     state.counters["samples"] = MappedLength();
 }
