@@ -22,7 +22,11 @@ struct CInputClock {
     const char* szName;
 };
 
-// The digital input (capture) board.
+// The digital input (capture) board. Poll steps the capture through the
+// Status states; Finish forces a capture still waiting for its trigger and
+// aborts one that does not end within the capture timeout, then locates the
+// trigger. Samples are served page by page through the CDmbBuffer, read in
+// the transfer mode the user chose.
 class CInputBoard : public CBoard {
 public:
     // Information record fields (byte offsets).

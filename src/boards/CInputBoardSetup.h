@@ -9,8 +9,15 @@ class CInputBoard;
 // Getters read the settings in force; setters check the value against the
 // setting's range, change the pending setting through the board's own rules
 // (width-code granularity, trigger-level scaling, depth and pretrigger
-// rounding) and mark the board for reconfiguration. A value outside the range,
-// or a board without information records, leaves everything unchanged.
+// rounding) and mark the board for reconfiguration; fields without a board
+// setter (transfer mode, clock index, clock edge, record fields) are written
+// directly into the pending settings and mark the board the same way. The
+// ranges: transfer 0..3, width code 1..3 (3 only on type 258), input range
+// 3/1/4, the board's trigger sources and slopes, clock edge 0/128, the clock
+// table, the 16-bit fields as stored, and depth, pretrigger and record count
+// up to the samples the memory holds at the pending width code. A value
+// outside the range, or a board without information records, leaves
+// everything unchanged. The clock index is saved with its clock's name.
 class CInputBoardSetup : public ISetupInputBoard {
 public:
     explicit CInputBoardSetup(CInputBoard& board) : m_board(board) {}

@@ -9,7 +9,9 @@ class COutputBoard;
 // board"). Getters read the settings in force; setters check the value
 // against the setting's range and change the pending setting through the
 // board's setters, which mark the board for reconfiguration (the loop count
-// also reaches the slaves). A value outside the range, or a board without
+// also reaches the slaves). The ranges: the board's trigger sources and
+// slopes, impedances 0/1, level codes 0..256, the clock table, outer loop
+// 0..65535, sync out 1..2. A value outside the range, or a board without
 // settings records, leaves everything unchanged.
 class COutputBoardSetup : public ISetupOutputBoard {
 public:

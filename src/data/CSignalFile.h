@@ -17,6 +17,8 @@ struct CFileFormatChoice;
 // the writing side used by every save of sample data. A file is either
 // reading (after Open) or writing (after OpenForSave). Writing goes to a new
 // file beside the target that replaces the target only in FinishSave.
+// Reading goes through a cache of one CacheBytes block and knows the one-
+// and two-channel layouts.
 class CSignalFile {
 public:
     // Results of Open: string ids of the outcome.

@@ -12,7 +12,10 @@ namespace varnel {
 // user-interface thread: a title line, a message, an optional progress bar
 // and an optional Close button. It lives on the heap, shows a busy cursor
 // while the operation runs and deletes itself when closed: at once, after
-// a delay so the last message can be read, or by its Close button.
+// a delay so the last message can be read, or by its Close button. After
+// each update it lets pending events other than user input through, so it
+// paints while the operation keeps the thread busy; a line too wide for the
+// desktop font widens the window.
 class CProgressDlg : public QDialog {
     Q_OBJECT
 public:
@@ -29,14 +32,16 @@ public:
     void SetRange(int lo, int hi);
     // Positions outside the range are clamped to it.
     void SetPos(int pos);
-    // -1 (or any negative value): closes and deletes at once; otherwise after
-    // that many seconds. The cursor is back to normal in either case.
+    // -1 (or any negative value): hides at once and deletes on return to the
+    // event loop; otherwise after that many seconds. The cursor is back to
+    // normal in either case.
     void Close(int seconds);
 
     QWidget* Control(int id) const { return m_builder.Control(id); }
 
 protected:
-    // The Close button and Escape (when the button is shown) close the window at once.
+    // The Close button and Escape (when the button is shown) close the window
+    // at once, also while the self-close timer is pending.
     void accept() override;
     void reject() override;
     void timerEvent(QTimerEvent* event) override;

@@ -11,6 +11,9 @@ namespace varnel {
 // Asks which part of a signal file of another sample width is read: the
 // range of samples (from the beginning or the trigger point, to the end or
 // a given sample), the read option and the bits taken from each stored word.
+// The end field allows the whole file (no 16-bit limit) and never goes below
+// the chosen start; the number fields refuse letters and values above their
+// maximum and clamp what is below their minimum.
 class CFileFormatDlg : public QDialog {
     Q_OBJECT
 public:

@@ -15,7 +15,8 @@ namespace varnel {
 // format) is selected; the box keeps the user's choice while the filter
 // changes, and counts only when the dialog closes with that filter.
 // The dialog is Qt's own (not the desktop's), so the extra box works on
-// every desktop.
+// every desktop. A name typed without extension takes the selected filter's
+// extension; saving over an existing file needs confirmation.
 class CSignalFileDlg : public QFileDialog {
     Q_OBJECT
 public:

@@ -45,6 +45,7 @@ public:
     ChannelInfo* GetChannels() { return m_channels.GetChannels(); }
     int GetChannelCount() const { return m_channels.GetChannelCount(); }
 
+    // On: every view takes the current view's position as its offset.
     void SetSyncScroll(bool bOn);
     void SetCompareMarking(bool bOn, int nOffset);
     // The current view's position (timing and analog: first cell, list:

@@ -34,6 +34,14 @@ struct CPaneModes {
 // the view frame. The pane owns its data (CPaneSource): the views read and
 // write the pods through it. It reaches its controller only through
 // IPaneHost.
+//
+// Built from template 172: the builder's Substitute makes the edits CDecEdit
+// or CHexEdit and the two title buttons tool buttons; the pattern edit 1046
+// and its arrows 1047 are one spin box known under both ids. The placeholder
+// 1060 stays hidden; the frame takes its place and gets the pods again after
+// Attach. The frame's signals come back as panel hiding, the From/To fields,
+// MarkModified and SavePod; Apply and the From/To range leave as
+// OperationApplied and RowsSelected until the list view takes them.
 class CPaneDlg : public QWidget {
     Q_OBJECT
 public:
