@@ -298,7 +298,8 @@ void CInputSetupModel::TakeMaster(CInputSetupRecord& r, CInputSetupEntry& entry)
     r.nTransfer = entry.nTransfer.value_or(r.nTransfer);
     r.nWidthCode = entry.nWidthCode.value_or(r.nWidthCode);
     ApplyBoardMode(r, r.nWidthCode);
-    r.nRecordCount = entry.bMultipleRecord ? static_cast<int>(std::clamp(ReadUnsigned(entry.strNumber), 1u, 0x7FFFFFFFu)) : 1;
+    r.nRecordCount =
+        entry.bMultipleRecord ? static_cast<int>(std::clamp(ReadUnsigned(entry.strNumber), 1u, 0x7FFFFFFFu)) : 1;
     // "One shot" keeps a count of acquisitions a setup file gave.
     r.nLoop = entry.bContinuous ? 0 : std::max(r.nLoop, 1);
     r.nTriggerSource = entry.nTriggerSource.value_or(r.nTriggerSource);

@@ -58,8 +58,8 @@ TEST(CInputSetupModel, FigureTexts)
         long long samples;
         const char* text;
     } memory[] = {
-        {0, "0 K"},           {262144, "256 K"}, {1048575, "1023 K"},        {1048576, "1 M"},
-        {3145728, "3 M"},     {1073741823, "1023 M"}, {1073741824, "1 G"}, {4294967296LL, "4 G"},
+        {0, "0 K"},       {262144, "256 K"},      {1048575, "1023 K"}, {1048576, "1 M"},
+        {3145728, "3 M"}, {1073741823, "1023 M"}, {1073741824, "1 G"}, {4294967296LL, "4 G"},
     };
     for (const auto& c : memory)
         EXPECT_EQ(CInputSetupModel::MemoryText(c.samples), c.text) << c.samples;
@@ -115,8 +115,14 @@ TEST(CInputSetupModel, NumberFieldsReadAndStep)
         unsigned u;
         int s;
     } reads[] = {
-        {"123", 123, 123},   {" 42 ", 42, 42},    {"", 0, 0},         {"abc", 0, 0},
-        {"12abc", 0, 0},     {"No Timeout", 0, 0}, {"-5", 0, -5},     {"99999999999", UINT_MAX, INT_MAX},
+        {"123", 123, 123},
+        {" 42 ", 42, 42},
+        {"", 0, 0},
+        {"abc", 0, 0},
+        {"12abc", 0, 0},
+        {"No Timeout", 0, 0},
+        {"-5", 0, -5},
+        {"99999999999", UINT_MAX, INT_MAX},
         {"4294967295", UINT_MAX, INT_MAX},
     };
     for (const auto& c : reads) {
