@@ -118,7 +118,8 @@ CDialogTemplate PodSelectTemplate()
 }
 
 // Setup Digital Input: the settings of each board of the input chain. The
-// multiple-record controls and the external clock delay stay hidden.
+// multiple-record controls show only for a board that can take several
+// records; the external clock delay stays hidden.
 CDialogTemplate InputSetupTemplate()
 {
     return {CDialogTemplates::IDD_INPUT_SETUP, "Setup Digital Input", 340, 220, kDialogFont, 8, {
@@ -182,10 +183,10 @@ CDialogTemplate InputSetupTemplate()
         {kStaticId, K::Static, "Ext Delay", 178, 166, 46, 8, CS_HIDDEN},
         {1196, K::Edit, "", 226, 164, 62, 12, CS_HIDDEN},
         // Several records per capture, on boards that can take them.
-        {1162, K::Check, "Multiple record", 178, 186, 70, 10, CS_GROUP | CS_HIDDEN | CS_DISABLED},
-        {1163, K::Edit, "", 250, 185, 34, 12, CS_HIDDEN | CS_DISABLED},
-        {1164, K::Spin, "", 284, 185, 10, 12, CS_HIDDEN | CS_DISABLED},
-        {1165, K::Static, "", 298, 186, 32, 10, CS_SUNKEN | CS_HIDDEN},
+        {1162, K::Check, "Multiple record", 178, 184, 68, 10, CS_GROUP | CS_HIDDEN | CS_DISABLED},
+        {1163, K::Edit, "", 248, 183, 36, 12, CS_HIDDEN | CS_DISABLED},
+        {1164, K::Spin, "", 284, 183, 10, 12, CS_HIDDEN | CS_DISABLED},
+        {1165, K::Static, "", 298, 184, 35, 10, CS_SUNKEN | CS_HIDDEN},
         {1, K::Button, "OK", 229, 200, 50, 14, CS_DEFAULT | CS_GROUP},
         {2, K::Button, "Cancel", 283, 200, 50, 14, 0},
     }};

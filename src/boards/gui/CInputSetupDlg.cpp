@@ -31,8 +31,7 @@ int FieldValue(unsigned value)
 
 const int CInputSetupDlg::HelpTopic = 0x10000 + cmd::kSetupInput;
 
-CInputSetupDlg::CInputSetupDlg(CInputBoard* first, QWidget* parent)
-    : QDialog(parent), m_model(first), m_builder(*this)
+CInputSetupDlg::CInputSetupDlg(CInputBoard* first, QWidget* parent) : QDialog(parent), m_model(first), m_builder(*this)
 {
     MakeNumberFields();
     m_builder.Build(CDialogTemplates::IDD_INPUT_SETUP);
@@ -42,8 +41,7 @@ CInputSetupDlg::CInputSetupDlg(CInputBoard* first, QWidget* parent)
     ShowBoard(0);
 
     connect(m_builder.Get<QComboBox>(IDC_BOARD), &QComboBox::activated, this, &CInputSetupDlg::OnBoardChosen);
-    connect(m_builder.Get<QComboBox>(IDC_BOARD_MODE), &QComboBox::activated, this,
-            &CInputSetupDlg::OnBoardModeChanged);
+    connect(m_builder.Get<QComboBox>(IDC_BOARD_MODE), &QComboBox::activated, this, &CInputSetupDlg::OnBoardModeChanged);
     connect(m_builder.Get<QComboBox>(IDC_CLOCK), &QComboBox::activated, this, &CInputSetupDlg::OnClockChanged);
     connect(m_builder.Get<QAbstractButton>(IDC_MULTIPLE_RECORD), &QAbstractButton::clicked, this,
             &CInputSetupDlg::OnMultipleRecordClicked);
@@ -75,14 +73,16 @@ void CInputSetupDlg::FillLists()
 
     Spin(IDC_TIMEOUT)->setSpecialValueText(Text(CInputSetupModel::TimeoutText(0)));
     Spin(IDC_TIMEOUT)->SetStepHandler(&CInputSetupModel::StepTimeout);
-    Spin(IDC_PRETRIGGER)->SetStepHandler(
-        [this](int value, int steps) { return FieldValue(CInputSetupModel::StepPretrigger(value, steps, m_nMaxSamples)); });
+    Spin(IDC_PRETRIGGER)->SetStepHandler([this](int value, int steps) {
+        return FieldValue(CInputSetupModel::StepPretrigger(value, steps, m_nMaxSamples));
+    });
     Spin(IDC_POST_TRIGGER)->SetStepHandler([this](int value, int steps) {
         const int granularity = m_model.Record(m_nShown).nGranularity;
         return FieldValue(CInputSetupModel::StepPostTrigger(value, steps, granularity, m_nMaxSamples));
     });
-    Spin(IDC_NUMBER)->SetStepHandler(
-        [this](int value, int steps) { return CInputSetupModel::StepNumber(value, steps, m_nTotalRecords); });
+    Spin(IDC_NUMBER)->SetStepHandler([this](int value, int steps) {
+        return CInputSetupModel::StepNumber(value, steps, m_nTotalRecords);
+    });
 }
 
 // --- showing a board ---------------------------------------------------------------
@@ -140,7 +140,11 @@ void CInputSetupDlg::ShowSettings(const CInputSetupRecord& r)
 
 void CInputSetupDlg::ShowMultipleRecord(const CInputSetupRecord& r, bool bMaster)
 {
+    // The controls are there only for a board that can take several records,
+    // so that a Pre Trigger they disable never stays disabled for no visible reason.
     const bool bCapable = r.nMultiCap != 0;
+    for (int id : {IDC_MULTIPLE_RECORD, IDC_NUMBER, IDC_TOTAL})
+        m_builder.Control(id)->setVisible(bCapable);
     Enable(IDC_MULTIPLE_RECORD, bCapable && bMaster);
     Check(IDC_MULTIPLE_RECORD, bCapable && r.nRecordCount >= 2);
     Spin(IDC_NUMBER)->setValue(bCapable ? std::max(r.nRecordCount, 0) : 1);
@@ -170,8 +174,8 @@ void CInputSetupDlg::OnBoardModeChanged()
 
 void CInputSetupDlg::OnClockChanged()
 {
-    const bool bExternal =
-        m_model.MasterControlsEnabled(m_nShown) && CInputSetupModel::ExtClockEnabled(SelectedValue(IDC_CLOCK).value_or(-1));
+    const bool bExternal = m_model.MasterControlsEnabled(m_nShown) &&
+                           CInputSetupModel::ExtClockEnabled(SelectedValue(IDC_CLOCK).value_or(-1));
     Enable(IDC_EXT_DELAY, bExternal);
     Enable(IDC_EXT_RATE, bExternal);
 }
@@ -195,7 +199,8 @@ void CInputSetupDlg::ShowTotal()
 {
     // The records of the post-trigger depth the memory holds; a Number
     // above them comes down to them.
-    m_nTotalRecords = CInputSetupModel::TotalRecords(m_nMaxSamples, static_cast<unsigned>(Spin(IDC_POST_TRIGGER)->value()));
+    m_nTotalRecords =
+        CInputSetupModel::TotalRecords(m_nMaxSamples, static_cast<unsigned>(Spin(IDC_POST_TRIGGER)->value()));
     SetText(IDC_TOTAL, std::to_string(m_nTotalRecords));
     CStepSpinBox* number = Spin(IDC_NUMBER);
     if (number->value() > m_nTotalRecords)

@@ -108,9 +108,9 @@ TEST(CInputSetupDlgTest, OneBoardShowsItsFiguresAndSettings)
     EXPECT_EQ(d.m_dlg.windowTitle(), "Setup Digital Input");
     EXPECT_EQ(d.Items(D::IDC_BOARD), QStringList{"Board 1"});
     EXPECT_FALSE(d.Enabled(D::IDC_BOARD));
-    for (int id : {D::IDC_TRANSFER, D::IDC_BOARD_MODE, D::IDC_INPUT_RANGE, D::IDC_CONTINUOUS, D::IDC_ONE_SHOT,
-                   D::IDC_SOURCE, D::IDC_POSITIVE, D::IDC_NEGATIVE, D::IDC_PRETRIGGER, D::IDC_POST_TRIGGER,
-                   D::IDC_TIMEOUT, D::IDC_CLOCK})
+    for (int id :
+         {D::IDC_TRANSFER, D::IDC_BOARD_MODE, D::IDC_INPUT_RANGE, D::IDC_CONTINUOUS, D::IDC_ONE_SHOT, D::IDC_SOURCE,
+          D::IDC_POSITIVE, D::IDC_NEGATIVE, D::IDC_PRETRIGGER, D::IDC_POST_TRIGGER, D::IDC_TIMEOUT, D::IDC_CLOCK})
         EXPECT_TRUE(d.Enabled(id)) << id;
 
     EXPECT_EQ(d.Text(D::IDC_MODEL), "DX-160");
@@ -138,8 +138,6 @@ TEST(CInputSetupDlgTest, OneBoardShowsItsFiguresAndSettings)
     EXPECT_FALSE(d.Enabled(D::IDC_FALLING));
     EXPECT_FALSE(d.Enabled(D::IDC_EXT_RATE));
     EXPECT_EQ(d.Text(D::IDC_EXT_RATE), "50000000");
-    EXPECT_TRUE(d.m_dlg.Control(D::IDC_MULTIPLE_RECORD)->isHidden());
-    EXPECT_FALSE(d.Enabled(D::IDC_MULTIPLE_RECORD));
 }
 
 // The figures of other boards: a board on the PCI bus, a differential board,
@@ -234,6 +232,45 @@ TEST(CInputSetupDlgTest, TextThatIsNoNumber)
     EXPECT_FLOAT_EQ(in->m_pInfoSet->GetF32(CInputBoard::RecExtRate), 50000000.0f);
 }
 
+// A board that takes several records shows the multiple-record controls:
+// the number of records is stepped and cut to the records the memory holds
+// at the post-trigger depth, and a checked box takes the pretrigger away.
+TEST(CInputSetupDlgTest, MultipleRecords)
+{
+    CSimRig rig(Chain(1, "[Board1]\nMemorySamples=262144\nMultipleRecord=1\n"));
+    CInputBoard* in = rig.Discover().Input();
+    in->m_pInfoSet->SetI32(CInputBoard::RecRecordCount, 4);
+    CShownDlg d(in);
+    ASSERT_TRUE(d.m_bActive);
+    EXPECT_TRUE(d.m_dlg.Control(D::IDC_MULTIPLE_RECORD)->isVisible());
+    EXPECT_TRUE(d.Checked(D::IDC_MULTIPLE_RECORD));
+    EXPECT_EQ(d.Text(D::IDC_NUMBER), "4");
+    EXPECT_EQ(d.Text(D::IDC_TOTAL), "128"); // 262144 / 2048
+    EXPECT_FALSE(d.Enabled(D::IDC_PRETRIGGER));
+
+    d.Click(D::IDC_MULTIPLE_RECORD);
+    EXPECT_FALSE(d.Enabled(D::IDC_NUMBER));
+    EXPECT_TRUE(d.Enabled(D::IDC_PRETRIGGER));
+    d.Click(D::IDC_MULTIPLE_RECORD);
+    EXPECT_TRUE(d.Enabled(D::IDC_NUMBER));
+
+    d.Type(D::IDC_NUMBER, "500");
+    d.Key(D::IDC_NUMBER, Qt::Key_Up);
+    EXPECT_EQ(d.Text(D::IDC_NUMBER), "128");
+    d.Type(D::IDC_POST_TRIGGER, "100000");
+    QTest::keyClick(&d.m_dlg, Qt::Key_Tab);
+    EXPECT_EQ(d.Text(D::IDC_TOTAL), "2");
+    EXPECT_EQ(d.Text(D::IDC_NUMBER), "2");
+    d.Ok();
+    EXPECT_EQ(in->m_pInfoSet->GetI32(CInputBoard::RecRecordCount), 2);
+
+    // Without the capability the controls are not offered.
+    CSimRig plain(Chain(1));
+    CShownDlg p(plain.Discover().Input());
+    EXPECT_FALSE(p.m_dlg.Control(D::IDC_MULTIPLE_RECORD)->isVisible());
+    EXPECT_FALSE(p.m_dlg.Control(D::IDC_NUMBER)->isVisible());
+}
+
 // Cancel after changes leaves every board as it was, unmarked.
 TEST(CInputSetupDlgTest, CancelChangesNothing)
 {
@@ -281,9 +318,9 @@ TEST(CInputSetupDlgTest, TheSlaveFollowsTheMaster)
 
     d.Choose(D::IDC_BOARD, 1);
     EXPECT_EQ(d.Text(D::IDC_ROLE), "Slave Board");
-    for (int id : {D::IDC_TRANSFER, D::IDC_BOARD_MODE, D::IDC_CONTINUOUS, D::IDC_ONE_SHOT, D::IDC_SOURCE,
-                   D::IDC_POSITIVE, D::IDC_NEGATIVE, D::IDC_PRETRIGGER, D::IDC_POST_TRIGGER, D::IDC_TIMEOUT,
-                   D::IDC_CLOCK, D::IDC_EXT_RATE})
+    for (int id :
+         {D::IDC_TRANSFER, D::IDC_BOARD_MODE, D::IDC_CONTINUOUS, D::IDC_ONE_SHOT, D::IDC_SOURCE, D::IDC_POSITIVE,
+          D::IDC_NEGATIVE, D::IDC_PRETRIGGER, D::IDC_POST_TRIGGER, D::IDC_TIMEOUT, D::IDC_CLOCK, D::IDC_EXT_RATE})
         EXPECT_FALSE(d.Enabled(id)) << id;
     EXPECT_TRUE(d.Enabled(D::IDC_INPUT_RANGE));
     // The slave shows what the first board was given.
@@ -421,7 +458,7 @@ std::vector<std::string> LayoutFaults(const QDialog& dlg)
 // and with a larger one. VARNEL_VIEW_PNG_DIR keeps the pictures.
 TEST(CInputSetupDlgTest, LayoutHoldsWithALargerFont)
 {
-    CSimRig rig(Chain(2, "[Board1]\nType=258\nMemorySamples=268435456\n"));
+    CSimRig rig(Chain(2, "[Board1]\nType=258\nMemorySamples=268435456\nMultipleRecord=1\n"));
     CInputBoard* first = rig.Discover().Input();
     first->m_nTriggerTimeout = 0;
     first->SetPretrigger(268435456);
