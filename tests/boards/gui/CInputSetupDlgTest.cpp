@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,6 +90,19 @@ public:
         QTest::keyClicks(field, text);
     }
     void Key(int id, Qt::Key key) { QTest::keyClick(m_dlg.Control(id), key); }
+    // Clicks the up or down arrow of a number field.
+    void Arrow(int id, bool bUp)
+    {
+        auto* spin = Get<QSpinBox>(id);
+        QStyleOptionSpinBox option;
+        option.initFrom(spin);
+        option.rect = spin->rect();
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        const QRect arrow = spin->style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                          bUp ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, spin);
+        QTest::mouseClick(spin, Qt::LeftButton, {}, arrow.center());
+    }
     void Ok() { Click(1); }
     void Cancel() { Click(2); }
 
@@ -186,6 +200,13 @@ TEST(CInputSetupDlgTest, TriggerFieldsAreCutAndStepped)
 
     d.Key(D::IDC_POST_TRIGGER, Qt::Key_Up);
     EXPECT_EQ(d.Text(D::IDC_POST_TRIGGER), "2080"); // granularity 32
+    d.Arrow(D::IDC_POST_TRIGGER, true);
+    EXPECT_EQ(d.Text(D::IDC_POST_TRIGGER), "2112");
+    d.Arrow(D::IDC_POST_TRIGGER, false);
+    EXPECT_EQ(d.Text(D::IDC_POST_TRIGGER), "2080");
+    d.Type(D::IDC_PRETRIGGER, "262144");
+    d.Arrow(D::IDC_PRETRIGGER, true);
+    EXPECT_EQ(d.Text(D::IDC_PRETRIGGER), "262144");
     d.Type(D::IDC_POST_TRIGGER, "300000");
     QTest::keyClick(&d.m_dlg, Qt::Key_Tab); // leaving the field cuts it to the memory
     EXPECT_EQ(d.Text(D::IDC_POST_TRIGGER), "262144");
