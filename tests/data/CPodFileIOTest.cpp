@@ -70,9 +70,8 @@ TEST(CPodFileIO, EachFormatKeepsTheChannelsAndWhatItCanOfPodsTriggerAndPeriod)
     perChannel.nBitsPerColumn = 1;
     decimal.nBitsPerColumn = 5;
     decimal.bDecimal = true;
-    for (const Case& c : {Case{"a.vcd", {}, true, true}, Case{"a.sr", {}, false, false},
-                          Case{"a.csv", {}, true, true}, Case{"b.csv", perChannel, true, true},
-                          Case{"c.csv", decimal, true, true}}) {
+    for (const Case& c : {Case{"a.vcd", {}, true, true}, Case{"a.sr", {}, false, false}, Case{"a.csv", {}, true, true},
+                          Case{"b.csv", perChannel, true, true}, Case{"c.csv", decimal, true, true}}) {
         std::string error;
         const std::string path = dir.File(c.name);
         ASSERT_TRUE(CPodFileIO::Save(source, path, c.options, error)) << c.name << ": " << error;
@@ -184,14 +183,20 @@ TEST(CPodFileIO, BadFilesAreRefusedWithAMessageNamingTheLineOrEntry)
         {"nozip.sr", "not a zip", {}, "not a zip archive"},
         {"other.sr", "", {{"readme", "x"}}, "no 'version' entry; it is not a sigrok session"},
         {"v3.sr", "", {{"version", "3"}, {"metadata", kMetadata8}}, "entry 'version': session version '3'"},
-        {"probes.sr", "", {{"version", "2"}, {"metadata", "[device 1]\ncapturefile=logic-1\ntotal probes=0\n"}},
+        {"probes.sr",
+         "",
+         {{"version", "2"}, {"metadata", "[device 1]\ncapturefile=logic-1\ntotal probes=0\n"}},
          "entry 'metadata': 'total probes' is '0'"},
-        {"unit.sr", "", {{"version", "2"}, {"metadata", std::string(kMetadata8) + "unitsize=99\n"}},
+        {"unit.sr",
+         "",
+         {{"version", "2"}, {"metadata", std::string(kMetadata8) + "unitsize=99\n"}},
          "entry 'metadata': unit size '99'"},
-        {"rate.sr", "",
+        {"rate.sr",
+         "",
          {{"version", "2"}, {"metadata", "[device 1]\ncapturefile=logic-1\ntotal probes=9\nsamplerate=fast\n"}},
          "entry 'metadata': the sample rate 'fast'"},
-        {"chunk.sr", "",
+        {"chunk.sr",
+         "",
          {{"version", "2"},
           {"metadata", "[device 1]\ncapturefile=logic-1\ntotal probes=9\nunitsize=2\n"},
           {"logic-1-1", "abc"}},
@@ -242,8 +247,8 @@ TEST(CPodFileIO, TheFormatIsChosenByTheLastExtensionInAnyCase)
         const char* path;
         F format;
     };
-    for (const Case& c : {Case{"a.VCD", F::Vcd}, Case{"dir.csv/a.sr", F::Sigrok}, Case{"a.sig.csv", F::Csv},
-                          Case{"a.Sig", F::Signal}, Case{"a.asc", F::Text}, Case{"vcd", F::Unknown},
-                          Case{"a.vcd.bak", F::Unknown}})
+    for (const Case& c :
+         {Case{"a.VCD", F::Vcd}, Case{"dir.csv/a.sr", F::Sigrok}, Case{"a.sig.csv", F::Csv}, Case{"a.Sig", F::Signal},
+          Case{"a.asc", F::Text}, Case{"vcd", F::Unknown}, Case{"a.vcd.bak", F::Unknown}})
         EXPECT_EQ(CPodFileIO::FormatOf(c.path), c.format) << c.path;
 }
