@@ -14,5 +14,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 
-    return FuzzReader(data, size, [&](const std::string& path, std::string& error) { return CSigrokReader::Read(path, error); });
+    return FuzzReader(data, size,
+                      [&](const std::string& path, std::string& error) { return CSigrokReader::Read(path, error); });
 }

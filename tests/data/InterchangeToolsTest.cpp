@@ -79,8 +79,8 @@ TEST(InterchangeTools, SigrokReadsVarnelsVcdAndSessionSampleBySample)
         const char* file;
         std::vector<std::string> args;
     };
-    for (const Case& c : {Case{"v.sr", {"-i", "v.sr", "-O", "csv"}},
-                          Case{"v.vcd", {"-I", "vcd", "-i", "v.vcd", "-O", "csv"}}}) {
+    for (const Case& c :
+         {Case{"v.sr", {"-i", "v.sr", "-O", "csv"}}, Case{"v.vcd", {"-I", "vcd", "-i", "v.vcd", "-O", "csv"}}}) {
         std::string error;
         ASSERT_TRUE(CPodFileIO::Save(pods, dir.File(c.file), {}, error)) << error;
         std::vector<std::string> args = c.args;
