@@ -4,7 +4,9 @@
 #   .sig -> VCD of N samples x 32 channels   vs  sigrok-cli converting the raw samples to VCD
 #   .sig -> CSV                              vs  od printing the raw samples
 #   compare of two N-sample 32-bit files     vs  cmp of the same files
-# and varnel-cli's peak memory (which stays flat with the file size).
+# and varnel-cli's peak memory (which stays flat with the file size). The
+# ratio is of processor time (user + system): on a machine shared with other
+# work the elapsed time mostly measures the waiting; it is printed beside.
 #
 # Usage: scripts/bench-peers.sh [SAMPLES]   (default 10000000; BUILD=build)
 set -euo pipefail
@@ -25,30 +27,34 @@ trap 'rm -rf "$work"' EXIT
 "$cli" synth --kind counter --bits 32 --length "$n" "$work/a.sig" >/dev/null
 tail -c +513 "$work/a.sig" >"$work/raw.bin"
 
-# seconds and peak KB of one command, its output thrown away; "fail" when it
-# exits with a status other than those allowed (default 0).
+# "cpu-seconds elapsed-seconds peak-KB" of one command, its output thrown
+# away; "fail" when it exits with a status other than those allowed.
 measure() {
   local ok=$1; shift
   local status=0
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || status=$?
+  /usr/bin/time -f "%U %S %e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || status=$?
   if [[ " $ok " != *" $status "* ]]; then
     echo "fail"
     return
   fi
-  cat "$work/time"
+  awk '{ printf "%.2f %s %s", $1 + $2, $3, $4 }' "$work/time"
 }
 
-printf '%-34s %12s %12s %10s %14s\n' "task ($n samples)" "varnel s" "peer s" "peer/varnel" "varnel peak KB"
+printf '%-34s %8s %8s %8s %9s %9s %9s %9s\n' "task ($n samples)" "varnel" "peer" "ratio" "varnel" "peer" "ratio" "varnel"
+printf '%-34s %8s %8s %8s %9s %9s %9s %9s\n' "(ratio: peer / varnel)" "cpu s" "cpu s" "cpu" "elapsed s" "elapsed s" "elapsed" "peak KB"
 row() {
   local name=$1 varnel=$2 peer=$3
   if [ "$varnel" = fail ] || [ "$peer" = fail ]; then
-    printf '%-34s %12s %12s %10s\n' "$name" "${varnel%% *}" "${peer%% *}" "failed"
+    printf '%-34s %8s %8s %8s\n' "$name" "${varnel%% *}" "${peer%% *}" "failed"
     return
   fi
-  local vs=${varnel%% *} vkb=${varnel##* } ps=${peer%% *}
-  local ratio
-  ratio=$(awk -v p="$ps" -v v="$vs" 'BEGIN { if (v <= 0) v = 0.01; printf "%.1f", p / v }')
-  printf '%-34s %12s %12s %10s %14s\n' "$name" "$vs" "$ps" "$ratio" "$vkb"
+  local v p
+  read -r -a v <<<"$varnel"
+  read -r -a p <<<"$peer"
+  local cpu wall
+  cpu=$(awk -v p="${p[0]}" -v v="${v[0]}" 'BEGIN { if (v <= 0) v = 0.01; printf "%.1f", p / v }')
+  wall=$(awk -v p="${p[1]}" -v v="${v[1]}" 'BEGIN { if (v <= 0) v = 0.01; printf "%.1f", p / v }')
+  printf '%-34s %8s %8s %8s %9s %9s %9s %9s\n' "$name" "${v[0]}" "${p[0]}" "$cpu" "${v[1]}" "${p[1]}" "$wall" "${v[2]}"
 }
 
 v=$(measure 0 "$cli" convert "$work/a.sig" "$work/a.vcd" --period 1e-8)

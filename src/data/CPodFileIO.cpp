@@ -195,9 +195,15 @@ std::unique_ptr<IPodSource> CPodFileIO::Open(const std::string& path, const CPod
 bool CPodFileIO::Save(const IPodSource& source, const std::string& path, const CPodSaveOptions& options,
                       std::string& error)
 {
+    return Save(source, path, FormatOf(path), options, error);
+}
+
+bool CPodFileIO::Save(const IPodSource& source, const std::string& path, Format format,
+                      const CPodSaveOptions& options, std::string& error)
+{
     error.clear();
     bool ok = false;
-    switch (FormatOf(path)) {
+    switch (format) {
     case Format::Signal:
         ok = SaveSignal(source, path, options, error);
         break;

@@ -63,6 +63,9 @@ public:
     // its own range are written as 0.
     static bool Save(const IPodSource& source, const std::string& path, const CPodSaveOptions& options,
                      std::string& error);
+    // The same in the given format, whatever the name (a temporary file).
+    static bool Save(const IPodSource& source, const std::string& path, Format format, const CPodSaveOptions& options,
+                     std::string& error);
 
     // File dialog filters ("Description|*.ext") of the formats that can be
     // read / written, the signal file first.
