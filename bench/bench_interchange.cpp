@@ -7,32 +7,20 @@
 // scripts/bench-peers.sh compares with sigrok-cli and od).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cstdlib>
 #include <filesystem>
 
+#include "BenchPods.h"
 #include "BenchSignalFile.h"
 #include "data/CPodFileIO.h"
 #include "support/CQuietPlatform.h"
 
 using namespace varnel;
 using bench::BenchPath;
+using bench::Full;
+using bench::PeakRssKb;
 
 namespace {
-
-bool Full()
-{
-    const char* v = std::getenv("VARNEL_BENCH_FULL");
-    return v && *v == '1';
-}
-
-double PeakRssKb()
-{
-    struct rusage ru {};
-    getrusage(RUSAGE_SELF, &ru);
-    return static_cast<double>(ru.ru_maxrss);
-}
 
 // A 32-bit counter of n samples as a signal file: channel k changes every
 // 2^k samples, about two changes per sample.
@@ -46,6 +34,15 @@ std::string CounterFile(int64_t n)
     return path;
 }
 
+// Converts a file to the format of out's extension with a 10 ns period.
+bool Convert(const std::string& in, const std::string& out, std::string& error)
+{
+    CPodSaveOptions options;
+    options.dPeriod = 1e-8;
+    auto source = CPodFileIO::Open(in, error);
+    return source && CPodFileIO::Save(*source, out, options, error);
+}
+
 // Converts the counter file to the format of `ext` (state.range(1) selects
 // it) with a 10 ns period.
 void BM_ConvertSignalFile(benchmark::State& state, const char* ext)
@@ -55,12 +52,9 @@ void BM_ConvertSignalFile(benchmark::State& state, const char* ext)
     const int64_t n = state.range(0);
     const std::string in = CounterFile(n);
     const std::string out = BenchPath((std::string("out.") + ext).c_str());
-    CPodSaveOptions options;
-    options.dPeriod = 1e-8;
     for (auto _ : state) {
         std::string error;
-        auto source = CPodFileIO::Open(in, error);
-        if (!source || !CPodFileIO::Save(*source, out, options, error))
+        if (!Convert(in, out, error))
             state.SkipWithError(error.c_str());
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -80,10 +74,7 @@ void BM_ReadInterchange(benchmark::State& state, const char* ext)
     const std::string in = CounterFile(n);
     const std::string file = BenchPath((std::string("back.") + ext).c_str());
     std::string error;
-    CPodSaveOptions options;
-    options.dPeriod = 1e-8;
-    auto source = CPodFileIO::Open(in, error);
-    if (!source || !CPodFileIO::Save(*source, file, options, error)) {
+    if (!Convert(in, file, error)) {
         state.SkipWithError(error.c_str());
         return;
     }

@@ -21,13 +21,6 @@
 
 namespace varnel {
 
-inline void LimitFileSize()
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{8 << 20, 8 << 20};
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
-
 inline void ReadAround(const IPodSource& pods)
 {
     for (int pod = 0; pod < pods.GetPodCount(); ++pod) {
@@ -57,3 +50,14 @@ inline int FuzzReader(const uint8_t* data, size_t size,
 }
 
 } // namespace varnel
+
+// Each reader target includes this header once: its temporary files go to
+// memory and stop at the size limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("TMPDIR", "/dev/shm", 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{8 << 20, 8 << 20};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return 0;
+}

@@ -4,13 +4,6 @@
 
 using namespace varnel;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    setenv("TMPDIR", "/dev/shm", 0);
-    LimitFileSize();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The first byte picks a sampling period: the dump's step or one of a few.

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "data/IPodSource.h"
+#include "data/CReadOnlyPods.h"
 
 namespace varnel {
 
@@ -12,7 +12,7 @@ class CSignalFile;
 // Pods over a set of open signal files, one file per pod, read-only and
 // streaming (each pod is a CFilePods over its file). The source owns the
 // files.
-class CFileSetPods : public IPodSource {
+class CFileSetPods : public CReadOnlyPods {
 public:
     explicit CFileSetPods(double period = 0);
     ~CFileSetPods() override;
@@ -29,10 +29,6 @@ public:
     double GetSamplePeriod() const override { return m_dPeriod; }
     std::span<uint8_t> GetRun(int pod, int index, int count) const override;
     uint32_t GetSample(int pod, int index, bool* ok = nullptr) const override;
-    bool IsWritable(int /*pod*/) const override { return false; }
-    bool SetLength(int /*pod*/, int /*n*/) override { return false; }
-    int DeleteSamples(int pod, int /*index*/, int /*count*/) override { return GetLength(pod); }
-    void MarkModified() override {}
 
 private:
     struct Pod {

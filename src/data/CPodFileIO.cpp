@@ -198,8 +198,8 @@ bool CPodFileIO::Save(const IPodSource& source, const std::string& path, const C
     return Save(source, path, FormatOf(path), options, error);
 }
 
-bool CPodFileIO::Save(const IPodSource& source, const std::string& path, Format format,
-                      const CPodSaveOptions& options, std::string& error)
+bool CPodFileIO::Save(const IPodSource& source, const std::string& path, Format format, const CPodSaveOptions& options,
+                      std::string& error)
 {
     error.clear();
     bool ok = false;

@@ -235,8 +235,8 @@ int CSignalFile::OpenInterchange(int destBits, bool fromStart)
         return OpenCancelled;
     }
     if (pods->GetPodCount() > 1)
-        Platform().MessageBox(Format("%s holds %d pods; its first pod (%d channels) is opened.",
-                                     NamePart(user).c_str(), pods->GetPodCount(), pods->GetBits(0)));
+        Platform().MessageBox(Format("%s holds %d pods; its first pod (%d channels) is opened.", NamePart(user).c_str(),
+                                     pods->GetPodCount(), pods->GetBits(0)));
     // The copy stands for the user's file, as a working copy does: closing
     // deletes it, and saves go to the user's file in its own format.
     CloseHandle();
