@@ -5,6 +5,7 @@
 #include "CCompareCommand.h"
 #include "CConvertCommand.h"
 #include "CInfoCommand.h"
+#include "CRunCommand.h"
 #include "CSynthCommand.h"
 
 namespace varnel {
@@ -15,6 +16,7 @@ CCliApp::CCliApp()
     m_aCommands.push_back(std::make_unique<CInfoCommand>());
     m_aCommands.push_back(std::make_unique<CConvertCommand>());
     m_aCommands.push_back(std::make_unique<CCompareCommand>());
+    m_aCommands.push_back(std::make_unique<CRunCommand>());
 }
 
 void CCliApp::PrintUsage(FILE* to) const

@@ -93,7 +93,8 @@ std::unique_ptr<IPodSource> CCliPodFile::Open(const std::string& path, std::stri
     if (pods->Result() == CSignalFile::OpenOk && pods->GetPodCount() > 0)
         return pods;
     error = path + ": " +
-            (pods->Result() > 0 ? CStringTable::Load(pods->Result()) : std::string("samples of a width Varnel cannot read"));
+            (pods->Result() > 0 ? CStringTable::Load(pods->Result())
+                                : std::string("samples of a width Varnel cannot read"));
     return nullptr;
 }
 

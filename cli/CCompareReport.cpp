@@ -55,9 +55,10 @@ void CCompareReport::OnDifference(int position)
     m_aListed.push_back(std::move(listed));
 }
 
-void CCompareReport::AddNote(const std::string& text)
+void CCompareReport::AddNote(const std::string& text, bool bSay)
 {
-    std::fprintf(stderr, "varnel-cli: %s\n", text.c_str());
+    if (bSay)
+        std::fprintf(stderr, "varnel-cli: %s\n", text.c_str());
     m_aNotes.push_back(text);
 }
 
@@ -91,8 +92,7 @@ void CCompareReport::PrintText(FILE* to) const
     std::fprintf(to, "%10s  %3s  %-10s  %s\n", "position", "pod", "A", "B");
     for (const CListed& l : m_aListed)
         for (const CPodValues& v : l.aPods)
-            std::fprintf(to, "%10d  %3d  %-10s  %s\n", l.nPosition, v.nPod, Hex(v.a).c_str(),
-                         Hex(v.b).c_str());
+            std::fprintf(to, "%10d  %3d  %-10s  %s\n", l.nPosition, v.nPod, Hex(v.a).c_str(), Hex(v.b).c_str());
     if (m_nTotal > int(m_aListed.size()))
         std::fprintf(to, "... %d more differing positions\n", m_nTotal - int(m_aListed.size()));
 }
@@ -102,8 +102,7 @@ std::string CCompareReport::Json() const
     const CCompareSettings& s = m_engine.Settings();
     std::string j = "{\"a\":" + Quoted(m_strA) + ",\"b\":" + Quoted(m_strB);
     j += Format(",\"pods\":%d,\"width\":%d,\"offsets\":[%d,%d],\"compared\":%d,\"differences\":%d",
-                m_engine.ComparedPods(), BitsOf(s.m_nMask), s.m_nOutputOffset, s.m_nInputOffset, Compared(),
-                m_nTotal);
+                m_engine.ComparedPods(), BitsOf(s.m_nMask), s.m_nOutputOffset, s.m_nInputOffset, Compared(), m_nTotal);
     j += m_nTotal ? Format(",\"first\":%d,\"last\":%d", s.m_nFirstDiff, s.m_nLastDiff)
                   : std::string(",\"first\":null,\"last\":null");
     j += ",\"listed\":[";

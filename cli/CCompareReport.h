@@ -20,8 +20,9 @@ public:
 
     void OnDifference(int position) override;
     // Something the reader should know about what was compared (pods or
-    // widths that differ); said on standard error and kept for --json.
-    void AddNote(const std::string& text);
+    // widths that differ); kept for --json, and said on standard error when
+    // bSay is set.
+    void AddNote(const std::string& text, bool bSay);
     // After the compare: the number of differing positions it returned.
     void SetTotal(int total) { m_nTotal = total; }
     int Total() const { return m_nTotal; }

@@ -67,17 +67,25 @@ bool CComparison::Parse(CCliArguments& args, std::string& error)
     return true;
 }
 
-void CComparison::NoteMismatches(const IPodSource& a, const IPodSource& b, CCompareReport& report) const
+void CComparison::Note(const std::string& text, CCompareReport& report)
+{
+    // Said once, however many cycles compare the same way.
+    report.AddNote(text, m_said.insert(text).second);
+}
+
+void CComparison::NoteMismatches(const IPodSource& a, const IPodSource& b, CCompareReport& report)
 {
     const int pods = m_engine.ComparedPods();
     if (a.GetPodCount() != b.GetPodCount())
-        report.AddNote("A has " + std::to_string(a.GetPodCount()) + " pods and B " +
-                       std::to_string(b.GetPodCount()) + ": the first " + std::to_string(pods) + " compared");
+        Note("A has " + std::to_string(a.GetPodCount()) + " pods and B " + std::to_string(b.GetPodCount()) +
+                 ": the first " + std::to_string(pods) + " compared",
+             report);
     for (int p = 0; p < pods; ++p)
         if (a.GetBits(p) != b.GetBits(p))
-            report.AddNote("pod " + std::to_string(p) + " has " + std::to_string(a.GetBits(p)) + " bits in A and " +
-                           std::to_string(b.GetBits(p)) + " in B: the low " +
-                           std::to_string(std::min({a.GetBits(p), b.GetBits(p), m_nWidth})) + " bits compared");
+            Note("pod " + std::to_string(p) + " has " + std::to_string(a.GetBits(p)) + " bits in A and " +
+                     std::to_string(b.GetBits(p)) + " in B: the low " +
+                     std::to_string(std::min({a.GetBits(p), b.GetBits(p), m_nWidth})) + " bits compared",
+                 report);
 }
 
 std::unique_ptr<CCompareReport> CComparison::Run(IPodSource& a, IPodSource& b, const std::string& nameA,

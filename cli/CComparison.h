@@ -33,7 +33,8 @@ public:
 
 private:
     // Tells the reader about pods and widths the two sides do not share.
-    void NoteMismatches(const IPodSource& a, const IPodSource& b, CCompareReport& report) const;
+    void NoteMismatches(const IPodSource& a, const IPodSource& b, CCompareReport& report);
+    void Note(const std::string& text, CCompareReport& report);
 
     CCompareEngine m_engine;
     int m_nWidth = 32;
@@ -43,6 +44,7 @@ private:
     int m_nInputOffset = 0;
     int m_nMax = 20;
     bool m_bJson = false;
+    std::set<std::string> m_said; // notes already said on standard error
 };
 
 } // namespace varnel
