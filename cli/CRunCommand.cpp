@@ -51,9 +51,9 @@ bool CopyPod(const IPodSource& from, CPatternItem& to)
 
 std::vector<std::string> RunValueOptions()
 {
-    std::vector<std::string> v{"synth",      "synth-length", "setup",    "out-clock",       "in-clock",
-                               "depth",      "pretrigger",   "trigger-timeout", "capture-timeout", "order",
-                               "repeat",     "capture",      "expect"};
+    std::vector<std::string> v{"synth",  "synth-length", "setup",           "out-clock",       "in-clock",
+                               "depth",  "pretrigger",   "trigger-timeout", "capture-timeout", "order",
+                               "repeat", "capture",      "expect"};
     for (const auto& o : CComparison::ValueOptions())
         v.push_back(o);
     return v;

@@ -99,7 +99,8 @@ bool CPodFileBuilder::WriteHeader(Pod& pod, int first)
     // pretrigger. Data that starts after index 0 starts at the trigger.
     CSignalHeader h;
     h.SetSampleFormat(8 * pod.nBytes);
-    h.SetCaptureAddresses(static_cast<int>(m_nCount), static_cast<int>(std::clamp<int64_t>(-int64_t(first), 0, m_nCount)));
+    h.SetCaptureAddresses(static_cast<int>(m_nCount),
+                          static_cast<int>(std::clamp<int64_t>(-int64_t(first), 0, m_nCount)));
     uint8_t raw[CSignalHeader::Size];
     h.Encode(raw);
     if (!CAtomicFile::WriteAll(pod.fd.Get(), raw, sizeof raw, 0))

@@ -71,8 +71,7 @@ bool CheckPod(const IPodSource& source, int pod, std::string& error)
     return true;
 }
 
-bool SaveSignal(const IPodSource& source, const std::string& path, const CPodSaveOptions& options,
-                std::string& error)
+bool SaveSignal(const IPodSource& source, const std::string& path, const CPodSaveOptions& options, std::string& error)
 {
     const int pod = options.nPod;
     if (!CheckPod(source, pod, error))

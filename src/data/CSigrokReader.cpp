@@ -61,8 +61,8 @@ bool ReadSmallEntry(zip_t* zip, const char* name, int64_t limit, std::string& te
     CZipEntry entry{zip_fopen_index(zip, zip_uint64_t(index), 0)};
     text.assign(size_t(st.size), '\0');
     if (!entry.p || zip_fread(entry.p, text.data(), st.size) != zip_int64_t(st.size)) {
-        error = std::string("the '") + name + "' entry cannot be read: " +
-                (entry.p ? zip_file_strerror(entry.p) : zip_strerror(zip));
+        error = std::string("the '") + name +
+                "' entry cannot be read: " + (entry.p ? zip_file_strerror(entry.p) : zip_strerror(zip));
         return false;
     }
     return true;
@@ -110,8 +110,8 @@ double ParseRate(const std::string& text)
     if (r.ec != std::errc() || !(v > 0) || !std::isfinite(v))
         return 0;
     const std::string unit = Trim(std::string_view(r.ptr, size_t(end - r.ptr)));
-    static const std::pair<const char*, double> units[] = {{"", 1},       {"Hz", 1},     {"k", 1e3},  {"kHz", 1e3},
-                                                            {"M", 1e6},     {"MHz", 1e6},  {"G", 1e9},  {"GHz", 1e9}};
+    static const std::pair<const char*, double> units[] = {{"", 1},    {"Hz", 1},    {"k", 1e3}, {"kHz", 1e3},
+                                                           {"M", 1e6}, {"MHz", 1e6}, {"G", 1e9}, {"GHz", 1e9}};
     for (const auto& [name, scale] : units)
         if (unit == name)
             return v * scale;

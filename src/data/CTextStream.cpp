@@ -129,8 +129,7 @@ bool CTextStream::NextLine(std::string_view& line)
         } else {
             m_item.append(&m_aBuffer[start], m_nPos - start);
             if (m_item.size() > MaxItem)
-                return Fail("line " + std::to_string(m_nLine) + ": longer than " + std::to_string(MaxItem) +
-                            " bytes");
+                return Fail("line " + std::to_string(m_nLine) + ": longer than " + std::to_string(MaxItem) + " bytes");
         }
         if (ended) {
             ++m_nPos;

@@ -35,7 +35,7 @@ double ParseTimeScale(std::string text)
 {
     text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
     static const std::pair<const char*, double> units[] = {{"fs", 1e-15}, {"ps", 1e-12}, {"ns", 1e-9},
-                                                            {"us", 1e-6},  {"ms", 1e-3},  {"s", 1.0}};
+                                                           {"us", 1e-6},  {"ms", 1e-3},  {"s", 1.0}};
     for (const auto& [name, seconds] : units) {
         const std::string unit = name;
         if (text.size() <= unit.size() || text.compare(text.size() - unit.size(), unit.size(), unit) != 0)
