@@ -1,6 +1,7 @@
 #include "app/CCompareEngine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "app/ICompareObserver.h"
@@ -157,7 +158,9 @@ uint32_t CCompareEngine::InputValue(int pod, int k) const
 void CCompareEngine::MarkDifferent(int k)
 {
     CCompareSettings& s = m_settings;
-    s.m_abSame[size_t(k - s.m_nWindowStart)] = 0;
+    int& same = s.m_abSame[size_t(k - s.m_nWindowStart)];
+    m_nDiffering += same;
+    same = 0;
     s.m_nFirstDiff = std::min(s.m_nFirstDiff, k);
     s.m_nLastDiff = std::max(s.m_nLastDiff, k);
 }
@@ -175,17 +178,51 @@ int CCompareEngine::CompareWindow(int start, int count)
     const int64_t reach = INT_MAX - std::max({int64_t(s.m_nOutputOffset), int64_t(s.m_nInputOffset), int64_t(0)});
     const int end = static_cast<int>(std::min(int64_t(start) + std::max(count, 0), reach));
     const int from = static_cast<int>(std::clamp<int64_t>(start, 0, std::max(end, 0)));
+    m_nDiffering = 0;
     for (int p = 0; p < ComparedPods() && from < end; ++p)
         ComparePod(p, from, end);
-    int differing = 0;
-    for (int i = 0; i < count; ++i)
-        differing += s.m_abSame[size_t(i)] == 0;
-    return differing;
+    return m_nDiffering;
 }
+
+namespace {
+
+template <int Bytes> uint32_t LoadWord(const uint8_t* p)
+{
+    if constexpr (Bytes == 1)
+        return p[0];
+    else if constexpr (Bytes == 2)
+        return SampleFormat::Load16(p);
+    else
+        return SampleFormat::Load32(p);
+}
+
+// Calls differ(j) for each j below n where the masked samples differ.
+template <int BytesA, int BytesB, class Differ>
+void CompareSamples(const uint8_t* a, const uint8_t* b, int n, uint32_t maskA, uint32_t maskB, Differ differ)
+{
+    for (int j = 0; j < n; ++j)
+        if ((LoadWord<BytesA>(a + size_t(j) * BytesA) & maskA) != (LoadWord<BytesB>(b + size_t(j) * BytesB) & maskB))
+            differ(j);
+}
+
+template <int BytesA, class Differ>
+void CompareSamplesA(const uint8_t* a, const uint8_t* b, int n, int bytesB, uint32_t maskA, uint32_t maskB,
+                     Differ differ)
+{
+    if (bytesB == 1)
+        CompareSamples<BytesA, 1>(a, b, n, maskA, maskB, differ);
+    else if (bytesB == 2)
+        CompareSamples<BytesA, 2>(a, b, n, maskA, maskB, differ);
+    else
+        CompareSamples<BytesA, 4>(a, b, n, maskA, maskB, differ);
+}
+
+} // namespace
 
 // Compares positions start .. end - 1 of one pod through the sources' runs,
 // a run of each side at a time; where either side has no run (a hole, a
-// source asked twice) sample by sample.
+// source asked twice) sample by sample. Equal bytes are equal samples when
+// both sides keep all the bits their bytes hold and the mask takes them all.
 void CCompareEngine::ComparePod(int pod, int start, int end)
 {
     const CCompareSettings& s = m_settings;
@@ -195,6 +232,7 @@ void CCompareEngine::ComparePod(int pod, int start, int end)
     const int inBytes = SampleFormat::BytesForBits(inBits);
     const uint32_t outMask = SampleFormat::Mask(outBits) & s.m_nMask;
     const uint32_t inMask = SampleFormat::Mask(inBits) & s.m_nMask;
+    const bool bytewise = outBytes == inBytes && outMask == inMask && outMask == SampleFormat::Mask(8 * outBytes);
     // One source on both sides: its first run would not outlive the second.
     if (m_pOutput == m_pInput || outBytes == 0 || inBytes == 0) {
         ComparePodBySample(pod, start, end);
@@ -210,11 +248,14 @@ void CCompareEngine::ComparePod(int pod, int start, int end)
             ++k;
             continue;
         }
-        for (int j = 0; j < n; ++j) {
-            const uint32_t va = SampleFormat::Load(&a[size_t(j) * size_t(outBytes)], outBytes) & outMask;
-            const uint32_t vb = SampleFormat::Load(&b[size_t(j) * size_t(inBytes)], inBytes) & inMask;
-            if (va != vb)
-                MarkDifferent(k + j);
+        if (!bytewise || std::memcmp(a.data(), b.data(), size_t(n) * size_t(outBytes)) != 0) {
+            auto differ = [this, k](int j) { MarkDifferent(k + j); };
+            if (outBytes == 1)
+                CompareSamplesA<1>(a.data(), b.data(), n, inBytes, outMask, inMask, differ);
+            else if (outBytes == 2)
+                CompareSamplesA<2>(a.data(), b.data(), n, inBytes, outMask, inMask, differ);
+            else
+                CompareSamplesA<4>(a.data(), b.data(), n, inBytes, outMask, inMask, differ);
         }
         k += n;
     }

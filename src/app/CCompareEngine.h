@@ -103,6 +103,7 @@ private:
     int m_nOutputBoardBits = 0;
     int m_nInputBoardBits = 0;
     bool m_bCompareActive = false;
+    int m_nDiffering = 0; // positions of the window marked so far
 };
 
 } // namespace varnel

@@ -105,8 +105,7 @@ TEST(CCompareCommand, DifferentWidthsCompareTheLowBitsAndSaySo)
     WriteSignalFile(b, MakeHeader(16, 40), wide);
     const CProgramRun run = Compare(dir, {a, b});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("pod 0 has 8 bits in A and 16 in B: the low 8 bits compared"), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find("pod 0 has 8 bits in A and 16 in B: the low 8 bits compared"), std::string::npos) << run.err;
 }
 
 TEST(CCompareCommand, TroubleExitsWithTwo)

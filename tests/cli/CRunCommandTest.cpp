@@ -73,10 +73,10 @@ TEST(CRunCommand, ACleanWireMatchesInEitherOrderAndTheCaptureIsSaved)
 {
     CBench bench;
     const std::string pattern = bench.dir.File("pattern.sig");
-    ASSERT_EQ(RunProgram(VARNEL_CLI_PATH, {"synth", "--kind", "sine", "--bits", "32", "--length", "3000", pattern},
-                         bench.dir)
-                  .status,
-              0);
+    ASSERT_EQ(
+        RunProgram(VARNEL_CLI_PATH, {"synth", "--kind", "sine", "--bits", "32", "--length", "3000", pattern}, bench.dir)
+            .status,
+        0);
     for (const char* order : {"generate-first", "capture-first"}) {
         const std::string capture = bench.dir.File(std::string(order) + ".sig");
         const CProgramRun run = bench.Run({pattern, "--order", order, "--capture", capture, "--repeat", "2"});
