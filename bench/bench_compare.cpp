@@ -155,15 +155,15 @@ BENCHMARK(BM_CmpSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_CliRunCycle1M(benchmark::State& state)
 {
     constexpr int kCycles = 10;
-    const std::vector<std::string> args{VARNEL_CLI_PATH, "run",          "--synth",  "counter",
-                                        "--synth-length", "1048576",     "--pretrigger", "0",
-                                        "--repeat",       std::to_string(kCycles)};
+    const std::vector<std::string> args{
+        VARNEL_CLI_PATH, "run",          "--synth", "counter",  "--synth-length",
+        "1048576",       "--pretrigger", "0",       "--repeat", std::to_string(kCycles)};
     const std::vector<std::string> env{"VARNEL_SIM_CONFIG_DIR=" VARNEL_DRIVER_OUTPUT_DIR};
     for (auto _ : state)
         if (Spawn(args, env) != 0)
             state.SkipWithError("varnel-cli run did not pass");
-    state.counters["cycles/s"] = benchmark::Counter(double(kCycles) * double(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["cycles/s"] =
+        benchmark::Counter(double(kCycles) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CliRunCycle1M)->Unit(benchmark::kMillisecond)->UseRealTime();
 

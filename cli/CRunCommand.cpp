@@ -83,6 +83,8 @@ const char* CRunCommand::Help() const
                     "  --in-clock N          clock index of the input board\n"
                     "  --depth N             samples captured after the trigger (default: one pass)\n"
                     "  --pretrigger N        samples captured before the trigger\n"
+                    "  --trigger-source N    trigger source code of the input board (as in a setup\n"
+                    "                        file; the default 4 is the output's pass pulse)\n"
                     "  --trigger-timeout MS  force the trigger after MS milliseconds (default 0:\n"
                     "                        wait for it until the capture time-out)\n"
                     "  --capture-timeout MS  fail when an acquisition has not completed after MS\n"
@@ -233,6 +235,7 @@ int CRunCommand::ApplyOptions(COutputBoard& out, CInputBoard& in)
         {"pretrigger", [&](int v) { return input.SetPretrigger(v); }},
         {"depth", [&](int v) { return input.SetTriggerDepth(v); }},
         {"trigger-timeout", [&](int v) { return input.SetTriggerTimeout(v); }},
+        {"trigger-source", [&](int v) { return input.SetTriggerSource(v); }},
     };
     for (const CSetting& s : settings) {
         int v = 0;
