@@ -119,17 +119,27 @@ void BM_CompareEngineFiles(benchmark::State& state)
 }
 BENCHMARK(BM_CompareEngineFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CliCompareFiles(benchmark::State& state)
+// Runs a program over the two files per iteration; it must exit with 1
+// (differences found).
+void SpawnOverFiles(benchmark::State& state, const std::vector<std::string>& program)
 {
     if (!Files().ok) {
         state.SkipWithError("could not write the files");
         return;
     }
+    std::vector<std::string> args = program;
+    args.push_back(Files().a);
+    args.push_back(Files().b);
     for (auto _ : state)
-        if (Spawn({VARNEL_CLI_PATH, "compare", Files().a, Files().b}) != 1)
-            state.SkipWithError("varnel-cli compare did not report the differences");
+        if (Spawn(args) != 1)
+            state.SkipWithError("the program did not report the differences");
     state.counters["positions/s"] =
         benchmark::Counter(double(kSamples) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_CliCompareFiles(benchmark::State& state)
+{
+    SpawnOverFiles(state, {VARNEL_CLI_PATH, "compare"});
 }
 BENCHMARK(BM_CliCompareFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -138,15 +148,7 @@ BENCHMARK(BM_CliCompareFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 // compare does; `cmp -s` would stop at the first difference.
 void BM_CmpSameFiles(benchmark::State& state)
 {
-    if (!Files().ok) {
-        state.SkipWithError("could not write the files");
-        return;
-    }
-    for (auto _ : state)
-        if (Spawn({"cmp", "-l", Files().a, Files().b}) != 1)
-            state.SkipWithError("cmp is not installed or found no difference");
-    state.counters["positions/s"] =
-        benchmark::Counter(double(kSamples) * double(state.iterations()), benchmark::Counter::kIsRate);
+    SpawnOverFiles(state, {"cmp", "-l"});
 }
 BENCHMARK(BM_CmpSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -9,6 +9,7 @@
 #include "CBoardRun.h"
 #include "CCliArguments.h"
 #include "CCliPodFile.h"
+#include "PatternKinds.h"
 #include "boards/CBoardDiscovery.h"
 #include "boards/CBoardPods.h"
 #include "boards/CInputBoardSetup.h"
@@ -22,23 +23,6 @@
 namespace varnel {
 
 namespace {
-
-struct KindName {
-    const char* name;
-    int kind;
-};
-const KindName kKinds[] = {
-    {"empty", CPatternItem::KindEmpty},   {"sine", CPatternItem::KindSine}, {"triangle", CPatternItem::KindTriangle},
-    {"square", CPatternItem::KindSquare}, {"ttl", CPatternItem::KindTtl},   {"counter", CPatternItem::KindCounter},
-};
-
-int KindOf(const std::string& name)
-{
-    for (const auto& k : kKinds)
-        if (name == k.name)
-            return k.kind;
-    return -1;
-}
 
 // Copies pod 0 of a source into a pattern of the given width.
 bool CopyPod(const IPodSource& from, CPatternItem& to)
@@ -118,7 +102,7 @@ int CRunCommand::ParseOptions(const std::vector<std::string>& args)
     m_strSynth = a.Value("synth").value_or("");
     if (m_strSynth.empty() == m_aPatternFiles.empty())
         return UsageError("give pattern files or --synth KIND (one of the two)");
-    if (!m_strSynth.empty() && KindOf(m_strSynth) < 0)
+    if (!m_strSynth.empty() && PatternKindOf(m_strSynth) < 0)
         return UsageError("unknown kind '" + m_strSynth + "'");
     const std::string order = a.Value("order").value_or("generate-first");
     if (order != "generate-first" && order != "capture-first")
@@ -146,7 +130,7 @@ std::unique_ptr<CPatternItem> CRunCommand::ReadPattern(const std::string& path, 
 {
     auto item = std::make_unique<CPatternItem>();
     if (path.empty()) {
-        if (!item->Create(m_nSynthLength, bits, KindOf(m_strSynth))) {
+        if (!item->Create(m_nSynthLength, bits, PatternKindOf(m_strSynth))) {
             error = "not enough memory for a pattern of " + std::to_string(m_nSynthLength) + " samples";
             return nullptr;
         }
