@@ -173,9 +173,11 @@ bool CSigrokWriter::Write(const IPodSource& source, const std::string& path, dou
         zip_error_init(&c.error);
         zip_source_t* src = zip_source_function(zip, ChunkCallback, &c);
         const std::string name = "logic-1-" + std::to_string(i + 1);
-        ok = src && zip_file_add(zip, name.c_str(), src, ZIP_FL_ENC_UTF_8) >= 0;
-        if (src && !ok)
+        const zip_int64_t index = src ? zip_file_add(zip, name.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
+        if (src && index < 0)
             zip_source_free(src);
+        // The fastest deflate level: logic data compresses well at any level.
+        ok = index >= 0 && zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 1) == 0;
     }
     if (ok && zip_close(zip) == 0) {
         for (CChunk& c : parts)
