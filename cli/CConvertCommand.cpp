@@ -71,11 +71,12 @@ int CConvertCommand::Run(const std::vector<std::string>& args)
     }
     m_save.bDecimal = a.Has("decimal");
     m_save.bTimeColumn = a.Has("time-column");
-    const auto inFormat = CPodFileIO::FormatOf(a.Positional()[0]);
-    const auto outFormat = CPodFileIO::FormatOf(a.Positional()[1]);
-    if (!CPodFileIO::CanWrite(outFormat))
-        return UsageError("unknown output file type: give OUT a .sig, .asc, .vcd, .sr or .csv name");
-    if (inFormat != CPodFileIO::Format::Signal) {
+    // Any other name is a signal file, as it always was.
+    auto isInterchange = [](const std::string& path) {
+        const auto f = CPodFileIO::FormatOf(path);
+        return f == CPodFileIO::Format::Vcd || f == CPodFileIO::Format::Sigrok || f == CPodFileIO::Format::Csv;
+    };
+    if (isInterchange(a.Positional()[0])) {
         for (const char* signalOnly : {"bits", "read-option", "start-bit", "width", "to", "from-start"})
             if (a.Has(signalOnly))
                 return UsageError(std::string("--") + signalOnly + " reads signal files (.sig) only");
@@ -128,7 +129,7 @@ int CConvertCommand::Run(const std::vector<std::string>& args)
         if (!in.ApplyFormatChoice(Choice(r)))
             return ExitFailed;
     }
-    if (outFormat != CPodFileIO::Format::Signal && outFormat != CPodFileIO::Format::Text) {
+    if (isInterchange(outPath)) {
         // The samples as the read options deliver them, index 0 at the trigger.
         CFilePods pods(in);
         return Save(pods, outPath);

@@ -13,8 +13,9 @@ inline int PatternKindOf(const std::string& name)
         int kind;
     };
     static const KindName kinds[] = {
-        {"empty", CPatternItem::KindEmpty},   {"sine", CPatternItem::KindSine}, {"triangle", CPatternItem::KindTriangle},
-        {"square", CPatternItem::KindSquare}, {"ttl", CPatternItem::KindTtl},   {"counter", CPatternItem::KindCounter},
+        {"empty", CPatternItem::KindEmpty},       {"sine", CPatternItem::KindSine},
+        {"triangle", CPatternItem::KindTriangle}, {"square", CPatternItem::KindSquare},
+        {"ttl", CPatternItem::KindTtl},           {"counter", CPatternItem::KindCounter},
     };
     for (const auto& k : kinds)
         if (name == k.name)
