@@ -37,7 +37,8 @@ measure() {
     echo "fail"
     return
   fi
-  awk '{ printf "%.2f %s %s", $1 + $2, $3, $4 }' "$work/time"
+  # time puts a "Command exited with non-zero status" line first.
+  tail -n 1 "$work/time" | awk '{ printf "%.2f %s %s", $1 + $2, $3, $4 }'
 }
 
 printf '%-34s %8s %8s %8s %9s %9s %9s %9s\n' "task ($n samples)" "varnel" "peer" "ratio" "varnel" "peer" "ratio" "varnel"
@@ -71,8 +72,8 @@ printf '\x55' | dd of="$work/b.sig" bs=1 seek=$((512 + 4 * (n - 7))) conv=notrun
 if "$cli" compare --help >/dev/null 2>&1; then
   v=$(measure "0 1" "$cli" compare "$work/a.sig" "$work/b.sig")
   p=$(measure "0 1" cmp "$work/a.sig" "$work/b.sig")
-  # For compare the goal is the other way round: within 2x of cmp.
-  row "compare vs cmp (varnel <= 2x)" "$v" "$p"
+  # The goal for compare: within 2x of cmp, a ratio of at least 0.5.
+  row "compare vs cmp (>= 0.5)" "$v" "$p"
 else
   echo "compare vs cmp: skipped: this varnel-cli has no compare command yet"
 fi
