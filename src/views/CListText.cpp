@@ -374,32 +374,20 @@ void CListText::ZeroColumns(std::string& text, int c0, int c1) const
             text[size_t(c)] = '0';
 }
 
-CListText::CEditResult CListText::TypeChar(IPodSource& pods, const CListSelection& target, char ch) const
+CListText::CEditResult CListText::EditRows(IPodSource& pods, const CListSelection& sel, int lowPod, int highPod,
+                                           const RowEdit& edit) const
 {
     CEditResult result;
-    if (!AcceptsChar(ch) || !target.IsActive())
-        return result;
-    const int count = pods.GetPodCount();
-    const auto [c0, c1] = SelectedColumns(target, count);
-    // The typed character lands on the first digit position of the block,
-    // never on a separator or in a gap, where it would be lost or shift the
-    // field's digits.
-    int typeCol = c0;
-    while (typeCol < c1 && !IsDigitColumn(typeCol))
-        ++typeCol;
-    const char typed = ch >= 'a' && ch <= 'f' ? static_cast<char>(ch - 'a' + 'A') : ch;
-    const int first = std::max(target.FirstRow(), BeginRow(pods));
-    const int last = std::min(target.LastRow(), EndRow(pods) - 1);
+    const int first = std::max(sel.FirstRow(), BeginRow(pods));
+    const int last = std::min(sel.LastRow(), EndRow(pods) - 1);
     std::string text;
     for (int r = first; r <= last; ++r) {
-        if (!BuildRow(pods, r, text)) {
+        const bool bValid = BuildRow(pods, r, text);
+        if (!edit(text, r, bValid)) {
             result.bStoppedAtInvalid = true;
             break;
         }
-        ZeroColumns(text, c0, c1);
-        if (r == first && typeCol < c1)
-            text[size_t(typeCol)] = typed;
-        result.bStored = StoreRow(pods, r, text, 0, count - 1) || result.bStored;
+        result.bStored = StoreRow(pods, r, text, lowPod, highPod) || result.bStored;
         ++result.nRowsDone;
     }
     if (result.bStored)
@@ -407,25 +395,45 @@ CListText::CEditResult CListText::TypeChar(IPodSource& pods, const CListSelectio
     return result;
 }
 
+CListText::CEditResult CListText::TypeChar(IPodSource& pods, const CListSelection& target, char ch) const
+{
+    if (!AcceptsChar(ch) || !target.IsActive())
+        return {};
+    const int count = pods.GetPodCount();
+    const auto cols = SelectedColumns(target, count);
+    const int c0 = cols.first;
+    const int c1 = cols.second;
+    // The typed character lands on the first digit position of the block,
+    // never on a separator or in a gap, where it would be lost or shift the
+    // field's digits.
+    int typeCol = c0;
+    while (typeCol < c1 && !IsDigitColumn(typeCol))
+        ++typeCol;
+    const char typed = ch >= 'a' && ch <= 'f' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    bool bFirst = true;
+    return EditRows(pods, target, 0, count - 1, [&](std::string& text, int, bool bValid) {
+        if (!bValid)
+            return false; // typing stops at an invalid row
+        ZeroColumns(text, c0, c1);
+        if (bFirst && typeCol < c1)
+            text[size_t(typeCol)] = typed;
+        bFirst = false;
+        return true;
+    });
+}
+
 CListText::CEditResult CListText::Clear(IPodSource& pods, const CListSelection& sel) const
 {
-    CEditResult result;
     if (!sel.IsActive())
-        return result;
+        return {};
     const int count = pods.GetPodCount();
-    const auto [c0, c1] = SelectedColumns(sel, count);
-    const int first = std::max(sel.FirstRow(), BeginRow(pods));
-    const int last = std::min(sel.LastRow(), EndRow(pods) - 1);
-    std::string text;
-    for (int r = first; r <= last; ++r) {
-        BuildRow(pods, r, text);
+    const auto cols = SelectedColumns(sel, count);
+    const int c0 = cols.first;
+    const int c1 = cols.second;
+    return EditRows(pods, sel, 0, count - 1, [&](std::string& text, int, bool) {
         ZeroColumns(text, c0, c1);
-        result.bStored = StoreRow(pods, r, text, 0, count - 1) || result.bStored;
-        ++result.nRowsDone;
-    }
-    if (result.bStored)
-        pods.MarkModified();
-    return result;
+        return true;
+    });
 }
 
 void CListText::ShiftCellsLeft(std::string& text, int c0, int c1)
@@ -470,7 +478,9 @@ void CListText::MoveCells(std::string& text, const std::string& from, int c0, in
 
 void CListText::MoveRows(IPodSource& pods, const CListSelection& block, const CBitRange& range, bool bUp) const
 {
-    const auto [c0, c1] = SelectedColumns(block, pods.GetPodCount());
+    const auto cols = SelectedColumns(block, pods.GetPodCount());
+    const int c0 = cols.first;
+    const int c1 = cols.second;
     const int n = block.RowCount();
     const int rows = EndRow(pods);
     std::string text;
@@ -526,23 +536,20 @@ bool CListText::ApplyCellOperation(IPodSource& pods, int choice, const CListSele
         return true;
     }
     const int count = pods.GetPodCount();
-    const auto [c0, c1] = SelectedColumns(block, count);
-    const int first = std::max(block.FirstRow(), BeginRow(pods));
-    const int last = std::min(block.LastRow(), EndRow(pods) - 1);
-    std::string text;
-    bool bStored = false;
-    for (int r = first; r <= last; ++r) {
-        BuildRow(pods, r, text);
-        if (choice == CELLS_SHIFT_LEFT) {
+    const auto cols = SelectedColumns(block, count);
+    const int c0 = cols.first;
+    const int c1 = cols.second;
+    if (choice == CELLS_SHIFT_LEFT) {
+        EditRows(pods, block, 0, range.nLeftPod, [&](std::string& text, int, bool) {
             ShiftCellsLeft(text, c0, c1);
-            bStored = StoreRow(pods, r, text, 0, range.nLeftPod) || bStored;
-        } else {
+            return true;
+        });
+    } else {
+        EditRows(pods, block, range.nRightPod, count - 1, [&](std::string& text, int, bool) {
             ShiftCellsRight(text, c0, c1);
-            bStored = StoreRow(pods, r, text, range.nRightPod, count - 1) || bStored;
-        }
+            return true;
+        });
     }
-    if (bStored)
-        pods.MarkModified();
     return true;
 }
 

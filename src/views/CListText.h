@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -179,6 +180,14 @@ private:
     // The position of a column inside its field (w + 2 characters with the
     // gap before it): -2 and -1 in the gap, else 0..w-1.
     int PosInField(int col) const;
+    // Changes a row's text (row, whether it is valid); false stops before
+    // the row is stored.
+    using RowEdit = std::function<bool(std::string& text, int row, bool bValid)>;
+    // Builds the selected rows' texts (rows clamped to the pods' rows) one
+    // after the other, lets edit change each, parses pods lowPod..highPod
+    // back and marks the pods modified once when a sample was stored.
+    CEditResult EditRows(IPodSource& pods, const CListSelection& sel, int lowPod, int highPod,
+                         const RowEdit& edit) const;
     void MoveRows(IPodSource& pods, const CListSelection& block, const CBitRange& range, bool bUp) const;
 
     int m_nFormat = FORMAT_DWORD;

@@ -354,36 +354,20 @@ TEST(CListTextTest, CellOperationsOnPods)
         CListSelection sel;
         std::vector<uint32_t> after;
     } cases[] = {
-        {"shift left in WORD",
-         WORD,
-         CListText::CELLS_SHIFT_LEFT,
-         S::Block(0, 0, 0, 2),
+        // clang-format off
+        {"shift left in WORD", WORD, CListText::CELLS_SHIFT_LEFT, S::Block(0, 0, 0, 2),
          {0xAB34CD00, 0x11112222, 0x33334444, 0x55556666}},
-        {"shift right in WORD",
-         WORD,
-         CListText::CELLS_SHIFT_RIGHT,
-         S::Block(1, 1, 7, 9),
+        {"shift right in WORD", WORD, CListText::CELLS_SHIFT_RIGHT, S::Block(1, 1, 7, 9),
          {0x12AB34CD, 0x00111122, 0x33334444, 0x55556666}},
-        {"move up a 2-row block",
-         DWORD,
-         CListText::CELLS_MOVE_UP,
-         S::Block(0, 1, 0, 4),
+        {"move up a 2-row block", DWORD, CListText::CELLS_MOVE_UP, S::Block(0, 1, 0, 4),
          {0x333334CD, 0x55552222, 0x00004444, 0x00006666}},
-        {"move up selected upward",
-         DWORD,
-         CListText::CELLS_MOVE_UP,
-         S::Block(1, 0, 4, 0),
+        {"move up selected upward", DWORD, CListText::CELLS_MOVE_UP, S::Block(1, 0, 4, 0),
          {0x333334CD, 0x55552222, 0x00004444, 0x00006666}},
-        {"move down a 1-row block",
-         DWORD,
-         CListText::CELLS_MOVE_DOWN,
-         S::Block(2, 2, 6, 8),
+        {"move down a 1-row block", DWORD, CListText::CELLS_MOVE_DOWN, S::Block(2, 2, 6, 8),
          {0x12AB3400, 0x111122CD, 0x33334422, 0x55556666}},
-        {"clear",
-         DWORD,
-         CListText::CELLS_CLEAR,
-         S::Block(3, 3, 0, 2),
+        {"clear", DWORD, CListText::CELLS_CLEAR, S::Block(3, 3, 0, 2),
          {0x12AB34CD, 0x11112222, 0x33334444, 0x00556666}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
