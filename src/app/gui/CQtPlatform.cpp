@@ -3,6 +3,7 @@
 #include "platform/gui/CFileFormatDlg.h"
 #include "app/gui/CQtProgress.h"
 #include "platform/gui/CSignalFileDlg.h"
+#include "views/CClipboardBlock.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,7 +25,7 @@ struct CClipboardFormat {
     const char* szMimeType;
 };
 constexpr CClipboardFormat kClipboardFormats[] = {
-    {"CF_VARNEL", "application/x-varnel-cf"},
+    {CClipboardBlock::kFormatName, CClipboardBlock::kMimeType},
 };
 
 QString MimeTypeFor(const std::string& format)

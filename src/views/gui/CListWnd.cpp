@@ -2,6 +2,7 @@
 
 #include "data/IPodSource.h"
 #include "platform/IPlatform.h"
+#include "views/CClipboardBlock.h"
 #include "views/CEditOperations.h"
 #include "views/gui/CDeleteSelDlg.h"
 
@@ -201,8 +202,7 @@ void CListWnd::PaintRow(QPainter& p, int y, int row, const std::string& text, bo
         if (bSelected)
             p.fillRect(rc, ToQColor(m_crSelBack));
         p.setPen(ToQColor(bMarked ? marked : bSelected ? m_crSelText : m_crText));
-        p.drawText(rc, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                   QString::fromLatin1(text.data() + c0, c1 - c0));
+        p.drawText(rc, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromLatin1(text.data() + c0, c1 - c0));
     };
     const bool bInRows = m_sel.IsActive() && row >= m_sel.FirstRow() && row <= m_sel.LastRow();
     if (bInRows && m_sel.IsRows()) {
@@ -821,7 +821,14 @@ void CListWnd::DeleteSelection()
     }
 }
 
-void CListWnd::Copy() {}
+void CListWnd::Copy()
+{
+    const IPodSource* pods = GetPods();
+    if (!pods)
+        return;
+    if (const auto block = CClipboardBlock::Copy(*pods, m_text, m_sel))
+        Platform().SetClipboardBlock(CClipboardBlock::kFormatName, block->Encode());
+}
 
 void CListWnd::Cut()
 {
@@ -829,6 +836,23 @@ void CListWnd::Cut()
     DeleteSelection();
 }
 
-void CListWnd::Paste() {}
+void CListWnd::Paste()
+{
+    IPodSource* pods = GetPods();
+    const auto bytes = pods ? Platform().GetClipboardBlock(CClipboardBlock::kFormatName) : std::nullopt;
+    // A block another program put there is untrusted: one that does not
+    // decode is not pasted.
+    const auto block = bytes ? CClipboardBlock::Decode(*bytes) : std::nullopt;
+    if (!block)
+        return;
+    const auto result = block->Paste(*pods, m_text, m_sel, m_nCaretRow, m_nCaretCol);
+    if (result.nOutcome == CClipboardBlock::PASTE_NOTHING)
+        return;
+    ClearSelection();
+    if (result.nOutcome == CClipboardBlock::PASTE_DONE) {
+        InvalidateRows(result.nFirstRow, result.nLastRow);
+        DataChanged();
+    }
+}
 
 } // namespace varnel

@@ -3,6 +3,9 @@
 #include "support/CFakePlatform.h"
 #include "support/CRecordingViewFrame.h"
 #include "support/CVectorPods.h"
+#include "support/ProgramRun.h"
+#include "support/TestPaths.h"
+#include "views/CClipboardBlock.h"
 #include "support/ViewTestHelpers.h"
 
 #include <QAction>
@@ -14,6 +17,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace varnel {
 namespace {
@@ -426,6 +431,75 @@ TEST_F(ListFixture, DeleteOfRowsShortensThePods)
     EXPECT_EQ(pods.GetLength(0), 7);
     EXPECT_EQ(view->m_nMaxV, 7);
     EXPECT_FALSE(view->HasSelection());
+}
+
+// Copy in one view and Paste in another (two panes): a row selection
+// carries every bit of every pod; Paste without a selection starts at the
+// caret. A block that does not decode is not pasted.
+TEST_F(ListFixture, CopyAndPasteBetweenViews)
+{
+    pods.AddPod(16, {0x12AB, 0x3456, 0xBEEF, 0x0001});
+    Open(WORD);
+    view->SelectRows(1, 2);
+    view->Copy();
+    const auto bytes = platform.GetClipboardBlock(CClipboardBlock::kFormatName);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->size(), size_t(1 * 4 * 4 + 8));
+
+    CVectorPods other;
+    other.AddPod(16, 5);
+    CRecordingViewFrame otherFrame(&other);
+    CListWnd target(&otherFrame);
+    test::ShowWithClient(target, 300, 200);
+    target.SetListFormat(DWORD);
+    target.SetCaret(0, 2);
+    target.Paste();
+    EXPECT_EQ(other.GetSample(0, 2), 0x3456u);
+    EXPECT_EQ(other.GetSample(0, 3), 0xBEEFu);
+    EXPECT_EQ(other.GetSample(0, 4), 0u);
+    EXPECT_EQ(otherFrame.m_nModified, 1);
+
+    platform.SetClipboardBlock(CClipboardBlock::kFormatName, {1, 0, 0, 0, 200, 0, 0, 0});
+    target.SetCaret(0, 0);
+    target.Paste();
+    EXPECT_EQ(other.GetSample(0, 0), 0u);
+    EXPECT_EQ(otherFrame.m_nModified, 1);
+}
+
+// Cut is Copy then Delete: the rows leave the pod and wait on the clipboard.
+TEST_F(ListFixture, CutMovesRowsToTheClipboard)
+{
+    pods.AddPod(8, {1, 2, 3, 4});
+    Open(DWORD);
+    view->SelectRows(1, 2);
+    view->Cut();
+    EXPECT_EQ(pods.GetLength(0), 2);
+    EXPECT_EQ(pods.GetSample(0, 1), 4u);
+    view->SetCaret(0, 0);
+    view->Paste();
+    EXPECT_EQ(pods.GetSample(0, 0), 2u);
+    EXPECT_EQ(pods.GetSample(0, 1), 3u);
+}
+
+// Two running instances exchange a block through the desktop clipboard. The
+// offscreen platform keeps its clipboard inside the process, so both peers
+// run on one virtual X display.
+TEST(CListWndClipboardTest, CopyInOneProcessPasteInAnother)
+{
+    const char* xvfb = "/usr/bin/xvfb-run";
+    if (access(xvfb, X_OK) != 0)
+        GTEST_SKIP() << "xvfb-run is not installed: the offscreen platform has no clipboard shared between processes";
+    test::CTempDir dir;
+    const std::string script = "\"$1\" copy \"$2\" & peer=$!\n"
+                               "for i in $(seq 200); do [ -e \"$2\" ] && break; sleep 0.1; done\n"
+                               "\"$1\" paste; status=$?\n"
+                               "kill $peer; wait $peer\n"
+                               "exit $status\n";
+    const auto run =
+        test::RunProgram(xvfb, {"-a", "/bin/sh", "-c", script, "sh", VARNEL_LIST_CLIPBOARD_PEER, dir.File("copied")},
+                         dir, {{"QT_QPA_PLATFORM=xcb"}, ""});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "12AB\n3456\nBEEF\n") << run.err;
 }
 
 } // namespace
