@@ -119,7 +119,8 @@ void BM_RowTextMappedFile(benchmark::State& state)
         }
     }
     benchmark::DoNotOptimize(chars);
-    state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * double(rows), benchmark::Counter::kIsRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(double(state.iterations()) * double(rows), benchmark::Counter::kIsRate);
     static const char* names[] = {"DWORD", "WORD", "BYTE", "BINARY", "DECIMAL"};
     state.SetLabel(names[format]);
 }
