@@ -769,13 +769,15 @@ void CListWnd::SavePod(int pod)
         m_pFrame->SavePod(pod);
 }
 
-std::pair<int, int> CListWnd::SelectRows(int from, int to)
+std::optional<std::pair<int, int>> CListWnd::SelectRows(int from, int to)
 {
-    const int last = std::max(m_nMinV, LastRow());
+    if (m_nMaxV <= m_nMinV)
+        return std::nullopt;
+    const int last = LastRow();
     from = std::clamp(from, m_nMinV, last);
     to = std::clamp(to, m_nMinV, last);
     SetSelection(CListSelection::Rows(from, to));
-    return {from, to};
+    return std::make_pair(from, to);
 }
 
 void CListWnd::ApplyOperation(int op, int from, int to, std::span<const uint32_t> operands)

@@ -7,6 +7,7 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace varnel {
@@ -49,8 +50,9 @@ public:
     void SetListFormat(int format);
     int GetListFormat() const { return m_text.GetFormat(); }
     // The From/To fields: rows from..to (clamped into the rows there are)
-    // as a row selection. The clamped pair is handed back.
-    std::pair<int, int> SelectRows(int from, int to);
+    // as a row selection. The clamped pair is handed back; nothing without
+    // rows.
+    std::optional<std::pair<int, int>> SelectRows(int from, int to);
     // The Apply button: operation op over the selection, or without one
     // over rows from..to (to = -1: the last row), with the Mask operands.
     void ApplyOperation(int op, int from, int to, std::span<const uint32_t> operands);

@@ -202,9 +202,10 @@ void CPaneDlg::ConnectFrame()
         m_pFrame->GetListView()->ApplyOperation(op, from, to, operands);
     });
     connect(this, &CPaneDlg::RowsSelected, this, [this](int from, int to) {
-        const auto [first, last] = m_pFrame->GetListView()->SelectRows(from, to);
-        m_pEditFrom->SetNumber(first);
-        m_pEditTo->SetNumber(last);
+        if (const auto rows = m_pFrame->GetListView()->SelectRows(from, to)) {
+            m_pEditFrom->SetNumber(rows->first);
+            m_pEditTo->SetNumber(rows->second);
+        }
     });
 }
 

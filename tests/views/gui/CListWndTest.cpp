@@ -304,6 +304,10 @@ TEST_F(ListFixture, SelectAllAndSelectRowsMakeRowSelections)
     EXPECT_EQ(view->SelectRows(10, -50), std::make_pair(10, -5));
     EXPECT_EQ(view->GetSelection().FirstRow(), -5);
     EXPECT_EQ(view->GetSelection().LastRow(), 10);
+
+    CRecordingViewFrame empty(nullptr);
+    CListWnd none(&empty);
+    EXPECT_FALSE(none.SelectRows(1, 2).has_value());
 }
 
 // White background, selected rows on dark blue, red rows where a compare
