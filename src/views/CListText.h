@@ -40,7 +40,9 @@ class IPodSource;
 //   the last field).
 // - typing: AcceptsChar(ch), else beep; IsInvalidRow for the caret row;
 //   TypeChar(pods, target, ch) with the selection, or with
-//   CListSelection::Block(row, row, col, col + 1) at the snapped caret.
+//   CListSelection::Block(row, row, col, col + 1) at the snapped caret;
+//   afterwards the caret goes to Snap(first target column + 1) on the first
+//   target row (also when bStoppedAtInvalid says typing stopped).
 // - Clear: Clear(pods, selection).
 // - selection to bits (Copy, Paste, Delete, Apply): ColumnsToBits(c0, c1,
 //   pods); no value means no bit range (DECIMAL, or a block in a gap).
