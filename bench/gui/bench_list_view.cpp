@@ -48,7 +48,8 @@ private:
 
 // A list view of 1920 x 1080 client pixels over rows rows of 8 pods.
 struct ListRig {
-    explicit ListRig(int rows) : samples(rows), memory(samples.Data(), rows, 0), pods(memory), frame(&pods), view(&frame)
+    explicit ListRig(int rows)
+        : samples(rows), memory(samples.Data(), rows, 0), pods(memory), frame(&pods), view(&frame)
     {
         view.resize(1920 + 20, 1080 + 20);
         view.show();
