@@ -23,14 +23,6 @@ std::vector<uint8_t> Ints(const std::vector<int32_t>& ints)
     return bytes;
 }
 
-V Samples(const CVectorPods& pods, int pod)
-{
-    V v;
-    for (int i = pods.GetFirstIndex(pod); i < pods.GetFirstIndex(pod) + pods.GetLength(pod); ++i)
-        v.push_back(pods.GetSample(pod, i));
-    return v;
-}
-
 // Pod 1 (16 bits, shown left) and pod 0 (8 bits, shown right):
 // DWORD rows '    12AB        55'.
 CVectorPods TwoPods(const V& left, const V& right)
@@ -132,8 +124,8 @@ TEST(CClipboardBlockTest, PasteIsMsbAligned)
         const auto decoded = CClipboardBlock::Decode(bytes);
         ASSERT_TRUE(decoded);
         EXPECT_EQ(decoded->Paste(pods, text, c.to, 0, 0).nOutcome, CClipboardBlock::PASTE_DONE);
-        EXPECT_EQ(Samples(pods, 1), c.left);
-        EXPECT_EQ(Samples(pods, 0), c.right);
+        EXPECT_EQ(pods.Samples(1), c.left);
+        EXPECT_EQ(pods.Samples(0), c.right);
     }
 }
 
@@ -161,7 +153,7 @@ TEST(CClipboardBlockTest, PasteDestinationRows)
         CVectorPods pods;
         pods.AddPod(8, 6);
         const auto r = block.Paste(pods, text, c.sel, c.caretRow, c.caretCol);
-        EXPECT_EQ(Samples(pods, 0), c.after);
+        EXPECT_EQ(pods.Samples(0), c.after);
         EXPECT_EQ(r.nFirstRow, c.first);
         EXPECT_EQ(r.nLastRow, c.last);
     }

@@ -19,14 +19,6 @@ using E = CEditOperations;
 
 namespace {
 
-std::vector<uint32_t> Samples(const CVectorPods& pods, int pod)
-{
-    std::vector<uint32_t> v;
-    for (int i = pods.GetFirstIndex(pod); i < pods.GetFirstIndex(pod) + pods.GetLength(pod); ++i)
-        v.push_back(pods.GetSample(pod, i));
-    return v;
-}
-
 struct ApplyCase {
     const char* name;
     int bits;
@@ -102,7 +94,7 @@ TEST(CEditOperationsTest, OperationsOnOnePod)
         pods.AddPod(c.bits, c.before);
         const CListText text(c.format);
         E::ApplyOperation(pods, text, c.sel, c.op, c.from, c.to, c.operands);
-        EXPECT_EQ(Samples(pods, 0), c.after);
+        EXPECT_EQ(pods.Samples(0), c.after);
     }
 }
 
@@ -182,8 +174,8 @@ TEST(CEditOperationsTest, RunsStopAtTheFirstRunWithoutData)
     pods.AddHole(0, 5, 1);
     const uint32_t ops[] = {0x11, 0x22};
     E::ApplyOperation(pods, CListText(), S::Rows(0, 7), M::OP_FILL, 0, 0, ops);
-    EXPECT_EQ(Samples(pods, 0), (std::vector<uint32_t>{0x22, 0x22, 0x22, 0x22, 0x22, 0, 0, 0}));
-    EXPECT_EQ(Samples(pods, 1), std::vector<uint32_t>(8, 0x11));
+    EXPECT_EQ(pods.Samples(0), (std::vector<uint32_t>{0x22, 0x22, 0x22, 0x22, 0x22, 0, 0, 0}));
+    EXPECT_EQ(pods.Samples(1), std::vector<uint32_t>(8, 0x11));
     EXPECT_EQ(pods.m_nModified, 3);
 }
 
@@ -198,9 +190,9 @@ TEST(CEditOperationsTest, RowsOutsideAPodAndReadOnlyPods)
     pods.AddPod(8, 6, -2, false);
     const uint32_t ops[] = {0xFF, 0xFF, 0xFF};
     E::ApplyOperation(pods, CListText(), S{}, M::OP_FILL, -2, -1, ops);
-    EXPECT_EQ(Samples(pods, 0), std::vector<uint32_t>(4, 0xFF));
-    EXPECT_EQ(Samples(pods, 1), std::vector<uint32_t>(6, 0xFF));
-    EXPECT_EQ(Samples(pods, 2), std::vector<uint32_t>(6, 0));
+    EXPECT_EQ(pods.Samples(0), std::vector<uint32_t>(4, 0xFF));
+    EXPECT_EQ(pods.Samples(1), std::vector<uint32_t>(6, 0xFF));
+    EXPECT_EQ(pods.Samples(2), std::vector<uint32_t>(6, 0));
 }
 
 TEST(CEditOperationsTest, DeleteRowsAndWholePods)
@@ -255,13 +247,13 @@ TEST(CEditOperationsTest, DeleteCellsAsksForTheChoice)
     EXPECT_EQ(asked.nStartBit, 8);
     EXPECT_EQ(asked.nEndPod, 2);
     EXPECT_EQ(asked.nEndBit, 7);
-    EXPECT_EQ(Samples(pods, 0), (std::vector<uint32_t>{0x12AB, 0x34CD}));
-    EXPECT_EQ(Samples(pods, 1), (std::vector<uint32_t>{0x5678, 0x9ABC}));
+    EXPECT_EQ(pods.Samples(0), (std::vector<uint32_t>{0x12AB, 0x34CD}));
+    EXPECT_EQ(pods.Samples(1), (std::vector<uint32_t>{0x5678, 0x9ABC}));
 
     EXPECT_EQ(E::DeleteSelection(pods, text, block, [](const E::CDeleteCells&) { return CListText::CELLS_SHIFT_LEFT; }),
               E::DELETE_CELLS);
-    EXPECT_EQ(Samples(pods, 1), (std::vector<uint32_t>{0x56AB, 0x9ABC}));
-    EXPECT_EQ(Samples(pods, 0), (std::vector<uint32_t>{0x0000, 0x34CD}));
+    EXPECT_EQ(pods.Samples(1), (std::vector<uint32_t>{0x56AB, 0x9ABC}));
+    EXPECT_EQ(pods.Samples(0), (std::vector<uint32_t>{0x0000, 0x34CD}));
     EXPECT_EQ(E::DeleteSelection(pods, CListText(CListText::FORMAT_DECIMAL), block, {}), E::DELETE_NO_BIT_RANGE);
 }
 

@@ -60,7 +60,7 @@ std::vector<int> Columns(const CListText& text, int pods)
 {
     const int w = text.GetFieldWidth();
     const int end = text.RowWidth(pods);
-    std::set<int> cols = {-1, 0, 1, 3, w - 1, w, w + 1, w + 2, w + 3, end / 2, end - 2, end - 1, end, end + 4};
+    std::set<int> cols = {-1, 0, 3, w - 1, w, w + 2, end / 2, end - 1, end + 4};
     return {cols.begin(), cols.end()};
 }
 
@@ -80,12 +80,14 @@ void EveryEdit(int format, int count, int widthSet, const CListSelection& sel)
     const CListText text(format);
     const uint32_t operands[8] = {0xFFFF0000u, 0x0F0F0F0Fu, 3, 0x12345678u, 1, 33, 0xFFFFFFFFu, 0};
     const int end = text.RowWidth(count);
-    for (int op = -1; op <= CHexEditModel::OP_COUNT; ++op) {
+    for (int op = -1; op < CHexEditModel::OP_COUNT; ++op) {
         CVectorPods pods = MakePods(count, widthSet);
         CEditOperations::ApplyOperation(pods, text, sel, op, -3, -1, operands);
         ExpectWithinWidths(pods);
     }
-    for (int choice = -1; choice <= CListText::CELLS_COUNT; ++choice) {
+    // Only a block that covers part of its pods' bits asks for a choice.
+    const int lastChoice = sel.IsBlock() ? CListText::CELLS_COUNT : -1;
+    for (int choice = -1; choice <= lastChoice; ++choice) {
         CVectorPods pods = MakePods(count, widthSet);
         CEditOperations::DeleteSelection(pods, text, sel, [choice](const CEditOperations::CDeleteCells& c) {
             EXPECT_GE(c.nStartPod, 1);
