@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchPods.h"
+#include "BenchViewRig.h"
 #include "support/CQuietPlatform.h"
 #include "support/CRecordingViewFrame.h"
 #include "views/gui/CListWnd.h"
@@ -51,11 +52,7 @@ struct ListRig {
     explicit ListRig(int rows)
         : samples(rows), memory(samples.Data(), rows, 0), pods(memory), frame(&pods), view(&frame)
     {
-        view.resize(1920 + 20, 1080 + 20);
-        view.show();
-        QApplication::processEvents();
-        view.resize(view.size() + (QSize(1920, 1080) - view.viewport()->size()));
-        QApplication::processEvents();
+        bench::ShowFullHd(view);
         view.Recalc();
         image = QImage(view.m_rcClient.size(), QImage::Format_RGB32);
     }
@@ -122,10 +119,5 @@ BENCHMARK(BM_ScrollMappedRows)->Arg(100'000'000)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunGuiBenchmarks(argc, argv);
 }
