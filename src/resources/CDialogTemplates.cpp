@@ -189,13 +189,42 @@ CDialogTemplate InputSetupTemplate()
         {1165, K::Static, "", 298, 184, 35, 10, CS_SUNKEN | CS_HIDDEN},
         {1, K::Button, "OK", 229, 200, 50, 14, CS_DEFAULT | CS_GROUP},
         {2, K::Button, "Cancel", 283, 200, 50, 14, 0},
+// "Delete selection": how the cells of a block that covers only part of the
+// pods' bits are removed.
+CDialogTemplate DeleteSelTemplate()
+{
+    return {CDialogTemplates::IDD_DELETE_SEL, "Delete selection", 162, 110, kDialogFont, 8, {
+        {1, K::Button, "OK", 105, 70, 50, 14, CS_DEFAULT | CS_GROUP},
+        {2, K::Button, "Cancel", 105, 89, 50, 14, 0},
+        {kStaticId, K::Static, "Start:", 6, 7, 18, 8, 0},
+        {kStaticId, K::Static, "Pod", 35, 7, 16, 8, 0},
+        {1220, K::Static, "", 54, 7, 9, 8, 0},
+        {kStaticId, K::Static, "Bit", 68, 7, 12, 8, 0},
+        {1221, K::Static, "", 81, 7, 11, 8, 0},
+        {kStaticId, K::Static, "End:", 6, 19, 16, 8, 0},
+        {kStaticId, K::Static, "Pod", 35, 19, 16, 8, 0},
+        {1222, K::Static, "", 54, 19, 9, 8, 0},
+        {kStaticId, K::Static, "Bit", 68, 19, 12, 8, 0},
+        {1223, K::Static, "", 81, 19, 11, 8, 0},
+        {1224, K::Radio, "Clear selection", 6, 37, 62, 10, CS_GROUP | CS_CHECKED},
+        {1225, K::Radio, "Shift cell left", 6, 51, 65, 10, 0},
+        {1226, K::Radio, "Shift cell right", 6, 65, 69, 10, 0},
+        {1227, K::Radio, "Move cell up", 6, 79, 65, 10, 0},
+        {1228, K::Radio, "Move cell down", 6, 93, 76, 10, 0},
     }};
 }
 
 std::vector<CDialogTemplate> MakeTemplates()
 {
-    std::vector<CDialogTemplate> all{FileFormatTemplate(), ProgressTemplate(), SignalFileSaveTemplate(),
-                                     PaneTemplate(), PodSelectTemplate(), InputSetupTemplate()};
+    std::vector<CDialogTemplate> all{
+        FileFormatTemplate(),
+        ProgressTemplate(),
+        SignalFileSaveTemplate(),
+        PaneTemplate(),
+        PodSelectTemplate(),
+        InputSetupTemplate(),
+        DeleteSelTemplate(),
+    };
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.nId < b.nId; });
     return all;
 }
