@@ -189,6 +189,9 @@ CDialogTemplate InputSetupTemplate()
         {1165, K::Static, "", 298, 184, 35, 10, CS_SUNKEN | CS_HIDDEN},
         {1, K::Button, "OK", 229, 200, 50, 14, CS_DEFAULT | CS_GROUP},
         {2, K::Button, "Cancel", 283, 200, 50, 14, 0},
+    }};
+}
+
 // "Delete selection": how the cells of a block that covers only part of the
 // pods' bits are removed.
 CDialogTemplate DeleteSelTemplate()
