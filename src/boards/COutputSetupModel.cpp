@@ -110,7 +110,8 @@ void COutputSetupModel::StoreMaster(COutputBoardCopy& copy, const COutputSetupFo
     if (form.nClock >= 0 && form.nClock < COutputBoard::ClockCount)
         copy.nClock = form.nClock;
     copy.nClockImped = form.bClock50 ? 1 : 0;
-    copy.nTrigSource = form.nTrigSource;
+    if (form.nTrigSource >= 0)
+        copy.nTrigSource = form.nTrigSource;
     copy.nTrigImped = form.bTrig50 ? 1 : 0;
     copy.nTrigSlope = form.bPositive ? 0 : 1;
     // Only the board type with adjustable levels reads them; the others

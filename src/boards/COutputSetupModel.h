@@ -15,8 +15,8 @@ struct COutputBoardCopy {
     std::string strModel;
     int nType = 0;
     bool bSlave = false;
-    int nIndex = 0;   // word 0 of the settings in force
-    int nSegment = 0; // word 2 of the settings in force
+    int nIndex = 0;      // word 0 of the settings in force
+    int nSegment = 0;    // word 2 of the settings in force
     int64_t nMemory = 0; // samples
     int nLoop = 0;       // 0 = endless
     int nSyncOut = 1;    // 1-based
@@ -31,14 +31,14 @@ struct COutputBoardCopy {
 
 // What the controls of Setup Digital Output hold for the board shown.
 struct COutputSetupForm {
-    int nSyncOut = 0;         // selection of the sync-out list, 0-based
-    std::string strLoop;      // the outer-loop field
-    int nClock = -1;          // clock index of the selected clock; -1 none
-    bool bClock50 = false;    // "50 Ohm" of the clock
+    int nSyncOut = 0;      // selection of the sync-out list, 0-based
+    std::string strLoop;   // the outer-loop field
+    int nClock = -1;       // clock index of the selected clock; -1 none
+    bool bClock50 = false; // "50 Ohm" of the clock
     std::string strClockLevel;
-    int nTrigSource = 1;      // value of the selected trigger source
-    bool bTrig50 = false;     // "50 Ohm" of the trigger
-    bool bPositive = true;    // "Positive" slope checked
+    int nTrigSource = -1;  // value of the selected trigger source; -1 none
+    bool bTrig50 = false;  // "50 Ohm" of the trigger
+    bool bPositive = true; // "Positive" slope checked
     std::string strTrigLevel;
 };
 

@@ -20,9 +20,9 @@ void CPatternRowModel::LeaveLength(int typed)
     m_nLength = CPatternList::RoundLength(typed, m_pItem->m_nBytes);
 }
 
-void CPatternRowModel::StepLength(int steps)
+void CPatternRowModel::StepLength(int typed, int steps)
 {
-    m_nLength = CPatternList::StepLength(m_nLength, steps);
+    m_nLength = CPatternList::StepLength(typed, steps);
 }
 
 void CPatternRowModel::SetIteration(int iteration)
@@ -30,9 +30,9 @@ void CPatternRowModel::SetIteration(int iteration)
     m_nIteration = std::max(iteration, 0);
 }
 
-void CPatternRowModel::StepIteration(int steps)
+void CPatternRowModel::StepIteration(int typed, int steps)
 {
-    SetIteration(static_cast<int>(std::clamp<long long>(static_cast<long long>(m_nIteration) + steps, 0, INT_MAX)));
+    SetIteration(static_cast<int>(std::clamp<long long>(static_cast<long long>(typed) + steps, 0, INT_MAX)));
 }
 
 bool CPatternRowModel::IsChanged() const

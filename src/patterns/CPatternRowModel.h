@@ -20,12 +20,14 @@ public:
     // Leaving the length field: the typed number rounded up to a multiple of
     // 8 bytes of the pattern's samples.
     void LeaveLength(int typed);
-    // One step of the length spin: by 2 per step, never below 4.
-    void StepLength(int steps);
+    // One step of the length spin from the number in the field: by 2 per
+    // step, never below 4.
+    void StepLength(int typed, int steps);
     int GetIteration() const { return m_nIteration; }
     void SetIteration(int iteration);
-    // One step of the iteration spin: by 1, never below 0.
-    void StepIteration(int steps);
+    // One step of the iteration spin from the number in the field: by 1,
+    // never below 0.
+    void StepIteration(int typed, int steps);
 
     // TRUE when a shown value differs from the value the row started with.
     bool IsChanged() const;

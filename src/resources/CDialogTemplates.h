@@ -67,6 +67,9 @@ public:
         IDD_PROGRESS = 250,
         IDD_POD_SELECT = 252,
         IDD_SIGNAL_FILE_SAVE = 257,
+        IDD_OUTPUT_SETUP = 173,
+        IDD_PATTERN_ROW = 176,
+        IDD_PATTERN_EDIT = 253,
     };
 
     // The template with that number, or nullptr when there is none.

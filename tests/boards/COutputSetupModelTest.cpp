@@ -38,19 +38,29 @@ int Pending(const COutputBoard& board, size_t offset)
 
 TEST(COutputSetupModelTest, LevelsShowInVoltsByTheTruncatingRule)
 {
-    const std::vector<std::pair<int, std::string>> cases{
-        {127, "0.0"}, {128, "0.0"}, {129, "0.0"}, {0, "-5.0"}, {255, "5.0"}, {256, "5.0"}, {192, "2.5"}, {134, "0.2"},
-        {100, "-1.1"}};
+    const std::vector<std::pair<int, std::string>> cases{{127, "0.0"}, {128, "0.0"}, {129, "0.0"},
+                                                         {0, "-5.0"},  {255, "5.0"}, {256, "5.0"},
+                                                         {192, "2.5"}, {134, "0.2"}, {100, "-1.1"}};
     for (const auto& [code, text] : cases)
         EXPECT_EQ(M::LevelText(code), text) << code;
 }
 
 TEST(COutputSetupModelTest, TypedLevelsBecomeCodesCutToTheBoardRange)
 {
-    const std::vector<std::pair<std::string, int>> cases{
-        {"2.5", 192}, {"5", 256}, {"-5", 0}, {"0", 128}, {"0.0", 128}, {" +1.0", 153}, {"-2.5", 64},
-        // Text that is no number reads as 0 V; beyond 5 V is cut.
-        {"TTL", 128}, {"", 128}, {"abc", 128}, {"99", 256}, {"-1e300", 0}, {"1e999", 128}};
+    const std::vector<std::pair<std::string, int>> cases{{"2.5", 192},
+                                                         {"5", 256},
+                                                         {"-5", 0},
+                                                         {"0", 128},
+                                                         {"0.0", 128},
+                                                         {" +1.0", 153},
+                                                         {"-2.5", 64},
+                                                         // Text that is no number reads as 0 V; beyond 5 V is cut.
+                                                         {"TTL", 128},
+                                                         {"", 128},
+                                                         {"abc", 128},
+                                                         {"99", 256},
+                                                         {"-1e300", 0},
+                                                         {"1e999", 128}};
     for (const auto& [text, code] : cases)
         EXPECT_EQ(M::LevelCode(text), code) << text;
 }

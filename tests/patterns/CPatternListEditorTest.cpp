@@ -176,7 +176,7 @@ TEST(CPatternListEditorTest, RowsApplyOnlyWhatChanged)
     EXPECT_FALSE(editor.IsChanged());
 
     editor.Row(0).LeaveLength(1001);
-    editor.Row(1).StepIteration(-5);
+    editor.Row(1).StepIteration(3, -5);
     EXPECT_EQ(list.GetAt(0)->m_nLength, 100) << "rows reach the patterns only when applied";
     EXPECT_TRUE(editor.ApplyRows());
     EXPECT_EQ(list.GetAt(0)->m_nLength, 1008);
@@ -203,9 +203,10 @@ TEST(CPatternListEditorTest, LengthFieldRoundsAndSteps)
         CPatternList list;
         Fill(list, {100}, c.bits);
         E editor(list, c.bits, E::EReplace::InPlace);
-        editor.Row(0).LeaveLength(c.typed);
         if (c.steps != 0)
-            editor.Row(0).StepLength(c.steps);
+            editor.Row(0).StepLength(c.typed, c.steps);
+        else
+            editor.Row(0).LeaveLength(c.typed);
         EXPECT_EQ(editor.Row(0).GetLength(), c.shown) << c.bits << " " << c.typed << " " << c.steps;
     }
 }

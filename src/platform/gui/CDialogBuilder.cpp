@@ -112,7 +112,14 @@ QWidget* CDialogBuilder::CreateWidget(const CControlTemplate& control, const CCo
 {
     if (auto it = m_substitutes.find(control.nId); it != m_substitutes.end()) {
         QWidget* widget = it->second(m_host);
-        Place(*widget, control, nullptr);
+        // A substitute for an edit with up-down arrows stands for both, as
+        // the spin box the builder would make does.
+        const bool withSpin = control.kind == EControlKind::Edit && pNext && pNext->kind == EControlKind::Spin;
+        Place(*widget, control, withSpin ? pNext : nullptr);
+        if (withSpin) {
+            Register(pNext->nId, widget);
+            m_bSkipNext = true;
+        }
         return widget;
     }
     switch (control.kind) {
