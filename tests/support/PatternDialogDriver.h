@@ -3,6 +3,8 @@
 // buttons, the pattern-kind menu, typing into a row's length field.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -98,6 +100,39 @@ inline std::string ButtonState(QWidget& dlg)
     auto on = [&](int id, char c) { return ButtonOf(dlg, id)->isEnabled() ? c : '-'; };
     return {on(CPatternListButtons::IDC_REPLACE, 'R'), on(CPatternListButtons::IDC_DELETE, 'D'),
             on(CPatternListButtons::IDC_MOVE_UP, 'U'), on(CPatternListButtons::IDC_MOVE_DOWN, 'N')};
+}
+
+// Every caption, label and list entry of the dialog fits its control.
+inline void ExpectTextFits(QWidget& dlg)
+{
+    for (QWidget* w : dlg.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&dlg))
+            continue;
+        const QFontMetrics metrics(w->font());
+        int need = 0;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap()) {
+            text = label->text();
+            need = metrics.horizontalAdvance(text);
+            EXPECT_LE(need, label->contentsRect().width()) << text.toStdString();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            text = button->text();
+            EXPECT_LE(button->sizeHint().width(), button->width() + 1) << text.toStdString();
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < combo->count(); ++i)
+                EXPECT_LE(metrics.horizontalAdvance(combo->itemText(i)), combo->width() - combo->height())
+                    << combo->itemText(i).toStdString();
+        }
+    }
+}
+
+// Saves what the dialog looks like to $VARNEL_RENDER_DIR/name.png, for a
+// person to look at; nothing without the variable.
+inline void SaveRendering(QWidget& dlg, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("VARNEL_RENDER_DIR");
+    if (!dir.isEmpty() && QDir().mkpath(dir))
+        dlg.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace varnel::test

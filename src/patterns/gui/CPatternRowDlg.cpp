@@ -98,11 +98,17 @@ void CPatternRowDlg::CommitLength()
 void CPatternRowDlg::SetSelected(bool selected)
 {
     m_bSelected = selected;
+    const QPalette& list = parentWidget()->palette();
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, selected ? kHighlight : parentWidget()->palette().color(QPalette::Button));
-    colours.setColor(QPalette::WindowText,
-                     selected ? QColor(Qt::white) : parentWidget()->palette().color(QPalette::WindowText));
+    colours.setColor(QPalette::Window, selected ? kHighlight : list.color(QPalette::Button));
     setPalette(colours);
+    // The texts on the highlight are white; the controls keep their colours.
+    for (int id : {IDC_INDEX, IDC_TITLE}) {
+        QWidget* label = Control(id);
+        QPalette text = label->palette();
+        text.setColor(QPalette::WindowText, selected ? QColor(Qt::white) : list.color(QPalette::WindowText));
+        label->setPalette(text);
+    }
 }
 
 void CPatternRowDlg::WatchClicks()

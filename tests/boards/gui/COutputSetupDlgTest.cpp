@@ -321,3 +321,31 @@ TEST(COutputSetupDlgTest, F1AsksForTheSetupOutputTopic)
     QTest::keyClick(EditOf(dlg, D::IDC_LOOP), Qt::Key_F1);
     EXPECT_EQ(out.rig.m_platform.m_aHelpTopics, (std::vector<int>{0x10000 + 40040, 0x10000 + 40040}));
 }
+
+// Captions, labels and list entries fit at the desktop font and at a larger one.
+TEST(COutputSetupDlgTest, TextFitsAtEveryFontSize)
+{
+    COutputRig out(2, 2048);
+    const QFont normal = QApplication::font();
+    for (int points : {0, 12}) {
+        QFont font = normal;
+        if (points)
+            font.setPointSize(points);
+        QApplication::setFont(font);
+        {
+            D dlg(out.Master());
+            ASSERT_TRUE(Open(dlg));
+            ClickRow(dlg, 0);
+            ExpectTextFits(dlg);
+            SaveRendering(dlg, QStringLiteral("output-setup-%1").arg(points));
+            Pick(dlg, D::IDC_BOARD, "Board 2");
+            SaveRendering(dlg, QStringLiteral("output-setup-slave-%1").arg(points));
+        }
+    }
+    QApplication::setFont(normal);
+    COutputRig px20(1, 1024);
+    D dlg(px20.Master());
+    ASSERT_TRUE(Open(dlg));
+    ExpectTextFits(dlg);
+    SaveRendering(dlg, QStringLiteral("output-setup-px20"));
+}

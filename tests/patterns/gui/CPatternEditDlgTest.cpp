@@ -162,3 +162,25 @@ TEST_F(CPatternEditDlgTest, F1AsksForTheDialogsHelpTopic)
     QTest::keyClick(ButtonOf(dlg, 1), Qt::Key_F1);
     EXPECT_EQ(platform.m_aHelpTopics, (std::vector<int>{CPatternEditDlg::HelpTopic, CPatternEditDlg::HelpTopic}));
 }
+
+// Captions, labels and rows fit at the desktop font and at a larger one.
+TEST_F(CPatternEditDlgTest, TextFitsAtEveryFontSize)
+{
+    Fill(list, {100, 2048, 300000});
+    list.GetAt(2)->m_szTitle = "a_long_signal_file_name.sig";
+    const QFont normal = QApplication::font();
+    for (int points : {0, 12}) {
+        QFont font = normal;
+        if (points)
+            font.setPointSize(points);
+        QApplication::setFont(font);
+        {
+            CPatternEditDlg dlg(list);
+            ASSERT_TRUE(Open(dlg));
+            ClickRow(dlg, 1);
+            ExpectTextFits(dlg);
+            SaveRendering(dlg, QStringLiteral("pattern-edit-%1").arg(points));
+        }
+    }
+    QApplication::setFont(normal);
+}
