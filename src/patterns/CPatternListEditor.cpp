@@ -93,18 +93,18 @@ bool CPatternListEditor::Delete()
 
 bool CPatternListEditor::MoveUp()
 {
-    const int from = m_nSelected;
-    if (!Buttons().bMoveUp || !m_pList->MoveUp(&m_nSelected))
-        return false;
-    std::swap(m_aRows[static_cast<size_t>(from)], m_aRows[static_cast<size_t>(m_nSelected)]);
-    m_bChanged = true;
-    return true;
+    return Buttons().bMoveUp && Move(&CPatternList::MoveUp);
 }
 
 bool CPatternListEditor::MoveDown()
 {
+    return Buttons().bMoveDown && Move(&CPatternList::MoveDown);
+}
+
+bool CPatternListEditor::Move(bool (CPatternList::*move)(int*))
+{
     const int from = m_nSelected;
-    if (!Buttons().bMoveDown || !m_pList->MoveDown(&m_nSelected))
+    if (!(m_pList->*move)(&m_nSelected))
         return false;
     std::swap(m_aRows[static_cast<size_t>(from)], m_aRows[static_cast<size_t>(m_nSelected)]);
     m_bChanged = true;

@@ -70,6 +70,8 @@ public:
 private:
     int NewLength() const;
     bool InsertAt(int index, int kind);
+    // Exchanges the selected row with a neighbour by the list's move.
+    bool Move(bool (CPatternList::*move)(int*));
 
     CPatternList* m_pList;
     int m_nBits;

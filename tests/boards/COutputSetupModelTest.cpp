@@ -16,11 +16,8 @@ using M = COutputSetupModel;
 // A chain of boards of one type on the simulated driver.
 CSimRig::COptions Chain(int boards, int type)
 {
-    std::string sections;
-    for (int b = 1; b <= boards; ++b)
-        sections += "[Board" + std::to_string(b) + "]\nType=" + std::to_string(type) + "\n";
     CSimRig::COptions o;
-    o.strPtxIni = DefaultPtxIni(sections, boards);
+    o.strPtxIni = PtxChainIni(boards, type);
     return o;
 }
 

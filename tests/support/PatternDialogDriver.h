@@ -126,6 +126,21 @@ inline void ExpectTextFits(QWidget& dlg)
     }
 }
 
+// Runs look at the desktop font and at a larger one (12 points); look
+// gets the point size (0: the desktop's).
+template <class F> void ForEachFontSize(F look)
+{
+    const QFont normal = QApplication::font();
+    for (int points : {0, 12}) {
+        QFont font = normal;
+        if (points)
+            font.setPointSize(points);
+        QApplication::setFont(font);
+        look(points);
+    }
+    QApplication::setFont(normal);
+}
+
 // Saves what the dialog looks like to $VARNEL_RENDER_DIR/name.png, for a
 // person to look at; nothing without the variable.
 inline void SaveRendering(QWidget& dlg, const QString& name)

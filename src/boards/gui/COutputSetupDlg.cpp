@@ -2,14 +2,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 
 #include "boards/COutputBoard.h"
 #include "patterns/CPatternListEditor.h"
 #include "patterns/gui/CPatternListBox.h"
 #include "patterns/gui/CPatternListButtons.h"
-#include "platform/IPlatform.h"
 #include "platform/gui/CTextSpin.h"
 #include "resources/CDialogTemplates.h"
 #include "resources/CStringTable.h"
@@ -29,25 +27,16 @@ QString Text(const std::string& text)
 } // namespace
 
 COutputSetupDlg::COutputSetupDlg(COutputBoard& first, QWidget* parent)
-    : QDialog(parent), m_builder(*this), m_model(first),
-      m_pEditor(
-          std::make_unique<CPatternListEditor>(first.m_aPatterns, first.m_nBits, CPatternListEditor::EReplace::InPlace))
+    : CPatternListDlg(first.m_aPatterns, first.m_nBits, CPatternListEditor::EReplace::InPlace, HelpTopic, parent),
+      m_model(first)
 {
-    CPatternListButtons::SubstituteList(m_builder, &m_pList);
     m_builder.Substitute(IDC_TRIG_LEVEL, [this](QWidget& host) { return m_pTrigLevel = new CTextSpin(&host); });
     m_builder.Substitute(IDC_CLOCK_LEVEL, [this](QWidget& host) { return m_pClockLevel = new CTextSpin(&host); });
     m_builder.Substitute(IDC_LOOP, [this](QWidget& host) { return m_pLoop = new CTextSpin(&host); });
-    m_builder.Build(CDialogTemplates::IDD_OUTPUT_SETUP);
-    m_pButtons = new CPatternListButtons(m_builder, *m_pEditor, this);
+    BuildList(CDialogTemplates::IDD_OUTPUT_SETUP);
     FillLists();
     ConnectControls();
     ShowBoard(0);
-}
-
-COutputSetupDlg::~COutputSetupDlg()
-{
-    // The rows go before the editor they write into.
-    m_pList->SetEditor(nullptr);
 }
 
 bool COutputSetupDlg::Edit(COutputBoard& first, QWidget* parent)
@@ -55,11 +44,6 @@ bool COutputSetupDlg::Edit(COutputBoard& first, QWidget* parent)
     COutputSetupDlg dlg(first, parent);
     dlg.exec();
     return dlg.IsListChanged();
-}
-
-bool COutputSetupDlg::IsListChanged() const
-{
-    return m_pEditor->IsChanged();
 }
 
 void COutputSetupDlg::FillLists()
@@ -209,18 +193,7 @@ void COutputSetupDlg::accept()
 {
     m_model.Store(m_nShown, ReadForm());
     m_model.WriteBack();
-    m_pList->CommitEdits();
-    m_pEditor->ApplyRows();
-    QDialog::accept();
-}
-
-void COutputSetupDlg::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        Platform().ShowHelpTopic(HelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    CPatternListDlg::accept();
 }
 
 } // namespace varnel

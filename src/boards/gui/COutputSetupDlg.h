@@ -1,18 +1,12 @@
 #pragma once
-#include <QDialog>
-#include <memory>
-
 #include "boards/COutputSetupModel.h"
-#include "platform/gui/CDialogBuilder.h"
+#include "patterns/gui/CPatternListDlg.h"
 
 class QComboBox;
 
 namespace varnel {
 
 class COutputBoard;
-class CPatternListBox;
-class CPatternListButtons;
-class CPatternListEditor;
 class CTextSpin;
 
 // "Setup Digital Output" (template 173): the pattern list of one board of
@@ -20,7 +14,7 @@ class CTextSpin;
 // settings. The settings are edited in copies per board; OK writes them
 // through the boards' setters and applies the rows of the board shown.
 // Insertions, replacements, deletions and moves act on the list at once.
-class COutputSetupDlg : public QDialog {
+class COutputSetupDlg : public CPatternListDlg {
     Q_OBJECT
 public:
     enum : int {
@@ -50,21 +44,15 @@ public:
     static constexpr int HelpTopic = 0x10000 + 40040;
 
     explicit COutputSetupDlg(COutputBoard& first, QWidget* parent = nullptr);
-    ~COutputSetupDlg() override;
 
     // Opens the dialog on the output chain that starts at first. TRUE when
     // its pattern lists changed (whether the dialog ended with OK or not:
     // list changes made with the buttons stay).
     static bool Edit(COutputBoard& first, QWidget* parent);
 
-    bool IsListChanged() const;
-    QWidget* Control(int id) const { return m_builder.Control(id); }
-    CPatternListButtons& Buttons() const { return *m_pButtons; }
-
+    // Stores the settings shown, writes every board's settings through its
+    // setters, then applies the rows of the board shown.
     void accept() override;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FillLists();
@@ -79,11 +67,7 @@ private:
     bool IsChecked(int id) const;
     void Check(int id, bool checked);
 
-    CDialogBuilder m_builder;
     COutputSetupModel m_model;
-    std::unique_ptr<CPatternListEditor> m_pEditor;
-    CPatternListBox* m_pList = nullptr;
-    CPatternListButtons* m_pButtons = nullptr;
     CTextSpin* m_pTrigLevel = nullptr;
     CTextSpin* m_pClockLevel = nullptr;
     CTextSpin* m_pLoop = nullptr;

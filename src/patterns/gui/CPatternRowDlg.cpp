@@ -43,21 +43,9 @@ CPatternRowDlg::CPatternRowDlg(CPatternListEditor& editor, int position, QWidget
     setAutoFillBackground(true);
     Fill();
 
-    m_pLength->SetDigitsOnly(true);
-    m_pLength->SetStepper([this](const QString& text, int steps) {
-        if (!m_pEditor)
-            return text;
-        m_pEditor->Row(m_nPosition).StepLength(FieldNumber(text), steps);
-        return QString::number(m_pEditor->Row(m_nPosition).GetLength());
-    });
+    SetStepper(*m_pLength, &CPatternRowModel::StepLength, &CPatternRowModel::GetLength);
     connect(m_pLength, &QAbstractSpinBox::editingFinished, this, &CPatternRowDlg::LeaveLength);
-    m_pIteration->SetDigitsOnly(true);
-    m_pIteration->SetStepper([this](const QString& text, int steps) {
-        if (!m_pEditor)
-            return text;
-        m_pEditor->Row(m_nPosition).StepIteration(FieldNumber(text), steps);
-        return QString::number(m_pEditor->Row(m_nPosition).GetIteration());
-    });
+    SetStepper(*m_pIteration, &CPatternRowModel::StepIteration, &CPatternRowModel::GetIteration);
     connect(m_pIteration, &QAbstractSpinBox::editingFinished, this, [this] {
         if (m_pEditor)
             m_pEditor->Row(m_nPosition).SetIteration(FieldNumber(m_pIteration->text()));
@@ -67,6 +55,19 @@ CPatternRowDlg::CPatternRowDlg(CPatternListEditor& editor, int position, QWidget
             m_pEditor->Row(m_nPosition).SetEnabled(checked);
     });
     WatchClicks();
+}
+
+void CPatternRowDlg::SetStepper(CTextSpin& field, void (CPatternRowModel::*step)(int, int),
+                                int (CPatternRowModel::*get)() const)
+{
+    field.SetDigitsOnly(true);
+    field.SetStepper([this, step, get](const QString& text, int steps) {
+        if (!m_pEditor)
+            return text;
+        CPatternRowModel& row = m_pEditor->Row(m_nPosition);
+        (row.*step)(FieldNumber(text), steps);
+        return QString::number((row.*get)());
+    });
 }
 
 void CPatternRowDlg::Fill()

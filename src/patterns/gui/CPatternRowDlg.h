@@ -6,6 +6,7 @@
 namespace varnel {
 
 class CPatternListEditor;
+class CPatternRowModel;
 class CTextSpin;
 
 // One row of a pattern list (template 176): enable check box, position,
@@ -45,6 +46,8 @@ protected:
 
 private:
     void Fill();
+    // The field's arrows step the row's value from the number in the field.
+    void SetStepper(CTextSpin& field, void (CPatternRowModel::*step)(int, int), int (CPatternRowModel::*get)() const);
     void WatchClicks();
     void LeaveLength();
 

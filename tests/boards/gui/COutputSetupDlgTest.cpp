@@ -19,11 +19,8 @@ using D = COutputSetupDlg;
 
 CSimRig::COptions Chain(int boards, int type)
 {
-    std::string sections;
-    for (int b = 1; b <= boards; ++b)
-        sections += "[Board" + std::to_string(b) + "]\nType=" + std::to_string(type) + "\n";
     CSimRig::COptions o;
-    o.strPtxIni = DefaultPtxIni(sections, boards);
+    o.strPtxIni = PtxChainIni(boards, type);
     return o;
 }
 
@@ -326,23 +323,15 @@ TEST(COutputSetupDlgTest, F1AsksForTheSetupOutputTopic)
 TEST(COutputSetupDlgTest, TextFitsAtEveryFontSize)
 {
     COutputRig out(2, 2048);
-    const QFont normal = QApplication::font();
-    for (int points : {0, 12}) {
-        QFont font = normal;
-        if (points)
-            font.setPointSize(points);
-        QApplication::setFont(font);
-        {
-            D dlg(out.Master());
-            ASSERT_TRUE(Open(dlg));
-            ClickRow(dlg, 0);
-            ExpectTextFits(dlg);
-            SaveRendering(dlg, QStringLiteral("output-setup-%1").arg(points));
-            Pick(dlg, D::IDC_BOARD, "Board 2");
-            SaveRendering(dlg, QStringLiteral("output-setup-slave-%1").arg(points));
-        }
-    }
-    QApplication::setFont(normal);
+    ForEachFontSize([&](int points) {
+        D dlg(out.Master());
+        ASSERT_TRUE(Open(dlg));
+        ClickRow(dlg, 0);
+        ExpectTextFits(dlg);
+        SaveRendering(dlg, QStringLiteral("output-setup-%1").arg(points));
+        Pick(dlg, D::IDC_BOARD, "Board 2");
+        SaveRendering(dlg, QStringLiteral("output-setup-slave-%1").arg(points));
+    });
     COutputRig px20(1, 1024);
     D dlg(px20.Master());
     ASSERT_TRUE(Open(dlg));

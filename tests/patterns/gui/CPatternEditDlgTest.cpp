@@ -168,19 +168,11 @@ TEST_F(CPatternEditDlgTest, TextFitsAtEveryFontSize)
 {
     Fill(list, {100, 2048, 300000});
     list.GetAt(2)->m_szTitle = "a_long_signal_file_name.sig";
-    const QFont normal = QApplication::font();
-    for (int points : {0, 12}) {
-        QFont font = normal;
-        if (points)
-            font.setPointSize(points);
-        QApplication::setFont(font);
-        {
-            CPatternEditDlg dlg(list);
-            ASSERT_TRUE(Open(dlg));
-            ClickRow(dlg, 1);
-            ExpectTextFits(dlg);
-            SaveRendering(dlg, QStringLiteral("pattern-edit-%1").arg(points));
-        }
-    }
-    QApplication::setFont(normal);
+    ForEachFontSize([&](int points) {
+        CPatternEditDlg dlg(list);
+        ASSERT_TRUE(Open(dlg));
+        ClickRow(dlg, 1);
+        ExpectTextFits(dlg);
+        SaveRendering(dlg, QStringLiteral("pattern-edit-%1").arg(points));
+    });
 }
