@@ -29,8 +29,7 @@ public:
     void accept() override;
 
 protected:
-    CPatternListDlg(CPatternList& list, int bits, CPatternListEditor::EReplace replace, int helpTopic,
-                    QWidget* parent);
+    CPatternListDlg(CPatternList& list, int bits, CPatternListEditor::EReplace replace, int helpTopic, QWidget* parent);
 
     // Builds the template with the list box in it; a derived dialog makes
     // its own substitutions before.
