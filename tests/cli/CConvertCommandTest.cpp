@@ -24,8 +24,8 @@ TEST(CConvertCommand, ConvertsAcrossTheFormatsAndKeepsTheSamples)
     // .sig -> .vcd -> .sr -> .csv -> .sig: every step keeps every channel.
     const char* chain[] = {"c.sig", "c.vcd", "c.sr", "c.csv", "back.sig"};
     for (size_t i = 0; i + 1 < std::size(chain); ++i) {
-        const auto run =
-            RunProgram(VARNEL_CLI_PATH, {"convert", dir.File(chain[i]), dir.File(chain[i + 1]), "--period", "1e-8"}, dir);
+        const auto run = RunProgram(VARNEL_CLI_PATH,
+                                    {"convert", dir.File(chain[i]), dir.File(chain[i + 1]), "--period", "1e-8"}, dir);
         ASSERT_EQ(run.status, 0) << chain[i] << ": " << run.err;
     }
     std::string error;
@@ -51,7 +51,8 @@ TEST(CConvertCommand, ABadFileExitsWithStatus2NamingTheLineAndWritesNothing)
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir.File("out.sr"))) << c.in;
     }
-    const auto run = RunProgram(VARNEL_CLI_PATH, {"convert", dir.File("bad.vcd"), dir.File("o.csv"), "--bits", "8"}, dir);
+    const auto run =
+        RunProgram(VARNEL_CLI_PATH, {"convert", dir.File("bad.vcd"), dir.File("o.csv"), "--bits", "8"}, dir);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("--bits reads signal files (.sig) only"), std::string::npos) << run.err;
 }
