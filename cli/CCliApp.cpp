@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CCompareCommand.h"
 #include "CConvertCommand.h"
 #include "CInfoCommand.h"
 #include "CSynthCommand.h"
@@ -13,6 +14,7 @@ CCliApp::CCliApp()
     m_aCommands.push_back(std::make_unique<CSynthCommand>());
     m_aCommands.push_back(std::make_unique<CInfoCommand>());
     m_aCommands.push_back(std::make_unique<CConvertCommand>());
+    m_aCommands.push_back(std::make_unique<CCompareCommand>());
 }
 
 void CCliApp::PrintUsage(FILE* to) const
