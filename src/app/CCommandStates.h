@@ -16,7 +16,7 @@ struct CControllerState {
     bool bShowOutput = true;
     bool bShowInput = true;
     bool bGenerateFirst = true;
-    int nActiveDrawMode = 0; // the active pane's draw mode: 0 timing, 1 list, 2 analog
+    int nActiveDrawMode = 0;     // the active pane's draw mode: 0 timing, 1 list, 2 analog
     bool bListSelection = false; // the active pane's list view has a selection
     bool bClipboardData = false; // the clipboard holds a block of the list view's format
 };

@@ -19,8 +19,7 @@ struct CPaneLayout {
     CPanePlace output;
     CPanePlace input;
 
-    static CPaneLayout Compute(int cx, int cy, bool bSinglePane, bool bOutputActive, bool bShowOutput,
-                               bool bShowInput);
+    static CPaneLayout Compute(int cx, int cy, bool bSinglePane, bool bOutputActive, bool bShowOutput, bool bShowInput);
 };
 
 } // namespace varnel

@@ -13,13 +13,23 @@ void CRunSequencer::SetBoards(COutputBoard* pOutput, CInputBoard* pInput)
     m_pInput = pInput;
 }
 
+bool CRunSequencer::LoadPatterns()
+{
+    // The pane's flag is taken in any case; the board's memory holds nothing
+    // before the first run, so that one loads the patterns whatever it says.
+    const bool bModified = m_host.TakeOutputModified();
+    const bool bLoad = bModified || !m_bPatternsLoaded;
+    m_bPatternsLoaded = true;
+    return bLoad;
+}
+
 void CRunSequencer::Generate()
 {
     if (m_pOutput == nullptr)
         return;
     m_bGenerating = !m_bGenerating;
     if (m_bGenerating)
-        m_pOutput->Generate(m_host.TakeOutputModified());
+        m_pOutput->Generate(LoadPatterns());
     else
         m_pOutput->Stop();
     // A finite run that needs no Manual Trigger ends on the board by itself:
@@ -61,7 +71,7 @@ void CRunSequencer::GenerateAndCapture()
     m_host.SetGenCapState(m_bGenCap);
     m_nCapturesLeft = m_pInput->GetLoop();
     if (m_bGenCap) {
-        const bool bModified = m_host.TakeOutputModified();
+        const bool bModified = LoadPatterns();
         if (m_bGenerateFirst) {
             m_pOutput->Generate(bModified);
             m_host.StartPollTimer();
@@ -157,7 +167,7 @@ void CRunSequencer::StopAllRuns()
 void CRunSequencer::OutputSetupConfirmed()
 {
     if ((m_bGenerating || m_bGenCap) && m_pOutput != nullptr)
-        m_pOutput->Generate(m_host.TakeOutputModified());
+        m_pOutput->Generate(LoadPatterns());
 }
 
 void CRunSequencer::Shutdown()

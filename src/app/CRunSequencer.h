@@ -57,6 +57,8 @@ public:
 
 private:
     void EndCompletedRun();
+    // Whether the next start loads the patterns into the output board.
+    bool LoadPatterns();
 
     IRunHost& m_host;
     COutputBoard* m_pOutput = nullptr;
@@ -67,6 +69,7 @@ private:
     bool m_bGenerateFirst = true;
     bool m_bInPoll = false;
     bool m_bInputSetupChanged = false;
+    bool m_bPatternsLoaded = false;
     int m_nCapturesLeft = 0;
 };
 

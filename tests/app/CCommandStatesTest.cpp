@@ -46,13 +46,11 @@ TEST(CCommandStates, EnableRules)
         {"Manual Trigger idle", cmd::kManualTrigger, both, false},
         {"Manual Trigger generating", cmd::kManualTrigger, with([](auto& s) { s.bGenerating = true; }), true},
         {"Manual Trigger capturing", cmd::kManualTrigger, with([](auto& s) { s.bCapturing = true; }), true},
-        {"Manual Trigger in Generate and Capture", cmd::kManualTrigger, with([](auto& s) { s.bGenCap = true; }),
-         true},
+        {"Manual Trigger in Generate and Capture", cmd::kManualTrigger, with([](auto& s) { s.bGenCap = true; }), true},
         {"Compare idle", cmd::kCompare, both, true},
         {"Compare while generating", cmd::kCompare, with([](auto& s) { s.bGenerating = true; }), true},
         {"Compare while capturing", cmd::kCompare, with([](auto& s) { s.bCapturing = true; }), false},
-        {"Move during Generate and Capture", cmd::kMoveInputToOutput, with([](auto& s) { s.bGenCap = true; }),
-         false},
+        {"Move during Generate and Capture", cmd::kMoveInputToOutput, with([](auto& s) { s.bGenCap = true; }), false},
         {"Setup Output while capturing", cmd::kSetupOutput, with([](auto& s) { s.bCapturing = true; }), false},
         {"Setup Input in demonstration mode", cmd::kSetupInput, CControllerState{}, true},
         {"Next difference without results", cmd::kNextDifference, both, false},
@@ -62,15 +60,13 @@ TEST(CCommandStates, EnableRules)
         {"Output item, Input hidden", cmd::kViewOutput, with([](auto& s) { s.bShowInput = false; }), false},
         {"Input item, Output hidden", cmd::kViewInput, with([](auto& s) { s.bShowOutput = false; }), false},
         {"Copy in timing mode", cmd::kEditCopy, with([](auto& s) { s.bListSelection = true; }), false},
-        {"Copy in list mode without selection", cmd::kEditCopy, with([](auto& s) { s.nActiveDrawMode = 1; }),
-         false},
+        {"Copy in list mode without selection", cmd::kEditCopy, with([](auto& s) { s.nActiveDrawMode = 1; }), false},
         {"Cut in list mode with a selection", cmd::kEditCut, with([](auto& s) {
              s.nActiveDrawMode = 1;
              s.bListSelection = true;
          }),
          true},
-        {"Paste in list mode, clipboard empty", cmd::kEditPaste, with([](auto& s) { s.nActiveDrawMode = 1; }),
-         false},
+        {"Paste in list mode, clipboard empty", cmd::kEditPaste, with([](auto& s) { s.nActiveDrawMode = 1; }), false},
         {"Paste in list mode with a block", cmd::kEditPaste, with([](auto& s) {
              s.nActiveDrawMode = 1;
              s.bClipboardData = true;

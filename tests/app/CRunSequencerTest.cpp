@@ -34,7 +34,7 @@ public:
     bool TakeOutputModified() override
     {
         Log("take modified");
-        return true;
+        return bModified;
     }
     void RedrawInputView() override
     {
@@ -50,10 +50,7 @@ public:
     void SetGenCapState(bool b) override { Log(b ? "gencap: Stop" : "gencap: Generate and Capture"); }
 
     void Log(const std::string& what) { aEvents.push_back(what); }
-    bool Saw(const std::string& what) const
-    {
-        return std::find(aEvents.begin(), aEvents.end(), what) != aEvents.end();
-    }
+    bool Saw(const std::string& what) const { return std::find(aEvents.begin(), aEvents.end(), what) != aEvents.end(); }
     // Ticks the poll until the timer stops or done() holds; false after 5 s.
     bool TickUntil(CRunSequencer& runs, const std::function<bool()>& done)
     {
@@ -69,6 +66,7 @@ public:
     }
 
     bool bTimer = false;
+    bool bModified = true; // what the Output pane says of its data
     std::vector<std::string> aEvents;
     std::vector<int> aStatus;
     std::function<void()> fnOnRedraw;
@@ -116,8 +114,7 @@ TEST(CRunSequencer, ContinuousCaptureRearmsUntilStopped)
     EXPECT_TRUE(f.log.bTimer);
     EXPECT_EQ(f.runs.GetCapturesLeft(), 0);
     // Between acquisitions the status is the code each one completed with.
-    EXPECT_NE(std::find(f.log.aStatus.begin(), f.log.aStatus.end(), CInputBoard::StatusTriggered),
-              f.log.aStatus.end());
+    EXPECT_NE(std::find(f.log.aStatus.begin(), f.log.aStatus.end(), CInputBoard::StatusTriggered), f.log.aStatus.end());
     f.runs.Capture();
     EXPECT_FALSE(f.runs.IsCapturing());
     EXPECT_FALSE(f.log.bTimer);
@@ -170,8 +167,8 @@ TEST(CRunSequencer, GenerateAndCaptureStopsTheSeparateRunsAndStartsOnce)
     f.log.aEvents.clear();
     f.runs.GenerateAndCapture();
     EXPECT_FALSE(f.runs.IsGenCap());
-    EXPECT_EQ(f.log.aEvents, (std::vector<std::string>{"end compare", "gencap: Generate and Capture", "timer off",
-                                                       "redraw"}));
+    EXPECT_EQ(f.log.aEvents,
+              (std::vector<std::string>{"end compare", "gencap: Generate and Capture", "timer off", "redraw"}));
     EXPECT_EQ(f.log.aStatus.back(), 0);
     EXPECT_EQ(f.rig.In()->m_nState, 0);
 }
@@ -195,6 +192,20 @@ TEST(CRunSequencer, GenerateAndCaptureWithLoopCountEndsAfterThatManyAcquisitions
         EXPECT_EQ(f.log.aStatus.back(), 0);
         f.rig.Out()->Stop();
     }
+}
+
+TEST(CRunSequencer, TheFirstRunLoadsThePatternsEvenWhenThePaneWasNotEdited)
+{
+    CRunFixture f;
+    f.log.bModified = false;
+    f.rig.In()->SetLoop(1);
+    f.runs.GenerateAndCapture();
+    // An empty output memory would never send the pass pulse that triggers.
+    ASSERT_TRUE(f.log.TickUntil(f.runs, [&] { return !f.runs.IsGenCap(); }));
+    bool ok = false;
+    EXPECT_EQ(f.rig.In()->GetSample(5, &ok), test::Played(*f.rig.Out(), 5) & 0xFF);
+    EXPECT_TRUE(ok);
+    f.rig.Out()->Stop();
 }
 
 TEST(CRunSequencer, APollStepInsideAPollStepIsDropped)

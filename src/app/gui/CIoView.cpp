@@ -30,6 +30,7 @@ enum : int {
     IDS_INITIALIZATION = 57505,
     IDS_DIGITAL_OUTPUT = 61204,
     IDS_DIGITAL_INPUT = 61205,
+    IDS_NO_MORE_DIFFERENCES = 59156,
 };
 
 // The private clipboard format of the list view's blocks.
@@ -103,7 +104,11 @@ void CIoView::Initialize(int selectedInput, int selectedOutput)
     m_pBoards->Run(selectedInput, selectedOutput);
     m_runs.SetBoards(m_pBoards->Output(), m_pBoards->Input());
     AttachPanes();
-    ResetCompareLength();
+    COutputBoard* pOutput = m_pBoards->Output();
+    CInputBoard* pInput = m_pBoards->Input();
+    m_compare.Attach(&m_pOutputPane->Source().Pods(), &m_pInputPane->Source().Pods());
+    m_compare.SetBoardBits(pOutput != nullptr ? pOutput->m_nBits : 0, pInput != nullptr ? pInput->m_nBits : 0);
+    m_compare.Initialize();
 
     const bool bOutput = m_pBoards->Output() != nullptr;
     const bool bInput = m_pBoards->Input() != nullptr;
@@ -151,6 +156,16 @@ int CIoView::GetBoardCount(int kind) const
     return 0;
 }
 
+COutputBoard* CIoView::OutputBoard() const
+{
+    return m_pBoards->Output();
+}
+
+CInputBoard* CIoView::InputBoard() const
+{
+    return m_pBoards->Input();
+}
+
 bool CIoView::IsDemonstration() const
 {
     return m_pBoards->IsDemonstration();
@@ -164,7 +179,7 @@ CControllerState CIoView::State() const
     s.bGenerating = m_runs.IsGenerating();
     s.bCapturing = m_runs.IsCapturing();
     s.bGenCap = m_runs.IsGenCap();
-    s.bCompareActive = m_bCompareActive;
+    s.bCompareActive = m_compare.IsActive();
     s.bSyncScroll = m_bSyncScroll;
     s.bShowOutput = m_bShowOutput;
     s.bShowInput = m_bShowInput;
@@ -357,8 +372,8 @@ void CIoView::TogglePaneShown(bool bInput)
 
 void CIoView::Layout()
 {
-    const CPaneLayout layout = CPaneLayout::Compute(width(), height(), m_bSinglePane,
-                                                    m_pActivePane == m_pOutputPane, m_bShowOutput, m_bShowInput);
+    const CPaneLayout layout = CPaneLayout::Compute(width(), height(), m_bSinglePane, m_pActivePane == m_pOutputPane,
+                                                    m_bShowOutput, m_bShowInput);
     const std::pair<CPaneDlg*, const CPanePlace&> places[] = {{m_pOutputPane, layout.output},
                                                               {m_pInputPane, layout.input}};
     for (const auto& [pane, place] : places) {
@@ -490,41 +505,102 @@ void CIoView::SaveSetup(bool bSaveAs)
     CSetupFile::Save(m_szSetupPath, bSaveAs, Participants(boards));
 }
 
-// --- compare (until the engine is wired) -------------------------------------
+// --- compare -------------------------------------------------------------------
 
-bool CIoView::IsSame(int)
+bool CIoView::IsSame(int index)
 {
-    return true;
+    return !m_compare.IsActive() || m_compare.IsSame(index) != 0;
 }
 
 void CIoView::EndCompareMarking()
 {
-    if (!m_bCompareActive)
+    if (!m_compare.EndCompareMarking())
         return;
-    m_bCompareActive = false;
     m_frame.SetCompareState(false);
-    for (CPaneDlg* pane : {m_pInputPane, m_pOutputPane}) {
+    SetCompareMarking(false);
+}
+
+void CIoView::SetCompareMarking(bool bOn)
+{
+    const CCompareSettings& s = m_compare.Settings();
+    const std::pair<CPaneDlg*, int> panes[] = {{m_pInputPane, s.m_nInputOffset}, {m_pOutputPane, s.m_nOutputOffset}};
+    for (const auto& [pane, offset] : panes) {
         if (pane->Frame() != nullptr)
-            pane->Frame()->SetCompareMarking(false, 0);
+            pane->Frame()->SetCompareMarking(bOn, bOn ? offset : 0);
     }
 }
 
-void CIoView::ResetCompareLength() {}
+int CIoView::FramePosition(const CPaneDlg& pane)
+{
+    return pane.Frame() != nullptr ? pane.Frame()->GetPosition() : 0;
+}
+
+void CIoView::ResetCompareLength()
+{
+    m_compare.ResetCompareLength();
+}
+
 int CIoView::GetCompareMode() const
 {
-    return m_nCompareMode;
+    return m_compare.Settings().m_nMode;
 }
+
 bool CIoView::SetCompareMode(int value)
 {
     if (value < 1 || value > 3)
         return false;
-    m_nCompareMode = value;
+    m_compare.Settings().m_nMode = value;
     return true;
 }
-void CIoView::Compare() {}
-void CIoView::NextDifference() {}
-void CIoView::PreviousDifference() {}
-void CIoView::MoveInputToOutput() {}
+
+void CIoView::Compare()
+{
+    // While results are shown the button reads "Clear".
+    if (m_compare.IsActive()) {
+        EndCompareMarking();
+        return;
+    }
+    m_runs.StopCaptureRuns();
+    if (m_compare.Compare(FramePosition(*m_pOutputPane), FramePosition(*m_pInputPane)) < 0)
+        return;
+    m_frame.SetCompareState(true);
+    SetCompareMarking(true);
+}
+
+void CIoView::NextDifference()
+{
+    ScrollToDifference(m_compare.NextDifference(FramePosition(*m_pInputPane)));
+}
+
+void CIoView::PreviousDifference()
+{
+    ScrollToDifference(m_compare.PreviousDifference(FramePosition(*m_pInputPane)));
+}
+
+void CIoView::ScrollToDifference(std::optional<int> position)
+{
+    if (!position) {
+        Platform().MessageBox(CStringTable::Load(IDS_NO_MORE_DIFFERENCES), MB_OK);
+        return;
+    }
+    // Each frame adds its own compare offset: both show the difference.
+    for (CPaneDlg* pane : {m_pOutputPane, m_pInputPane}) {
+        if (pane->Frame() != nullptr)
+            pane->Frame()->ScrollTo(*position);
+    }
+}
+
+void CIoView::MoveInputToOutput()
+{
+    EndCompareMarking();
+    m_runs.StopAllRuns();
+    const CCompareEngine::CMoveResult result = m_compare.MoveInputToOutput();
+    // The next Generate loads the moved data into the board.
+    m_pOutputPane->MarkModified();
+    if (CDrawFrame* frame = m_pOutputPane->Frame(); frame != nullptr && frame->GetCurrentView() != nullptr)
+        frame->GetCurrentView()->Redraw(result.bLengthChanged);
+}
+
 void CIoView::SetupOutput() {}
 void CIoView::SetupInput() {}
 void CIoView::SetupCompare() {}

@@ -2,9 +2,11 @@
 #include <QBasicTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CBoardStatusText.h"
+#include "app/CCompareEngine.h"
 #include "app/CCommandStates.h"
 #include "app/CRunSequencer.h"
 #include "app/ICommandTarget.h"
@@ -16,6 +18,8 @@
 namespace varnel {
 
 class CBoardDiscovery;
+class CInputBoard;
+class COutputBoard;
 class CPaneDlg;
 class IFrameHost;
 struct CPaneModes;
@@ -53,10 +57,14 @@ public:
     // The main frame never becomes narrower than this.
     int GetMinWidth() const { return m_nMinWidth; }
 
+    // The first board of each chain; null when that kind is absent.
+    COutputBoard* OutputBoard() const;
+    CInputBoard* InputBoard() const;
     CPaneDlg* OutputPane() const { return m_pOutputPane; }
     CPaneDlg* InputPane() const { return m_pInputPane; }
     CPaneDlg* ActivePane() const { return m_pActivePane; }
     const CRunSequencer& Runs() const { return m_runs; }
+    const CCompareEngine& CompareEngine() const { return m_compare; }
     bool IsDemonstration() const;
     // What the enable and check rules see now.
     CControllerState State() const;
@@ -116,6 +124,9 @@ private:
     void NextDifference();
     void PreviousDifference();
     void MoveInputToOutput();
+    void ScrollToDifference(std::optional<int> position);
+    void SetCompareMarking(bool bOn);
+    static int FramePosition(const CPaneDlg& pane);
     bool HasClipboardData() const;
 
     IFrameHost& m_frame;
@@ -130,9 +141,8 @@ private:
     CRunSequencer m_runs{*this};
     QBasicTimer m_pollTimer;
     CBoardStatusText m_status;
-    bool m_bCompareActive = false;
+    CCompareEngine m_compare;
     bool m_bSyncScroll = false;
-    int m_nCompareMode = 1;
     std::string m_szSetupPath;
 };
 
