@@ -38,7 +38,10 @@ public:
     void SetGenCapState(bool bOn) override { aGenCap.push_back(bOn); }
     void RefreshCommandStates() override { ++nRefreshes; }
 
-    int Count(const std::string& status) const { return static_cast<int>(std::count(aStatus.begin(), aStatus.end(), status)); }
+    int Count(const std::string& status) const
+    {
+        return static_cast<int>(std::count(aStatus.begin(), aStatus.end(), status));
+    }
 
     std::string strTitle;
     std::vector<std::string> aMessages;
@@ -234,6 +237,206 @@ TEST_F(CIoViewTest, AStuckBitGivesTheExactCountAndNextPreviousStepThroughIt)
     EXPECT_FALSE(View().CompareEngine().IsActive());
     EXPECT_EQ(m_frame.aCompare, (std::vector<bool>{true, false}));
     ASSERT_TRUE(Send(cmd::kCapture));
+}
+
+TEST_F(CIoViewTest, ContinuousCaptureKeepsReArmingUntilStopped)
+{
+    Start();
+    In().m_nTriggerTimeout = 0;
+    ASSERT_EQ(In().GetLoop(), 0);
+    ASSERT_TRUE(Send(cmd::kGenerate)); // endless: the pass pulses trigger the input
+    EXPECT_EQ(m_frame.aGenerate, std::vector<bool>{true});
+    ASSERT_TRUE(Send(cmd::kCapture));
+    EXPECT_EQ(m_frame.aCapture, std::vector<bool>{true});
+    // Between acquisitions the status pane shows the code each completed
+    // with; it is rewritten only when the text changes.
+    ASSERT_TRUE(WaitFor([&] { return m_frame.Count("Triggered") >= 3; }));
+    EXPECT_TRUE(View().Runs().IsCapturing());
+    for (size_t i = 1; i < m_frame.aStatus.size(); ++i)
+        EXPECT_NE(m_frame.aStatus[i], m_frame.aStatus[i - 1]) << i;
+    EXPECT_TRUE(Enabled(cmd::kManualTrigger));
+    for (int id : {cmd::kCompare, cmd::kMoveInputToOutput, cmd::kSetupOutput, cmd::kSetupInput})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_FALSE(Send(cmd::kCompare));
+    ASSERT_TRUE(Send(cmd::kCapture));
+    EXPECT_FALSE(View().Runs().IsCapturing());
+    EXPECT_EQ(m_frame.aCapture, (std::vector<bool>{true, false}));
+    EXPECT_EQ(m_frame.aStatus.back(), "Ready");
+    EXPECT_TRUE(Enabled(cmd::kCompare));
+    const size_t shown = m_frame.aStatus.size();
+    QTest::qWait(3 * CIoView::PollPeriodMs);
+    EXPECT_EQ(m_frame.aStatus.size(), shown); // the poll timer is off
+    ASSERT_TRUE(Send(cmd::kGenerate));
+    EXPECT_EQ(m_frame.aGenerate, (std::vector<bool>{true, false}));
+}
+
+TEST_F(CIoViewTest, GenerateWithLoopCountThreeReturnsTheButtonAtOnce)
+{
+    Start();
+    Out().SetLoop(3);
+    ASSERT_TRUE(Send(cmd::kGenerate));
+    EXPECT_EQ(m_frame.aGenerate, std::vector<bool>{false});
+    EXPECT_FALSE(View().Runs().IsGenerating());
+    EXPECT_FALSE(Enabled(cmd::kManualTrigger));
+    EXPECT_TRUE(Enabled(cmd::kGenerate));
+}
+
+TEST_F(CIoViewTest, ManualTriggerStartsTheOutputAndTheCapture)
+{
+    Start();
+    Out().SetLoop(3);
+    Out().SetTriggerSource(CRunSequencer::TriggerSourceManual);
+    ASSERT_TRUE(Send(cmd::kGenerate));
+    EXPECT_EQ(m_frame.aGenerate, std::vector<bool>{true}); // waits for the trigger
+    // The input waits for a forced trigger.
+    In().m_pInfoSet->SetI16(CInputBoard::RecTrigSource, 4101);
+    In().m_nTriggerTimeout = 0;
+    In().SetLoop(1);
+    ASSERT_TRUE(Send(cmd::kCapture));
+    ASSERT_TRUE(WaitFor([&] { return m_frame.Count("Waiting") > 0; }));
+    QTest::qWait(2 * CIoView::PollPeriodMs);
+    EXPECT_TRUE(View().Runs().IsCapturing());
+    ASSERT_TRUE(Send(cmd::kManualTrigger));
+    EXPECT_EQ(m_frame.aGenerate, (std::vector<bool>{true, false}));
+    ASSERT_TRUE(WaitFor([&] { return !View().Runs().IsCapturing(); }));
+    EXPECT_EQ(m_frame.aCapture, (std::vector<bool>{true, false}));
+    EXPECT_EQ(m_frame.aStatus.back(), "Ready");
+    EXPECT_FALSE(Enabled(cmd::kManualTrigger));
+}
+
+TEST_F(CIoViewTest, HidingAPaneGivesTheOtherTheWholeArea)
+{
+    Start();
+    CPaneDlg* out = View().OutputPane();
+    CPaneDlg* in = View().InputPane();
+    auto closeEnabled = [](CPaneDlg* pane) { return pane->Control(CPaneDlg::IDC_CLOSE)->isEnabled(); };
+    EXPECT_EQ(out->geometry(), QRect(0, 0, 400, 600));
+    EXPECT_EQ(in->geometry(), QRect(400, 0, 401, 600));
+    EXPECT_TRUE(Checked(cmd::kViewInput));
+
+    ASSERT_TRUE(Send(cmd::kViewInput));
+    EXPECT_FALSE(in->isVisible());
+    EXPECT_EQ(out->geometry(), QRect(0, 0, 801, 600));
+    EXPECT_FALSE(closeEnabled(out)); // the last pane cannot be closed
+    EXPECT_EQ(out->Control(CPaneDlg::IDC_SIZE)->property("picture"), 1);
+    EXPECT_FALSE(Checked(cmd::kViewInput));
+    EXPECT_FALSE(Enabled(cmd::kViewOutput));
+    EXPECT_EQ(View().ActivePane(), out);
+
+    ASSERT_TRUE(Send(cmd::kViewInput));
+    EXPECT_EQ(out->geometry(), QRect(0, 0, 400, 600));
+    EXPECT_EQ(in->geometry(), QRect(400, 0, 401, 600));
+    EXPECT_TRUE(in->isVisible());
+    EXPECT_TRUE(closeEnabled(out));
+    EXPECT_EQ(View().ActivePane(), in);
+
+    // The Output pane's close button hides it, as the View menu does.
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(out->Control(CPaneDlg::IDC_CLOSE)), Qt::LeftButton);
+    EXPECT_FALSE(out->isVisible());
+    EXPECT_EQ(in->geometry(), QRect(0, 0, 801, 600));
+    EXPECT_FALSE(Checked(cmd::kViewOutput));
+    EXPECT_FALSE(closeEnabled(in));
+    // A resize keeps the rule.
+    View().resize(641, 500);
+    EXPECT_EQ(in->geometry(), QRect(0, 0, 641, 500));
+}
+
+TEST_F(CIoViewTest, EditAndZoomCommandsFollowTheActivePanesDrawMode)
+{
+    m_aProfile = {{"Input", "DrawMode", 1}};
+    Start();
+    EXPECT_TRUE(Enabled(cmd::kZoomIn)); // Output: timing
+    EXPECT_FALSE(Enabled(cmd::kSelectAll));
+    View().SetActivePane(View().InputPane()); // Input: list
+    EXPECT_FALSE(Enabled(cmd::kZoomIn));
+    EXPECT_TRUE(Enabled(cmd::kSelectAll));
+    EXPECT_FALSE(Enabled(cmd::kEditPaste));
+    Fake().SetClipboardBlock("CF_VARNEL", {1, 2, 3});
+    EXPECT_TRUE(Enabled(cmd::kEditPaste));
+    // File commands are always there.
+    EXPECT_TRUE(Enabled(cmd::kFileSaveAs));
+}
+
+TEST_F(CIoViewTest, PaneModesComeFromTheProfileAndGoBackToIt)
+{
+    m_aProfile = {
+        {"Output", "DrawMode", 1}, {"Output", "ListMode", 3}, {"Input", "Opcode", 5}, {"Input", "TimeMode", 1}};
+    Start();
+    const CPaneModes out = View().OutputPane()->GetModes();
+    EXPECT_EQ(out.nDrawMode, 1);
+    EXPECT_EQ(out.nListMode, 3);
+    const CPaneModes in = View().InputPane()->GetModes();
+    EXPECT_EQ(in.nOpcode, 5);
+    EXPECT_EQ(in.nTimeMode, 1);
+    EXPECT_TRUE(View().InputPane()->SetListMode(4));
+    EXPECT_TRUE(View().OutputPane()->SetDrawMode(0));
+    m_pView.reset();
+    EXPECT_EQ(Fake().GetProfileInt("Output", "DrawMode", -1), 0);
+    EXPECT_EQ(Fake().GetProfileInt("Output", "ListMode", -1), 3);
+    EXPECT_EQ(Fake().GetProfileInt("Input", "ListMode", -1), 4);
+    EXPECT_EQ(Fake().GetProfileInt("Input", "Opcode", -1), 5);
+    EXPECT_EQ(Fake().GetProfileInt("Input", "DrawMode", -1), 0);
+}
+
+TEST_F(CIoViewTest, SetupFileRoundTrip)
+{
+    Start();
+    const std::string path = m_emptyDir.File("bench.set");
+    // Save Setup asks for the name the first time, offering "Varnel.set".
+    Fake().QueueFile({path, 0, false});
+    ASSERT_TRUE(Send(cmd::kSaveSetup));
+    ASSERT_FALSE(Fake().m_aFileRequests.empty());
+    EXPECT_NE(Fake().m_aFileRequests.back().strInitialPath.find("Varnel.set"), std::string::npos);
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    EXPECT_NE(text.str().find("[input board]"), std::string::npos);
+
+    // Change what the file holds, then open it again.
+    ASSERT_TRUE(Send(cmd::kSyncScroll));
+    EXPECT_TRUE(Checked(cmd::kSyncScroll));
+    ASSERT_TRUE(View().OutputPane()->SetDrawMode(1));
+    ASSERT_TRUE(View().InputPane()->SetOpcode(3));
+    View().SetCompareMode(2);
+    In().SetLoop(7);
+    Fake().QueueFile({path, 0, false});
+    ASSERT_TRUE(Send(cmd::kOpenSetup));
+    EXPECT_EQ(Fake().m_aFileRequests.back().strInitialPath, path);
+    EXPECT_FALSE(Checked(cmd::kSyncScroll));
+    EXPECT_EQ(View().OutputPane()->GetDrawMode(), 0);
+    EXPECT_EQ(View().InputPane()->GetOpcode(), 0);
+    EXPECT_EQ(View().GetCompareMode(), 1);
+    EXPECT_EQ(In().GetLoop(), 0);
+    // Save Setup now writes to the same file without asking.
+    const size_t asked = Fake().m_aFileRequests.size();
+    ASSERT_TRUE(Send(cmd::kSaveSetup));
+    EXPECT_EQ(Fake().m_aFileRequests.size(), asked);
+    // Save Setup As always asks.
+    Fake().QueueFileCancel();
+    ASSERT_TRUE(Send(cmd::kSaveSetupAs));
+    EXPECT_EQ(Fake().m_aFileRequests.size(), asked + 1);
+
+    // A file that is no setup file changes nothing.
+    const std::string bad = m_emptyDir.File("bad.set");
+    std::ofstream(bad) << "sync scroll = 1\n";
+    View().SetSyncScroll(1);
+    Fake().QueueFile({bad, 0, false});
+    ASSERT_TRUE(Send(cmd::kOpenSetup));
+    EXPECT_EQ(Fake().Texts().back(),
+              "This file does not comply with Sorel Setup file format.\nVarnel can not open this document!");
+    EXPECT_TRUE(Checked(cmd::kSyncScroll));
+    Out().Stop();
+}
+
+TEST_F(CIoViewTest, DestroyingTheControllerDuringACaptureStopsTheBoards)
+{
+    Start();
+    In().m_nTriggerTimeout = 0;
+    ASSERT_TRUE(Send(cmd::kGenerate));
+    ASSERT_TRUE(Send(cmd::kCapture));
+    ASSERT_TRUE(WaitFor([&] { return m_frame.Count("Waiting") + m_frame.Count("Busy") > 0; }));
+    m_pView.reset(); // must neither hang nor leave the timer running into freed boards
+    QTest::qWait(2 * CIoView::PollPeriodMs);
+    SUCCEED();
 }
 
 } // namespace
