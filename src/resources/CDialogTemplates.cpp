@@ -117,10 +117,41 @@ CDialogTemplate PodSelectTemplate()
     }};
 }
 
+// Compare setting: where the comparison starts, its length and width, and
+// the two panes' widths and (unused) start bits.
+CDialogTemplate CompareTemplate()
+{
+    return {CDialogTemplates::IDD_COMPARE, "Compare setting", 222, 134, kDialogFont, 8, {
+        {kStaticId, K::GroupBox, "Compare", 7, 7, 100, 42, 0},
+        {1240, K::Radio, "From zero", 14, 19, 86, 10, CS_GROUP},
+        {1241, K::Radio, "From present", 14, 33, 86, 10, 0},
+        {kStaticId, K::Static, "Compare Length", 115, 9, 100, 8, CS_GROUP},
+        {1244, K::Edit, "", 115, 19, 89, 12, CS_GROUP},
+        {1245, K::Spin, "", 204, 19, 11, 12, 0},
+        {kStaticId, K::Static, "Compare data width", 115, 35, 100, 8, CS_GROUP},
+        {1246, K::Edit, "", 115, 45, 40, 12, CS_GROUP},
+        {1247, K::Spin, "", 155, 45, 11, 12, 0},
+        {kStaticId, K::GroupBox, "Output data", 7, 64, 100, 44, CS_GROUP},
+        {kStaticId, K::Static, "Data width", 14, 77, 44, 8, 0},
+        {1253, K::Static, "", 60, 76, 40, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Start bit", 14, 92, 44, 8, 0},
+        {1248, K::Edit, "", 60, 90, 29, 12, CS_DISABLED | CS_GROUP},
+        {1249, K::Spin, "", 89, 90, 11, 12, CS_DISABLED},
+        {kStaticId, K::GroupBox, "Input data", 115, 64, 100, 44, CS_GROUP},
+        {kStaticId, K::Static, "Data width", 122, 77, 44, 8, 0},
+        {1254, K::Static, "", 168, 76, 40, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Start bit", 122, 92, 44, 8, 0},
+        {1250, K::Edit, "", 168, 90, 29, 12, CS_DISABLED | CS_GROUP},
+        {1251, K::Spin, "", 197, 90, 11, 12, CS_DISABLED},
+        {1, K::Button, "OK", 57, 114, 50, 14, CS_DEFAULT | CS_GROUP},
+        {2, K::Button, "Cancel", 115, 114, 50, 14, 0},
+    }};
+}
+
 std::vector<CDialogTemplate> MakeTemplates()
 {
     std::vector<CDialogTemplate> all{FileFormatTemplate(), ProgressTemplate(), SignalFileSaveTemplate(),
-                                     PaneTemplate(), PodSelectTemplate()};
+                                     PaneTemplate(), PodSelectTemplate(), CompareTemplate()};
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.nId < b.nId; });
     return all;
 }

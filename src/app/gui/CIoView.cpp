@@ -6,6 +6,7 @@
 
 #include "app/CPaneLayout.h"
 #include "app/IFrameHost.h"
+#include "app/gui/CCompareDlg.h"
 #include "boards/CBoardDiscovery.h"
 #include "boards/CInputBoardSetup.h"
 #include "boards/COutputBoardSetup.h"
@@ -603,6 +604,13 @@ void CIoView::MoveInputToOutput()
 
 void CIoView::SetupOutput() {}
 void CIoView::SetupInput() {}
-void CIoView::SetupCompare() {}
+void CIoView::SetupCompare()
+{
+    const IPodSource& out = m_pOutputPane->Source().Pods();
+    const IPodSource& in = m_pInputPane->Source().Pods();
+    CCompareDlg dlg(m_compare.Settings(), m_pOutputPane->GetDataWidth(), m_pInputPane->GetDataWidth(),
+                    std::min(out.GetLength(0), in.GetLength(0)), this);
+    dlg.exec();
+}
 
 } // namespace varnel
