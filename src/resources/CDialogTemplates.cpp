@@ -148,10 +148,85 @@ CDialogTemplate CompareTemplate()
     }};
 }
 
+// Setup Digital Input: the settings of each board of the input chain. The
+// multiple-record controls show only for a board that can take several
+// records; the external clock delay stays hidden.
+CDialogTemplate InputSetupTemplate()
+{
+    return {CDialogTemplates::IDD_INPUT_SETUP, "Setup Digital Input", 340, 220, kDialogFont, 8, {
+        // The board shown and its figures.
+        {kStaticId, K::GroupBox, "Board", 7, 4, 158, 112, 0},
+        {1151, K::Combo, "", 14, 15, 66, 60, CS_GROUP},
+        {1150, K::Static, "", 86, 16, 72, 10, CS_SUNKEN},
+        {1152, K::Static, "", 14, 32, 144, 8, 0},
+        {kStaticId, K::Static, "Index:", 14, 47, 48, 8, 0},
+        {1153, K::Static, "", 66, 46, 56, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Segment:", 14, 61, 48, 8, 0},
+        {1154, K::Static, "", 66, 60, 56, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Memory:", 14, 75, 48, 8, 0},
+        {1155, K::Static, "", 66, 74, 56, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Samples", 126, 75, 32, 8, 0},
+        {kStaticId, K::Static, "Data width:", 14, 89, 48, 8, 0},
+        {1156, K::Static, "", 66, 88, 56, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Bits", 126, 89, 32, 8, 0},
+        {kStaticId, K::Static, "Signal type:", 14, 103, 48, 8, 0},
+        {1157, K::Static, "", 66, 102, 56, 10, CS_SUNKEN},
+        // How the board reads.
+        {kStaticId, K::GroupBox, "Data Transfer", 7, 120, 158, 28, 0},
+        {1160, K::Combo, "", 14, 131, 144, 60, CS_GROUP},
+        {kStaticId, K::GroupBox, "Board Mode", 7, 152, 76, 28, 0},
+        {1161, K::Combo, "", 14, 163, 62, 60, CS_GROUP},
+        {kStaticId, K::GroupBox, "Input Range", 89, 152, 76, 28, 0},
+        {1309, K::Combo, "", 96, 163, 62, 60, CS_GROUP},
+        // Acquisitions per Capture command.
+        {kStaticId, K::GroupBox, "Acquisition", 7, 184, 158, 28, 0},
+        {1166, K::Radio, "Continuous", 14, 196, 60, 10, CS_GROUP},
+        {1167, K::Radio, "One shot", 86, 196, 60, 10, 0},
+        // The trigger.
+        {kStaticId, K::GroupBox, "Trigger", 171, 4, 162, 96, 0},
+        {kStaticId, K::Static, "Source", 178, 17, 46, 8, 0},
+        {1171, K::Combo, "", 226, 15, 96, 60, CS_GROUP},
+        {kStaticId, K::Static, "Slope", 178, 33, 46, 8, 0},
+        {1172, K::Radio, "Positive", 226, 32, 46, 10, CS_GROUP},
+        {1173, K::Radio, "Negative", 274, 32, 48, 10, 0},
+        {kStaticId, K::Static, "Pre Trigger", 178, 50, 46, 8, CS_GROUP},
+        {1178, K::Edit, "", 226, 48, 52, 12, 0},
+        {1179, K::Spin, "", 278, 48, 10, 12, 0},
+        {kStaticId, K::Static, "Samples", 292, 50, 38, 8, 0},
+        {kStaticId, K::Static, "Post Trigger", 178, 66, 46, 8, 0},
+        {1180, K::Edit, "", 226, 64, 52, 12, 0},
+        {1181, K::Spin, "", 278, 64, 10, 12, 0},
+        {kStaticId, K::Static, "Samples", 292, 66, 38, 8, 0},
+        {kStaticId, K::Static, "Timeout", 178, 82, 46, 8, 0},
+        {1182, K::Edit, "", 226, 80, 52, 12, 0},
+        {1183, K::Spin, "", 278, 80, 10, 12, 0},
+        {kStaticId, K::Static, "ms", 292, 82, 38, 8, 0},
+        // The sample clock.
+        {kStaticId, K::GroupBox, "Clock", 171, 104, 162, 76, 0},
+        {kStaticId, K::Static, "Clock source", 178, 117, 46, 8, 0},
+        {1190, K::Combo, "", 226, 115, 96, 60, CS_GROUP},
+        {kStaticId, K::Static, "Edge", 178, 133, 46, 8, 0},
+        {1191, K::Radio, "Rising", 226, 132, 46, 10, CS_GROUP},
+        {1192, K::Radio, "Falling", 274, 132, 48, 10, 0},
+        {kStaticId, K::Static, "Ext Rate", 178, 150, 46, 8, CS_GROUP},
+        {1195, K::Edit, "", 226, 148, 62, 12, 0},
+        {kStaticId, K::Static, "Hz", 292, 150, 38, 8, 0},
+        {kStaticId, K::Static, "Ext Delay", 178, 166, 46, 8, CS_HIDDEN},
+        {1196, K::Edit, "", 226, 164, 62, 12, CS_HIDDEN},
+        // Several records per capture, on boards that can take them.
+        {1162, K::Check, "Multiple record", 178, 184, 68, 10, CS_GROUP | CS_HIDDEN | CS_DISABLED},
+        {1163, K::Edit, "", 248, 183, 36, 12, CS_HIDDEN | CS_DISABLED},
+        {1164, K::Spin, "", 284, 183, 10, 12, CS_HIDDEN | CS_DISABLED},
+        {1165, K::Static, "", 298, 184, 35, 10, CS_SUNKEN | CS_HIDDEN},
+        {1, K::Button, "OK", 229, 200, 50, 14, CS_DEFAULT | CS_GROUP},
+        {2, K::Button, "Cancel", 283, 200, 50, 14, 0},
+    }};
+}
+
 std::vector<CDialogTemplate> MakeTemplates()
 {
     std::vector<CDialogTemplate> all{FileFormatTemplate(), ProgressTemplate(), SignalFileSaveTemplate(),
-                                     PaneTemplate(), PodSelectTemplate(), CompareTemplate()};
+                                     PaneTemplate(), PodSelectTemplate(), CompareTemplate(), InputSetupTemplate()};
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.nId < b.nId; });
     return all;
 }

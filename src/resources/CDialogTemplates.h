@@ -68,6 +68,7 @@ public:
         IDD_POD_SELECT = 252,
         IDD_SIGNAL_FILE_SAVE = 257,
         IDD_COMPARE = 177,
+        IDD_INPUT_SETUP = 174,
     };
 
     // The template with that number, or nullptr when there is none.
