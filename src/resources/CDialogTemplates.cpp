@@ -223,10 +223,117 @@ CDialogTemplate InputSetupTemplate()
     }};
 }
 
+// One row of the pattern editors' list: enable, position, name, length and
+// the hidden iteration. Rows are 14 units high inside the list.
+CDialogTemplate PatternRowTemplate()
+{
+    return {CDialogTemplates::IDD_PATTERN_ROW, "", 246, 16, kDialogFont, 8, {
+        {1116, K::Check, "", 8, 2, 10, 10, CS_GROUP},
+        {1117, K::Static, "", 30, 3, 20, 8, CS_CENTER},
+        {1118, K::Static, "", 56, 3, 96, 8, 0},
+        {1119, K::Edit, "", 156, 1, 54, 12, CS_GROUP},
+        {1120, K::Spin, "", 210, 1, 10, 12, 0},
+        {1121, K::Edit, "", 224, 1, 12, 12, CS_HIDDEN | CS_DISABLED},
+        {1122, K::Spin, "", 236, 1, 8, 12, CS_HIDDEN},
+    }};
+}
+
+// The column captions above a pattern list placed at (7, y + 10).
+std::vector<CControlTemplate> PatternListCaptions(int y)
+{
+    return {
+        {kStaticId, K::Static, "Enable", 7, y, 28, 8, CS_CENTER},
+        {kStaticId, K::Static, "Index", 37, y, 22, 8, CS_CENTER},
+        {kStaticId, K::Static, "Pattern", 64, y, 90, 8, 0},
+        {kStaticId, K::Static, "Length", 164, y, 60, 8, 0},
+    };
+}
+
+CDialogTemplate PatternEditTemplate()
+{
+    CDialogTemplate t{CDialogTemplates::IDD_PATTERN_EDIT, "Pattern edit", 332, 135, kDialogFont, 8,
+                      PatternListCaptions(6)};
+    t.aControls.insert(t.aControls.end(), {
+        {1110, K::Static, "", 7, 16, 262, 112, CS_GROUP},
+        {1111, K::Button, "Insert", 275, 16, 50, 14, CS_GROUP},
+        {1112, K::Button, "Delete", 275, 34, 50, 14, CS_DISABLED},
+        {1114, K::Button, "", 275, 52, 50, 14, CS_DISABLED},
+        {1115, K::Button, "", 275, 70, 50, 14, CS_DISABLED},
+        {1139, K::Button, "Properties...", 275, 88, 50, 14, CS_DISABLED},
+        {1, K::Button, "Close", 275, 114, 50, 14, CS_DEFAULT | CS_GROUP},
+    });
+    return t;
+}
+
+// The output board chain: the pattern list of the board shown, its place in
+// the chain, and the trigger, clock and output settings.
+CDialogTemplate OutputSetupTemplate()
+{
+    CDialogTemplate t{CDialogTemplates::IDD_OUTPUT_SETUP, "Setup Digital Output", 430, 262, kDialogFont, 8,
+                      PatternListCaptions(7)};
+    t.aControls.insert(t.aControls.end(), {
+        {1110, K::Static, "", 7, 17, 262, 112, CS_GROUP},
+        {1113, K::Button, "Insert", 275, 17, 54, 14, CS_GROUP},
+        {1111, K::Button, "Replace", 275, 35, 54, 14, 0},
+        {1112, K::Button, "Delete", 275, 53, 54, 14, 0},
+        {1114, K::Button, "", 275, 75, 54, 14, 0},
+        {1115, K::Button, "", 275, 93, 54, 14, 0},
+        {1139, K::Button, "Properties...", 275, 115, 54, 14, CS_HIDDEN},
+        // The board shown.
+        {kStaticId, K::GroupBox, "Board", 336, 7, 87, 122, 0},
+        {1101, K::Combo, "", 342, 18, 75, 60, CS_GROUP},
+        {1100, K::Static, "", 342, 36, 75, 10, CS_SUNKEN},
+        {1102, K::Static, "", 342, 50, 75, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Index:", 342, 66, 32, 8, 0},
+        {1103, K::Static, "", 374, 65, 43, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Segment:", 342, 80, 32, 8, 0},
+        {1104, K::Static, "", 374, 79, 43, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Memory:", 342, 94, 32, 8, 0},
+        {1105, K::Static, "", 374, 93, 43, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Samples", 374, 106, 43, 8, 0},
+        // Trigger.
+        {kStaticId, K::GroupBox, "Trigger", 7, 135, 160, 90, 0},
+        {kStaticId, K::Static, "Source:", 13, 149, 40, 8, 0},
+        {1138, K::Combo, "", 55, 147, 105, 60, CS_GROUP},
+        {kStaticId, K::Static, "Slope:", 13, 166, 40, 8, 0},
+        {1126, K::Radio, "Positive", 55, 165, 48, 10, CS_GROUP},
+        {1127, K::Radio, "Negative", 105, 165, 55, 10, 0},
+        {kStaticId, K::Static, "Impedance:", 13, 183, 40, 8, 0},
+        {1129, K::Radio, "1 MOhm", 55, 182, 48, 10, CS_GROUP},
+        {1128, K::Radio, "50 Ohm", 105, 182, 55, 10, 0},
+        {kStaticId, K::Static, "Level:", 13, 203, 40, 8, 0},
+        {1130, K::Edit, "", 55, 201, 40, 12, CS_GROUP},
+        {1131, K::Spin, "", 95, 201, 10, 12, 0},
+        {kStaticId, K::Static, "V", 108, 203, 10, 8, 0},
+        // Clock.
+        {kStaticId, K::GroupBox, "Clock", 172, 135, 138, 90, 0},
+        {kStaticId, K::Static, "Source:", 178, 149, 40, 8, 0},
+        {1132, K::Combo, "", 220, 147, 84, 60, CS_GROUP},
+        {kStaticId, K::Static, "Impedance:", 178, 166, 40, 8, 0},
+        {1133, K::Radio, "1 MOhm", 220, 165, 42, 10, CS_GROUP},
+        {1134, K::Radio, "50 Ohm", 262, 165, 42, 10, 0},
+        {kStaticId, K::Static, "Level:", 178, 186, 40, 8, 0},
+        {1135, K::Edit, "", 220, 184, 40, 12, CS_GROUP},
+        {1136, K::Spin, "", 260, 184, 10, 12, 0},
+        {kStaticId, K::Static, "V", 273, 186, 10, 8, 0},
+        // Output.
+        {kStaticId, K::GroupBox, "Output", 315, 135, 108, 90, 0},
+        {kStaticId, K::Static, "Outer loop:", 321, 149, 42, 8, 0},
+        {1106, K::Edit, "", 363, 147, 44, 12, CS_GROUP},
+        {1137, K::Spin, "", 407, 147, 10, 12, 0},
+        {kStaticId, K::Static, "Sync out:", 321, 166, 42, 8, 0},
+        {1107, K::Combo, "", 363, 164, 54, 60, CS_GROUP},
+        {1, K::Button, "OK", 319, 236, 50, 14, CS_DEFAULT | CS_GROUP},
+        {2, K::Button, "Cancel", 373, 236, 50, 14, 0},
+    });
+    return t;
+}
+
 std::vector<CDialogTemplate> MakeTemplates()
 {
     std::vector<CDialogTemplate> all{FileFormatTemplate(), ProgressTemplate(), SignalFileSaveTemplate(),
-                                     PaneTemplate(), PodSelectTemplate(), CompareTemplate(), InputSetupTemplate()};
+                                     PaneTemplate(), PodSelectTemplate(), CompareTemplate(), InputSetupTemplate(),
+                                     PatternRowTemplate(), PatternEditTemplate(), OutputSetupTemplate()};
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.nId < b.nId; });
     return all;
 }

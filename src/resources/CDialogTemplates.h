@@ -69,6 +69,9 @@ public:
         IDD_SIGNAL_FILE_SAVE = 257,
         IDD_COMPARE = 177,
         IDD_INPUT_SETUP = 174,
+        IDD_OUTPUT_SETUP = 173,
+        IDD_PATTERN_ROW = 176,
+        IDD_PATTERN_EDIT = 253,
     };
 
     // The template with that number, or nullptr when there is none.

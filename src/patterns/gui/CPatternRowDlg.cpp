@@ -1,0 +1,123 @@
+#include "patterns/gui/CPatternRowDlg.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+#include <climits>
+
+#include "data/CPatternItem.h"
+#include "patterns/CPatternListEditor.h"
+#include "platform/ParseInteger.h"
+#include "platform/gui/CTextSpin.h"
+#include "resources/CDialogTemplates.h"
+
+namespace varnel {
+
+namespace {
+
+const QColor kHighlight(0, 128, 128);
+
+// The number in a field of digits; a number too large for a length is cut.
+int FieldNumber(const QString& text)
+{
+    const std::string digits = text.toStdString();
+    return static_cast<int>(std::clamp<int64_t>(ParseInteger(digits, 10).nValue, 0, INT_MAX));
+}
+
+} // namespace
+
+CPatternRowDlg::CPatternRowDlg(CPatternListEditor& editor, int position, QWidget* parent)
+    : QWidget(parent), m_builder(*this), m_pEditor(&editor), m_nPosition(position)
+{
+    m_builder.Substitute(IDC_LENGTH, [this](QWidget& host) { return m_pLength = new CTextSpin(&host); });
+    m_builder.Substitute(IDC_ITERATION, [this](QWidget& host) { return m_pIteration = new CTextSpin(&host); });
+    m_builder.Build(CDialogTemplates::IDD_PATTERN_ROW);
+    // The list gives the row its height (14 units, less than the template).
+    setMinimumSize(0, 0);
+    // Inside the list the row would take the list's roles; it paints its
+    // own background, in the highlight colour while selected.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
+    setAutoFillBackground(true);
+    Fill();
+
+    m_pLength->SetDigitsOnly(true);
+    m_pLength->SetStepper([this](const QString& text, int steps) {
+        if (!m_pEditor)
+            return text;
+        m_pEditor->Row(m_nPosition).StepLength(FieldNumber(text), steps);
+        return QString::number(m_pEditor->Row(m_nPosition).GetLength());
+    });
+    connect(m_pLength, &QAbstractSpinBox::editingFinished, this, &CPatternRowDlg::LeaveLength);
+    m_pIteration->SetDigitsOnly(true);
+    m_pIteration->SetStepper([this](const QString& text, int steps) {
+        if (!m_pEditor)
+            return text;
+        m_pEditor->Row(m_nPosition).StepIteration(FieldNumber(text), steps);
+        return QString::number(m_pEditor->Row(m_nPosition).GetIteration());
+    });
+    connect(m_pIteration, &QAbstractSpinBox::editingFinished, this, [this] {
+        if (m_pEditor)
+            m_pEditor->Row(m_nPosition).SetIteration(FieldNumber(m_pIteration->text()));
+    });
+    connect(m_builder.Get<QCheckBox>(IDC_ENABLE), &QCheckBox::toggled, this, [this](bool checked) {
+        if (m_pEditor)
+            m_pEditor->Row(m_nPosition).SetEnabled(checked);
+    });
+    WatchClicks();
+}
+
+void CPatternRowDlg::Fill()
+{
+    CPatternRowModel& row = m_pEditor->Row(m_nPosition);
+    m_builder.Get<QCheckBox>(IDC_ENABLE)->setChecked(row.IsEnabled());
+    m_builder.Get<QLabel>(IDC_INDEX)->setText(QString::number(m_nPosition + 1));
+    m_builder.Get<QLabel>(IDC_TITLE)->setText(QString::fromStdString(row.Item().m_szTitle));
+    m_pLength->SetText(QString::number(row.GetLength()));
+    m_pIteration->SetText(QString::number(row.GetIteration()));
+}
+
+void CPatternRowDlg::LeaveLength()
+{
+    if (!m_pEditor)
+        return;
+    CPatternRowModel& row = m_pEditor->Row(m_nPosition);
+    row.LeaveLength(FieldNumber(m_pLength->text()));
+    m_pLength->SetText(QString::number(row.GetLength()));
+}
+
+void CPatternRowDlg::CommitLength()
+{
+    // Only a typed number is rounded: a length the row merely shows stays.
+    if (m_pEditor && m_pLength->text() != QString::number(m_pEditor->Row(m_nPosition).GetLength()))
+        LeaveLength();
+}
+
+void CPatternRowDlg::SetSelected(bool selected)
+{
+    m_bSelected = selected;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, selected ? kHighlight : parentWidget()->palette().color(QPalette::Button));
+    colours.setColor(QPalette::WindowText,
+                     selected ? QColor(Qt::white) : parentWidget()->palette().color(QPalette::WindowText));
+    setPalette(colours);
+}
+
+void CPatternRowDlg::WatchClicks()
+{
+    // Clicks on the row's controls select the row as well.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+bool CPatternRowDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && !m_bSelected)
+        emit Clicked(m_nPosition);
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace varnel
