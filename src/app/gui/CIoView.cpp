@@ -8,6 +8,8 @@
 #include "app/IFrameHost.h"
 #include "app/gui/CCompareDlg.h"
 #include "boards/CBoardDiscovery.h"
+#include "boards/gui/CInputSetupDlg.h"
+#include "boards/gui/COutputSetupDlg.h"
 #include "boards/CInputBoardSetup.h"
 #include "boards/COutputBoardSetup.h"
 #include "data/CSetupFile.h"
@@ -16,6 +18,7 @@
 #include "resources/CommandIds.h"
 #include "views/gui/CDrawFrame.h"
 #include "views/gui/CDrawWnd.h"
+#include "patterns/gui/CPatternEditDlg.h"
 #include "views/gui/CPaneDlg.h"
 
 namespace varnel {
@@ -602,8 +605,43 @@ void CIoView::MoveInputToOutput()
         frame->GetCurrentView()->Redraw(result.bLengthChanged);
 }
 
-void CIoView::SetupOutput() {}
-void CIoView::SetupInput() {}
+// --- setup dialogs -----------------------------------------------------------
+
+void CIoView::SetupOutput()
+{
+    COutputBoard* pOutput = m_pBoards->Output();
+    if (pOutput == nullptr) {
+        EditOwnPatterns(*m_pOutputPane);
+        return;
+    }
+    COutputSetupDlg dlg(*pOutput, this);
+    const bool bOk = dlg.exec() == QDialog::Accepted;
+    // Insertions and deletions act on the list at once, even when cancelled.
+    if (bOk || dlg.IsListChanged())
+        m_pOutputPane->Reload(dlg.IsListChanged());
+    // A running output restarts with the new settings.
+    if (bOk)
+        m_runs.OutputSetupConfirmed();
+}
+
+void CIoView::SetupInput()
+{
+    CInputBoard* pInput = m_pBoards->Input();
+    if (pInput == nullptr) {
+        EditOwnPatterns(*m_pInputPane);
+        return;
+    }
+    // The board takes the settings when next armed; the pane follows after
+    // the first acquisition made with them.
+    CInputSetupDlg dlg(pInput, this);
+    if (dlg.exec() == QDialog::Accepted)
+        m_runs.InputSetupConfirmed();
+}
+
+void CIoView::EditOwnPatterns(CPaneDlg& pane)
+{
+    pane.Reload(CPatternEditDlg::Edit(pane.Source().GetPatterns(), this));
+}
 void CIoView::SetupCompare()
 {
     const IPodSource& out = m_pOutputPane->Source().Pods();

@@ -115,6 +115,7 @@ private:
     void RouteViewCommand(int id, bool bListView);
     void SetupOutput();
     void SetupInput();
+    void EditOwnPatterns(CPaneDlg& pane);
     void SetupCompare();
     struct CBoardSetups;
     CSetupParticipants Participants(CBoardSetups& boards);

@@ -1,10 +1,14 @@
 #include "app/gui/CIoView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -221,6 +225,8 @@ TEST_F(CIoViewTest, AStuckBitGivesTheExactCountAndNextPreviousStepThroughIt)
         EXPECT_EQ(Position(out), diffs[i]) << i;
         QTest::qWait(10);
     }
+    if (const char* dir = std::getenv("VARNEL_SHOT_DIR"))
+        View().grab().save(QString::fromUtf8(dir) + "/controller-compare.png");
     ASSERT_TRUE(Send(cmd::kPrevDifference));
     EXPECT_EQ(Position(in), diffs[1]);
     ASSERT_TRUE(Send(cmd::kPrevDifference));
@@ -437,6 +443,53 @@ TEST_F(CIoViewTest, DestroyingTheControllerDuringACaptureStopsTheBoards)
     m_pView.reset(); // must neither hang nor leave the timer running into freed boards
     QTest::qWait(2 * CIoView::PollPeriodMs);
     SUCCEED();
+}
+
+// Answers the next modal dialog: records its class and presses the button.
+void AnswerNextDialog(std::string& seen, int button)
+{
+    QTimer::singleShot(0, [&seen, button] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr)
+            return;
+        seen = modal->metaObject()->className();
+        const auto buttons = modal->findChildren<QAbstractButton*>();
+        for (QAbstractButton* b : buttons) {
+            if (b->property("controlId").toInt() == button) {
+                b->click();
+                return;
+            }
+        }
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+}
+
+TEST_F(CIoViewTest, SetupCommandsOpenTheBoardDialogsOrThePatternEditor)
+{
+    Start();
+    std::string seen;
+    AnswerNextDialog(seen, 2);
+    ASSERT_TRUE(Send(cmd::kSetupOutput));
+    EXPECT_EQ(seen, "varnel::COutputSetupDlg");
+    AnswerNextDialog(seen, 1);
+    ASSERT_TRUE(Send(cmd::kSetupInput));
+    EXPECT_EQ(seen, "varnel::CInputSetupDlg");
+    AnswerNextDialog(seen, 2);
+    ASSERT_TRUE(Send(cmd::kSetupCompare));
+    EXPECT_EQ(seen, "varnel::CCompareDlg");
+}
+
+TEST_F(CIoViewTest, WithoutBoardsTheSetupCommandsEditThePanesOwnPatterns)
+{
+    Start({}, true);
+    std::string seen;
+    AnswerNextDialog(seen, 2);
+    ASSERT_TRUE(Send(cmd::kSetupOutput));
+    EXPECT_EQ(seen, "varnel::CPatternEditDlg");
+    seen.clear();
+    AnswerNextDialog(seen, 2);
+    ASSERT_TRUE(Send(cmd::kSetupInput));
+    EXPECT_EQ(seen, "varnel::CPatternEditDlg");
 }
 
 } // namespace
