@@ -30,8 +30,8 @@ QString Text(const std::string& text)
 
 COutputSetupDlg::COutputSetupDlg(COutputBoard& first, QWidget* parent)
     : QDialog(parent), m_builder(*this), m_model(first),
-      m_pEditor(
-          std::make_unique<CPatternListEditor>(first.m_aPatterns, first.m_nBits, CPatternListEditor::EReplace::InPlace))
+      m_pEditor(std::make_unique<CPatternListEditor>(first.m_aPatterns, first.m_nBits,
+                                                     CPatternListEditor::EReplace::InPlace))
 {
     CPatternListButtons::SubstituteList(m_builder, &m_pList);
     m_builder.Substitute(IDC_TRIG_LEVEL, [this](QWidget& host) { return m_pTrigLevel = new CTextSpin(&host); });
@@ -90,11 +90,13 @@ void COutputSetupDlg::ConnectControls()
     };
     m_pTrigLevel->SetStepper(levelStepper);
     m_pClockLevel->SetStepper(levelStepper);
-    m_pLoop->SetStepper(
-        [](const QString& text, int steps) { return Text(COutputSetupModel::StepLoop(text.toStdString(), steps)); });
+    m_pLoop->SetStepper([](const QString& text, int steps) {
+        return Text(COutputSetupModel::StepLoop(text.toStdString(), steps));
+    });
     connect(m_builder.Get<QComboBox>(IDC_BOARD), &QComboBox::activated, this, &COutputSetupDlg::ChangeBoard);
     for (int id : {IDC_TRIG_SOURCE, IDC_CLOCK})
-        connect(m_builder.Get<QComboBox>(id), &QComboBox::currentIndexChanged, this, &COutputSetupDlg::UpdateEnabling);
+        connect(m_builder.Get<QComboBox>(id), &QComboBox::currentIndexChanged, this,
+                &COutputSetupDlg::UpdateEnabling);
 }
 
 void COutputSetupDlg::ShowBoard(int board)
@@ -142,16 +144,11 @@ void COutputSetupDlg::UpdateEnabling()
         COutputSetupModel::HasTriggerImpedance(SelectedValue(*m_builder.Get<QComboBox>(IDC_TRIG_SOURCE)));
     const bool clockImped = COutputSetupModel::IsExternalClock(SelectedValue(*m_builder.Get<QComboBox>(IDC_CLOCK)));
     const std::pair<int, bool> rules[] = {
-        {IDC_TRIG_SOURCE, editable},
-        {IDC_SLOPE_POSITIVE, editable},
-        {IDC_SLOPE_NEGATIVE, editable},
-        {IDC_TRIG_50, editable && trigImped},
-        {IDC_TRIG_1M, editable && trigImped},
-        {IDC_TRIG_LEVEL, editable && levels},
-        {IDC_CLOCK, editable},
-        {IDC_CLOCK_1M, editable && clockImped},
-        {IDC_CLOCK_50, editable && clockImped},
-        {IDC_CLOCK_LEVEL, editable && levels},
+        {IDC_TRIG_SOURCE, editable},         {IDC_SLOPE_POSITIVE, editable},
+        {IDC_SLOPE_NEGATIVE, editable},      {IDC_TRIG_50, editable && trigImped},
+        {IDC_TRIG_1M, editable && trigImped}, {IDC_TRIG_LEVEL, editable && levels},
+        {IDC_CLOCK, editable},               {IDC_CLOCK_1M, editable && clockImped},
+        {IDC_CLOCK_50, editable && clockImped}, {IDC_CLOCK_LEVEL, editable && levels},
         {IDC_LOOP, editable},
     };
     for (const auto& [id, enabled] : rules)

@@ -22,15 +22,15 @@ CPatternListButtons::CPatternListButtons(CDialogBuilder& builder, CPatternListEd
 {
     // The arrow buttons show arrows.
     const std::pair<int, QStyle::StandardPixmap> arrows[] = {{IDC_MOVE_UP, QStyle::SP_ArrowUp},
-                                                             {IDC_MOVE_DOWN, QStyle::SP_ArrowDown}};
+                                                            {IDC_MOVE_DOWN, QStyle::SP_ArrowDown}};
     for (const auto& [id, pixmap] : arrows) {
         auto* button = builder.Get<QAbstractButton>(id);
         button->setIcon(button->style()->standardIcon(pixmap));
         button->setToolTip(id == IDC_MOVE_UP ? QStringLiteral("Move up") : QStringLiteral("Move down"));
         button->setAccessibleName(button->toolTip());
     }
-    for (const auto& [id, make] :
-         {std::pair{IDC_INSERT, &CPatternListEditor::Insert}, std::pair{IDC_REPLACE, &CPatternListEditor::Replace}})
+    for (const auto& [id, make] : {std::pair{IDC_INSERT, &CPatternListEditor::Insert},
+                                   std::pair{IDC_REPLACE, &CPatternListEditor::Replace}})
         if (auto* button = builder.Get<QAbstractButton>(id))
             connect(button, &QAbstractButton::clicked, this, [this, button, make] { ChooseKind(*button, make); });
     Connect(IDC_DELETE, &CPatternListEditor::Delete);
