@@ -1,13 +1,12 @@
 #pragma once
 
+#include "views/ViewRect.h"
+
 namespace varnel {
 
 // Where a pane goes in the controller's client area, and whether it shows.
 struct CPanePlace {
-    int x = 0;
-    int y = 0;
-    int cx = 0;
-    int cy = 0;
+    ViewRect rc;
     bool bVisible = false;
 };
 

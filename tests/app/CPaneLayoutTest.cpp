@@ -10,10 +10,7 @@ void ExpectPlace(const CPanePlace& p, int x, int cx, int cy, bool bVisible, cons
     EXPECT_EQ(p.bVisible, bVisible) << what;
     if (!bVisible)
         return;
-    EXPECT_EQ(p.x, x) << what;
-    EXPECT_EQ(p.y, 0) << what;
-    EXPECT_EQ(p.cx, cx) << what;
-    EXPECT_EQ(p.cy, cy) << what;
+    EXPECT_EQ(p.rc, (ViewRect{x, 0, x + cx, cy})) << what;
 }
 
 TEST(CPaneLayout, TwoPanesShareTheWidthAndTheOddPixelGoesToTheInputPane)

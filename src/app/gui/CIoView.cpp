@@ -385,7 +385,7 @@ void CIoView::Layout()
             pane->hide();
             continue;
         }
-        pane->setGeometry(place.x, place.y, place.cx, place.cy);
+        pane->setGeometry(place.rc.left, place.rc.top, place.rc.Width(), place.rc.Height());
         pane->show();
     }
 }
