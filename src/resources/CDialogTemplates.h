@@ -67,6 +67,8 @@ public:
         IDD_PROGRESS = 250,
         IDD_POD_SELECT = 252,
         IDD_SIGNAL_FILE_SAVE = 257,
+        IDD_ABOUT = 170,
+        IDD_ACTION_BAR = 171,
     };
 
     // The template with that number, or nullptr when there is none.
