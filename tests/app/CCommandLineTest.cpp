@@ -17,13 +17,13 @@ TEST(CCommandLine, BoardSelectionSwitchesAreReadWithoutRegardToCaseAndAsAtoiRead
         {{}, 0, 0},
         {{"/INDOUT=2", "/indin=1"}, 1, 2},
         {{"/InDiN=3"}, 3, 0},
-        {{"/indin="}, 0, 0},                  // nothing after it: all boards
-        {{"/indin=12abc"}, 12, 0},            // leading digits only
-        {{"/indout=x7"}, 0, 0},               // no leading digit
-        {{"/indin=  +4"}, 4, 0},              // blanks and a sign, as atoi takes them
-        {{"/indin=-1"}, -1, 0},               // a sign is kept
-        {{"/indin=1", "/indin=2"}, 2, 0},     // the later one wins
-        {{"indin=5", "-indout=6", "/indin"}, 0, 0}, // not the switches
+        {{"/indin="}, 0, 0},                               // nothing after it: all boards
+        {{"/indin=12abc"}, 12, 0},                         // leading digits only
+        {{"/indout=x7"}, 0, 0},                            // no leading digit
+        {{"/indin=  +4"}, 4, 0},                           // blanks and a sign, as atoi takes them
+        {{"/indin=-1"}, -1, 0},                            // a sign is kept
+        {{"/indin=1", "/indin=2"}, 2, 0},                  // the later one wins
+        {{"indin=5", "-indout=6", "/indin"}, 0, 0},        // not the switches
         {{"/indout=99999999999999999999"}, 0, 2147483647}, // saturates instead of overflowing
         {{"file.sig", "/indout=1"}, 0, 1},
     };
