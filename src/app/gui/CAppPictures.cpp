@@ -1,5 +1,7 @@
 #include "app/gui/CAppPictures.h"
 
+#include "views/gui/CPictures.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -19,15 +21,20 @@ const QColor kAmber(255, 190, 40);
 
 QPixmap Render(QSize size, qreal ratio, const std::function<void(QPainter&)>& draw)
 {
-    const qreal r = ratio > 0 ? ratio : 1.0;
-    QPixmap pixmap(size * r);
-    pixmap.setDevicePixelRatio(r);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing, r > 1.0);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    draw(painter);
-    return pixmap;
+    return CPictures::Render(size, ratio, [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        draw(painter);
+    });
+}
+
+// The painter's font at a pixel size, bold or not, with extra letter spacing.
+void UseFont(QPainter& p, int pixels, bool bBold, qreal spacing)
+{
+    QFont font = p.font();
+    font.setPixelSize(pixels);
+    font.setBold(bBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    p.setFont(font);
 }
 
 // A one-pixel bevel: light above and left, dark below and right (raised),
@@ -130,11 +137,7 @@ void CAppPictures::DrawLogo(QPainter& p)
     p.fillPath(badge, kNavy);
     p.setPen(QPen(kTeal, 1.5));
     SquareWave(p, 4, 18, 5, 13, 3.5, 0b1010);
-    QFont font = p.font();
-    font.setPixelSize(11);
-    font.setBold(true);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-    p.setFont(font);
+    UseFont(p, 11, true, 0.5);
     p.setPen(Qt::white);
     p.drawText(QRectF(21, 0, 50, 18), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("VARNEL"));
 }
@@ -169,26 +172,16 @@ void CAppPictures::DrawSplash(QPainter& p)
     // A compare marking over one column of differences.
     p.fillRect(QRectF(214, 144, 14, 148), QColor(255, 80, 80, 70));
 
-    QFont title = p.font();
-    title.setPixelSize(54);
-    title.setBold(true);
-    title.setLetterSpacing(QFont::AbsoluteSpacing, 4);
-    p.setFont(title);
+    UseFont(p, 54, true, 4);
     p.setPen(Qt::white);
     p.drawText(QRectF(0, 28, r.width(), 64), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("VARNEL"));
 
-    QFont line = p.font();
-    line.setPixelSize(14);
-    line.setBold(false);
-    line.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    p.setFont(line);
+    UseFont(p, 14, false, 1);
     p.setPen(kTeal.lighter(140));
     p.drawText(QRectF(0, 94, r.width(), 20), Qt::AlignHCenter | Qt::AlignVCenter,
                QStringLiteral("Digital Output and Input Test"));
 
-    line.setPixelSize(11);
-    line.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-    p.setFont(line);
+    UseFont(p, 11, false, 0);
     p.setPen(QColor(200, 210, 230));
     p.drawText(QRectF(16, 300, r.width() - 32, 18), Qt::AlignVCenter | Qt::AlignLeft,
                QStringLiteral("Sorel Labs Inc."));

@@ -19,7 +19,7 @@ int CommandOf(const QAction& action)
 } // namespace
 
 void CMenuBuilder::Fill(QMenu& menu, const std::vector<CMenuItem>& items, const CCommandRouter& router,
-                       const Send& send)
+                        const Send& send)
 {
     for (const CMenuItem& item : items) {
         if (item.IsSeparator()) {

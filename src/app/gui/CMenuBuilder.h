@@ -30,8 +30,7 @@ public:
     static QAction* FindAction(const QMenu& menu, int id);
 
 private:
-    static void Fill(QMenu& menu, const std::vector<CMenuItem>& items, const CCommandRouter& router,
-                     const Send& send);
+    static void Fill(QMenu& menu, const std::vector<CMenuItem>& items, const CCommandRouter& router, const Send& send);
 };
 
 } // namespace varnel

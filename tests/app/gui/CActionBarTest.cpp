@@ -20,8 +20,8 @@ namespace {
 class CActionBarTest : public ::testing::Test {
 protected:
     CActionBarTest()
-        : controller({40020, 40021, 40022, 40023, 40024, 40025, 40027, 40028, 40029, 40040, 40041, 40043, 40044,
-                      40045}),
+        : controller(
+              {40020, 40021, 40022, 40023, 40024, 40025, 40027, 40028, 40029, 40040, 40041, 40043, 40044, 40045}),
           bar(router, [this](int id) { router.Route(id); })
     {
         router.AddTarget(&controller);
@@ -49,9 +49,15 @@ protected:
 TEST_F(CActionBarTest, ButtonsOfTemplate171SendTheirCommandsAndShowTheRoutersStates)
 {
     const std::pair<int, const char*> labels[] = {
-        {40020, "Generate"},    {40029, "Sync Scroll"}, {40023, "Generate and Capture"},
-        {40022, "Manual Trigger"}, {40021, "Capture"},  {40040, "Setup Output"},
-        {40024, "Compare"},     {40025, "Move Input to Output"}, {40041, "Setup Input"},
+        {40020, "Generate"},
+        {40029, "Sync Scroll"},
+        {40023, "Generate and Capture"},
+        {40022, "Manual Trigger"},
+        {40021, "Capture"},
+        {40040, "Setup Output"},
+        {40024, "Compare"},
+        {40025, "Move Input to Output"},
+        {40041, "Setup Input"},
     };
     for (auto [id, label] : labels) {
         ASSERT_NE(Button(id), nullptr) << id;

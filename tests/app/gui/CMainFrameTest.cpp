@@ -133,7 +133,8 @@ TEST_F(CMainFrameTest, AcceleratorsSendTheirCommandsAndDisabledOnesDoNothing)
     // F1 asks for the manual, which is not beside the test program.
     QTest::keyClick(&frame, Qt::Key_F1);
     QTest::keyClick(&frame, Qt::Key_F1, Qt::ShiftModifier);
-    EXPECT_EQ(platform.Texts(), std::vector<std::string>(2, "Sorry, you need to install a program that opens PDF files."));
+    EXPECT_EQ(platform.Texts(),
+              std::vector<std::string>(2, "Sorry, you need to install a program that opens PDF files."));
 }
 
 TEST_F(CMainFrameTest, StatusBarCommandHidesAndShowsItWithACheckMark)
