@@ -329,11 +329,65 @@ CDialogTemplate OutputSetupTemplate()
     return t;
 }
 
+// The About box: the version, the maker's lines, the system summary and
+// the boards with their driver versions.
+CDialogTemplate AboutTemplate()
+{
+    return {CDialogTemplates::IDD_ABOUT, "About Varnel", 191, 207, kDialogFont, 8, {
+        {kStaticId, K::Icon, "128", 11, 17, 21, 20, 0},
+        {kStaticId, K::Static, "Varnel Software, Ver. ", 40, 10, 84, 8, 0},
+        {1270, K::Static, "version", 125, 10, 60, 8, 0},
+        {kStaticId, K::Static, "Sorel Labs Inc.", 40, 20, 145, 8, 0},
+        {kStaticId, K::Static, "Digital output and input test software", 40, 30, 145, 8, 0},
+        {kStaticId, K::Static, "for Pattrix and Sorel boards", 40, 40, 145, 8, 0},
+        {kStaticId, K::Static, "Copyright (C) Sorel Labs Inc.", 40, 50, 145, 8, 0},
+        {kStaticId, K::GroupBox, "System Information", 6, 67, 177, 109, 0},
+        {kStaticId, K::Static, "Platform", 12, 81, 70, 8, 0},
+        {1271, K::Static, "Windows", 85, 81, 95, 8, 0},
+        {kStaticId, K::Static, "Processor", 12, 92, 70, 8, 0},
+        {1272, K::Static, "80486", 85, 92, 95, 8, 0},
+        {kStaticId, K::Static, "Total memory", 12, 102, 70, 8, 0},
+        {1273, K::Static, "0 KB", 85, 102, 95, 8, 0},
+        {kStaticId, K::Static, "Memory resource", 12, 113, 70, 8, 0},
+        {1274, K::Static, "50% Free", 85, 113, 95, 8, 0},
+        {kStaticId, K::Static, "Digital Output:", 13, 127, 70, 8, 0},
+        {1276, K::Static, "0 pod", 85, 127, 95, 8, 0},
+        {kStaticId, K::Static, "Driver version:", 25, 137, 58, 8, 0},
+        {1275, K::Static, "n/a", 85, 137, 95, 8, 0},
+        {kStaticId, K::Static, "Digital Input:", 13, 150, 70, 8, 0},
+        {1278, K::Static, "0 pod", 85, 150, 95, 8, 0},
+        {kStaticId, K::Static, "Driver version:", 27, 160, 56, 8, 0},
+        {1277, K::Static, "n/a", 85, 160, 95, 8, 0},
+        {1, K::Button, "OK", 70, 186, 50, 14, CS_DEFAULT | CS_GROUP},
+    }};
+}
+
+// The action bar under the panes: the run buttons above, setup and compare
+// below. 40029 is a check box drawn as a push button, 40027 and 40028 are
+// picture buttons whose text names their pictures.
+CDialogTemplate ActionBarTemplate()
+{
+    return {CDialogTemplates::IDD_ACTION_BAR, "", 360, 30, kDialogFont, 8, {
+        {40020, K::Button, "Generate", 3, 1, 56, 13, 0},
+        {40029, K::Check, "Sync Scroll", 66, 1, 56, 13, 0},
+        {40023, K::Button, "Generate and Capture", 131, 1, 98, 13, 0},
+        {40022, K::Button, "Manual Trigger", 237, 1, 56, 13, 0},
+        {40021, K::Button, "Capture", 301, 1, 56, 13, 0},
+        {40040, K::Button, "Setup Output", 3, 16, 56, 13, 0},
+        {40027, K::Button, "COMP_NEXT", 66, 16, 37, 13, 0},
+        {40028, K::Button, "COMP_PRE", 108, 16, 37, 13, 0},
+        {40024, K::Button, "Compare", 157, 16, 56, 13, 0},
+        {40025, K::Button, "Move Input to Output", 221, 16, 72, 13, 0},
+        {40041, K::Button, "Setup Input", 301, 16, 56, 13, 0},
+    }};
+}
+
 std::vector<CDialogTemplate> MakeTemplates()
 {
     std::vector<CDialogTemplate> all{FileFormatTemplate(), ProgressTemplate(), SignalFileSaveTemplate(),
                                      PaneTemplate(), PodSelectTemplate(), CompareTemplate(), InputSetupTemplate(),
-                                     PatternRowTemplate(), PatternEditTemplate(), OutputSetupTemplate()};
+                                     PatternRowTemplate(), PatternEditTemplate(), OutputSetupTemplate(),
+                                     AboutTemplate(), ActionBarTemplate()};
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.nId < b.nId; });
     return all;
 }

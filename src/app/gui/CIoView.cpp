@@ -14,6 +14,7 @@
 #include "boards/COutputBoardSetup.h"
 #include "data/CSetupFile.h"
 #include "platform/IPlatform.h"
+#include "resources/CMenuTemplates.h"
 #include "resources/CStringTable.h"
 #include "resources/CommandIds.h"
 #include "views/gui/CDrawFrame.h"
@@ -43,13 +44,6 @@ constexpr const char* kClipboardFormat = "CF_VARNEL";
 constexpr const char* kOutputSection = "Output";
 constexpr const char* kInputSection = "Input";
 
-// Popup menu 132: the controller's own context menu.
-struct CPopupItem {
-    const char* szText;
-    int nId;
-};
-constexpr CPopupItem kPaneMenu[] = {{"&Input", cmd::kViewInput}, {"&Output", cmd::kViewOutput}};
-
 QString Caption(int id)
 {
     return QStringLiteral(" %1 ").arg(QString::fromStdString(CStringTable::Load(id)));
@@ -72,6 +66,7 @@ CIoView::CIoView(IFrameHost& frame, QWidget* parent)
     m_pInputPane->hide();
     // Twice the Input pane's natural width: the frame never gets narrower.
     m_nMinWidth = 2 * m_pInputPane->width();
+    setMinimumWidth(m_nMinWidth);
 }
 
 CIoView::~CIoView()
@@ -401,9 +396,14 @@ void CIoView::contextMenuEvent(QContextMenuEvent* event)
     // Only the controller's own surface: a pane or any other child has its own.
     if (childAt(event->pos()) != nullptr)
         return;
+    const std::vector<CMenuItem>* popup = CMenuTemplates::Find(CMenuTemplates::IDR_PANE_POPUP);
+    if (popup == nullptr || popup->empty())
+        return;
     QMenu menu(this);
-    for (const CPopupItem& item : kPaneMenu) {
-        QAction* action = menu.addAction(QString::fromUtf8(item.szText));
+    for (const CMenuItem& item : popup->front().aItems) {
+        if (item.nId == 0)
+            continue;
+        QAction* action = menu.addAction(QString::fromStdString(item.strText));
         CCmdUI ui;
         OnUpdateCommand(item.nId, ui);
         action->setEnabled(ui.bEnabled);

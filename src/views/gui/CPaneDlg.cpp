@@ -200,11 +200,7 @@ void CPaneDlg::FitLabel(int id)
     // A label wider in this font than its template place gets a smaller
     // size of the same font rather than being cut off.
     auto* label = Get<QLabel>(id);
-    QFont font = label->font();
-    while (label->fontMetrics().horizontalAdvance(label->text()) > label->width() && font.pointSizeF() > 6) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-        label->setFont(font);
-    }
+    CDialogBuilder::ShrinkFontToFit(*label, label->text(), label->width());
 }
 
 void CPaneDlg::RedrawView(bool bRecalc)
