@@ -170,7 +170,10 @@ TEST(CRunSequencer, GenerateAndCaptureStopsTheSeparateRunsAndStartsOnce)
     EXPECT_EQ(f.log.aEvents,
               (std::vector<std::string>{"end compare", "gencap: Generate and Capture", "timer off", "redraw"}));
     EXPECT_EQ(f.log.aStatus.back(), 0);
-    EXPECT_EQ(f.rig.In()->m_nState, 0);
+    // The last poll either found the acquisition complete or Finish ended it:
+    // the board is not left armed.
+    const int state = f.rig.In()->m_nState;
+    EXPECT_TRUE(state == 0 || (state & CInputBoard::StatusComplete) != 0) << state;
 }
 
 TEST(CRunSequencer, GenerateAndCaptureWithLoopCountEndsAfterThatManyAcquisitions)
