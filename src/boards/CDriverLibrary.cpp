@@ -33,12 +33,17 @@ void* CDriverLibrary::Find(const char* name) const
 
 std::string CDriverLibrary::FileVersion() const
 {
+    return FileVersionOf(m_strPath);
+}
+
+std::string CDriverLibrary::FileVersionOf(const std::string& path)
+{
     std::error_code ec;
-    const std::filesystem::path real = std::filesystem::canonical(m_strPath, ec);
+    const std::filesystem::path real = std::filesystem::canonical(path, ec);
     if (ec)
         return {};
     const std::string name = real.filename().string();
-    const std::string stem = std::filesystem::path(m_strPath).filename().string() + ".";
+    const std::string stem = std::filesystem::path(path).filename().string() + ".";
     if (name.size() <= stem.size() || name.compare(0, stem.size(), stem) != 0)
         return {};
     return name.substr(stem.size());

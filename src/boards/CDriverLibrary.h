@@ -34,6 +34,8 @@ public:
     // library's name (libptxwin.so -> libptxwin.so.2.10.0 gives "2.10.0"),
     // empty when there is none.
     std::string FileVersion() const;
+    // The same for any library path.
+    static std::string FileVersionOf(const std::string& path);
 
 private:
     void* m_hLibrary = nullptr;

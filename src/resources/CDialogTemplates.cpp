@@ -117,6 +117,37 @@ CDialogTemplate PodSelectTemplate()
     }};
 }
 
+// Compare setting: where the comparison starts, its length and width, and
+// the two panes' widths and (unused) start bits.
+CDialogTemplate CompareTemplate()
+{
+    return {CDialogTemplates::IDD_COMPARE, "Compare setting", 222, 134, kDialogFont, 8, {
+        {kStaticId, K::GroupBox, "Compare", 7, 7, 100, 42, 0},
+        {1240, K::Radio, "From zero", 14, 19, 86, 10, CS_GROUP},
+        {1241, K::Radio, "From present", 14, 33, 86, 10, 0},
+        {kStaticId, K::Static, "Compare Length", 115, 9, 100, 8, CS_GROUP},
+        {1244, K::Edit, "", 115, 19, 89, 12, CS_GROUP},
+        {1245, K::Spin, "", 204, 19, 11, 12, 0},
+        {kStaticId, K::Static, "Compare data width", 115, 35, 100, 8, CS_GROUP},
+        {1246, K::Edit, "", 115, 45, 40, 12, CS_GROUP},
+        {1247, K::Spin, "", 155, 45, 11, 12, 0},
+        {kStaticId, K::GroupBox, "Output data", 7, 64, 100, 44, CS_GROUP},
+        {kStaticId, K::Static, "Data width", 14, 77, 44, 8, 0},
+        {1253, K::Static, "", 60, 76, 40, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Start bit", 14, 92, 44, 8, 0},
+        {1248, K::Edit, "", 60, 90, 29, 12, CS_DISABLED | CS_GROUP},
+        {1249, K::Spin, "", 89, 90, 11, 12, CS_DISABLED},
+        {kStaticId, K::GroupBox, "Input data", 115, 64, 100, 44, CS_GROUP},
+        {kStaticId, K::Static, "Data width", 122, 77, 44, 8, 0},
+        {1254, K::Static, "", 168, 76, 40, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Start bit", 122, 92, 44, 8, 0},
+        {1250, K::Edit, "", 168, 90, 29, 12, CS_DISABLED | CS_GROUP},
+        {1251, K::Spin, "", 197, 90, 11, 12, CS_DISABLED},
+        {1, K::Button, "OK", 57, 114, 50, 14, CS_DEFAULT | CS_GROUP},
+        {2, K::Button, "Cancel", 115, 114, 50, 14, 0},
+    }};
+}
+
 // Setup Digital Input: the settings of each board of the input chain. The
 // multiple-record controls show only for a board that can take several
 // records; the external clock delay stays hidden.
@@ -192,31 +223,6 @@ CDialogTemplate InputSetupTemplate()
     }};
 }
 
-// "Delete selection": how the cells of a block that covers only part of the
-// pods' bits are removed.
-CDialogTemplate DeleteSelTemplate()
-{
-    return {CDialogTemplates::IDD_DELETE_SEL, "Delete selection", 162, 110, kDialogFont, 8, {
-        {1, K::Button, "OK", 105, 70, 50, 14, CS_DEFAULT | CS_GROUP},
-        {2, K::Button, "Cancel", 105, 89, 50, 14, 0},
-        {kStaticId, K::Static, "Start:", 6, 7, 18, 8, 0},
-        {kStaticId, K::Static, "Pod", 35, 7, 16, 8, 0},
-        {1220, K::Static, "", 54, 7, 9, 8, 0},
-        {kStaticId, K::Static, "Bit", 68, 7, 12, 8, 0},
-        {1221, K::Static, "", 81, 7, 11, 8, 0},
-        {kStaticId, K::Static, "End:", 6, 19, 16, 8, 0},
-        {kStaticId, K::Static, "Pod", 35, 19, 16, 8, 0},
-        {1222, K::Static, "", 54, 19, 9, 8, 0},
-        {kStaticId, K::Static, "Bit", 68, 19, 12, 8, 0},
-        {1223, K::Static, "", 81, 19, 11, 8, 0},
-        {1224, K::Radio, "Clear selection", 6, 37, 62, 10, CS_GROUP | CS_CHECKED},
-        {1225, K::Radio, "Shift cell left", 6, 51, 65, 10, 0},
-        {1226, K::Radio, "Shift cell right", 6, 65, 69, 10, 0},
-        {1227, K::Radio, "Move cell up", 6, 79, 65, 10, 0},
-        {1228, K::Radio, "Move cell down", 6, 93, 76, 10, 0},
-    }};
-}
-
 // One row of the pattern editors' list: enable, position, name, length and
 // the hidden iteration. Rows are 14 units high inside the list.
 CDialogTemplate PatternRowTemplate()
@@ -245,16 +251,16 @@ std::vector<CControlTemplate> PatternListCaptions(int y)
 
 CDialogTemplate PatternEditTemplate()
 {
-    CDialogTemplate t{CDialogTemplates::IDD_PATTERN_EDIT, "Pattern edit", 336, 135, kDialogFont, 8,
+    CDialogTemplate t{CDialogTemplates::IDD_PATTERN_EDIT, "Pattern edit", 332, 135, kDialogFont, 8,
                       PatternListCaptions(6)};
     t.aControls.insert(t.aControls.end(), {
         {1110, K::Static, "", 7, 16, 262, 112, CS_GROUP},
-        {1111, K::Button, "Insert", 275, 16, 54, 14, CS_GROUP},
-        {1112, K::Button, "Delete", 275, 34, 54, 14, CS_DISABLED},
-        {1114, K::Button, "", 275, 52, 54, 14, CS_DISABLED},
-        {1115, K::Button, "", 275, 70, 54, 14, CS_DISABLED},
-        {1139, K::Button, "Properties...", 275, 88, 54, 14, CS_DISABLED},
-        {1, K::Button, "Close", 275, 114, 54, 14, CS_DEFAULT | CS_GROUP},
+        {1111, K::Button, "Insert", 275, 16, 50, 14, CS_GROUP},
+        {1112, K::Button, "Delete", 275, 34, 50, 14, CS_DISABLED},
+        {1114, K::Button, "", 275, 52, 50, 14, CS_DISABLED},
+        {1115, K::Button, "", 275, 70, 50, 14, CS_DISABLED},
+        {1139, K::Button, "Properties...", 275, 88, 50, 14, CS_DISABLED},
+        {1, K::Button, "Close", 275, 114, 50, 14, CS_DEFAULT | CS_GROUP},
     });
     return t;
 }
@@ -263,7 +269,7 @@ CDialogTemplate PatternEditTemplate()
 // the chain, and the trigger, clock and output settings.
 CDialogTemplate OutputSetupTemplate()
 {
-    CDialogTemplate t{CDialogTemplates::IDD_OUTPUT_SETUP, "Setup Digital Output", 456, 262, kDialogFont, 8,
+    CDialogTemplate t{CDialogTemplates::IDD_OUTPUT_SETUP, "Setup Digital Output", 430, 262, kDialogFont, 8,
                       PatternListCaptions(7)};
     t.aControls.insert(t.aControls.end(), {
         {1110, K::Static, "", 7, 17, 262, 112, CS_GROUP},
@@ -274,53 +280,131 @@ CDialogTemplate OutputSetupTemplate()
         {1115, K::Button, "", 275, 93, 54, 14, 0},
         {1139, K::Button, "Properties...", 275, 115, 54, 14, CS_HIDDEN},
         // The board shown.
-        {kStaticId, K::GroupBox, "Board", 336, 7, 113, 122, 0},
-        {1101, K::Combo, "", 342, 18, 101, 60, CS_GROUP},
-        {1100, K::Static, "", 342, 36, 101, 10, CS_SUNKEN},
-        {1102, K::Static, "", 342, 50, 101, 10, CS_SUNKEN},
-        {kStaticId, K::Static, "Index:", 342, 66, 38, 8, 0},
-        {1103, K::Static, "", 382, 65, 42, 10, CS_SUNKEN},
-        {kStaticId, K::Static, "Segment:", 342, 80, 38, 8, 0},
-        {1104, K::Static, "", 382, 79, 42, 10, CS_SUNKEN},
-        {kStaticId, K::Static, "Memory:", 342, 94, 38, 8, 0},
-        {1105, K::Static, "", 382, 93, 26, 10, CS_SUNKEN},
-        {kStaticId, K::Static, "Samples", 411, 94, 32, 8, 0},
+        {kStaticId, K::GroupBox, "Board", 336, 7, 87, 122, 0},
+        {1101, K::Combo, "", 342, 18, 75, 60, CS_GROUP},
+        {1100, K::Static, "", 342, 36, 75, 10, CS_SUNKEN},
+        {1102, K::Static, "", 342, 50, 75, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Index:", 342, 66, 32, 8, 0},
+        {1103, K::Static, "", 374, 65, 43, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Segment:", 342, 80, 32, 8, 0},
+        {1104, K::Static, "", 374, 79, 43, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Memory:", 342, 94, 32, 8, 0},
+        {1105, K::Static, "", 374, 93, 43, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Samples", 374, 106, 43, 8, 0},
         // Trigger.
         {kStaticId, K::GroupBox, "Trigger", 7, 135, 160, 90, 0},
-        {kStaticId, K::Static, "Source:", 13, 149, 42, 8, 0},
-        {1138, K::Combo, "", 57, 147, 103, 60, CS_GROUP},
-        {kStaticId, K::Static, "Slope:", 13, 166, 42, 8, 0},
-        {1126, K::Radio, "Positive", 57, 165, 48, 10, CS_GROUP},
-        {1127, K::Radio, "Negative", 107, 165, 53, 10, 0},
-        {kStaticId, K::Static, "Impedance:", 13, 183, 42, 8, 0},
-        {1129, K::Radio, "1 MOhm", 57, 182, 48, 10, CS_GROUP},
-        {1128, K::Radio, "50 Ohm", 107, 182, 53, 10, 0},
-        {kStaticId, K::Static, "Level:", 13, 203, 42, 8, 0},
-        {1130, K::Edit, "", 57, 201, 40, 12, CS_GROUP},
-        {1131, K::Spin, "", 97, 201, 10, 12, 0},
-        {kStaticId, K::Static, "V", 110, 203, 10, 8, 0},
+        {kStaticId, K::Static, "Source:", 13, 149, 40, 8, 0},
+        {1138, K::Combo, "", 55, 147, 105, 60, CS_GROUP},
+        {kStaticId, K::Static, "Slope:", 13, 166, 40, 8, 0},
+        {1126, K::Radio, "Positive", 55, 165, 48, 10, CS_GROUP},
+        {1127, K::Radio, "Negative", 105, 165, 55, 10, 0},
+        {kStaticId, K::Static, "Impedance:", 13, 183, 40, 8, 0},
+        {1129, K::Radio, "1 MOhm", 55, 182, 48, 10, CS_GROUP},
+        {1128, K::Radio, "50 Ohm", 105, 182, 55, 10, 0},
+        {kStaticId, K::Static, "Level:", 13, 203, 40, 8, 0},
+        {1130, K::Edit, "", 55, 201, 40, 12, CS_GROUP},
+        {1131, K::Spin, "", 95, 201, 10, 12, 0},
+        {kStaticId, K::Static, "V", 108, 203, 10, 8, 0},
         // Clock.
-        {kStaticId, K::GroupBox, "Clock", 172, 135, 150, 90, 0},
-        {kStaticId, K::Static, "Source:", 178, 149, 42, 8, 0},
-        {1132, K::Combo, "", 222, 147, 94, 60, CS_GROUP},
-        {kStaticId, K::Static, "Impedance:", 178, 166, 42, 8, 0},
-        {1133, K::Radio, "1 MOhm", 222, 165, 46, 10, CS_GROUP},
-        {1134, K::Radio, "50 Ohm", 270, 165, 46, 10, 0},
-        {kStaticId, K::Static, "Level:", 178, 186, 42, 8, 0},
-        {1135, K::Edit, "", 222, 184, 40, 12, CS_GROUP},
-        {1136, K::Spin, "", 262, 184, 10, 12, 0},
-        {kStaticId, K::Static, "V", 275, 186, 10, 8, 0},
+        {kStaticId, K::GroupBox, "Clock", 172, 135, 138, 90, 0},
+        {kStaticId, K::Static, "Source:", 178, 149, 40, 8, 0},
+        {1132, K::Combo, "", 220, 147, 84, 60, CS_GROUP},
+        {kStaticId, K::Static, "Impedance:", 178, 166, 40, 8, 0},
+        {1133, K::Radio, "1 MOhm", 220, 165, 42, 10, CS_GROUP},
+        {1134, K::Radio, "50 Ohm", 262, 165, 42, 10, 0},
+        {kStaticId, K::Static, "Level:", 178, 186, 40, 8, 0},
+        {1135, K::Edit, "", 220, 184, 40, 12, CS_GROUP},
+        {1136, K::Spin, "", 260, 184, 10, 12, 0},
+        {kStaticId, K::Static, "V", 273, 186, 10, 8, 0},
         // Output.
-        {kStaticId, K::GroupBox, "Output", 327, 135, 122, 90, 0},
-        {kStaticId, K::Static, "Outer loop:", 333, 149, 46, 8, 0},
-        {1106, K::Edit, "", 381, 147, 52, 12, CS_GROUP},
-        {1137, K::Spin, "", 433, 147, 10, 12, 0},
-        {kStaticId, K::Static, "Sync out:", 333, 166, 46, 8, 0},
-        {1107, K::Combo, "", 381, 164, 62, 60, CS_GROUP},
-        {1, K::Button, "OK", 345, 236, 50, 14, CS_DEFAULT | CS_GROUP},
-        {2, K::Button, "Cancel", 399, 236, 50, 14, 0},
+        {kStaticId, K::GroupBox, "Output", 315, 135, 108, 90, 0},
+        {kStaticId, K::Static, "Outer loop:", 321, 149, 42, 8, 0},
+        {1106, K::Edit, "", 363, 147, 44, 12, CS_GROUP},
+        {1137, K::Spin, "", 407, 147, 10, 12, 0},
+        {kStaticId, K::Static, "Sync out:", 321, 166, 42, 8, 0},
+        {1107, K::Combo, "", 363, 164, 54, 60, CS_GROUP},
+        {1, K::Button, "OK", 319, 236, 50, 14, CS_DEFAULT | CS_GROUP},
+        {2, K::Button, "Cancel", 373, 236, 50, 14, 0},
     });
     return t;
+}
+
+// The About box: the version, the maker's lines, the system summary and
+// the boards with their driver versions.
+CDialogTemplate AboutTemplate()
+{
+    return {CDialogTemplates::IDD_ABOUT, "About Varnel", 191, 207, kDialogFont, 8, {
+        {kStaticId, K::Icon, "128", 11, 17, 21, 20, 0},
+        {kStaticId, K::Static, "Varnel Software, Ver. ", 40, 10, 84, 8, 0},
+        {1270, K::Static, "version", 125, 10, 60, 8, 0},
+        {kStaticId, K::Static, "Sorel Labs Inc.", 40, 20, 145, 8, 0},
+        {kStaticId, K::Static, "Digital output and input test software", 40, 30, 145, 8, 0},
+        {kStaticId, K::Static, "for Pattrix and Sorel boards", 40, 40, 145, 8, 0},
+        {kStaticId, K::Static, "Copyright (C) Sorel Labs Inc.", 40, 50, 145, 8, 0},
+        {kStaticId, K::GroupBox, "System Information", 6, 67, 177, 109, 0},
+        {kStaticId, K::Static, "Platform", 12, 81, 70, 8, 0},
+        {1271, K::Static, "Windows", 85, 81, 95, 8, 0},
+        {kStaticId, K::Static, "Processor", 12, 92, 70, 8, 0},
+        {1272, K::Static, "80486", 85, 92, 95, 8, 0},
+        {kStaticId, K::Static, "Total memory", 12, 102, 70, 8, 0},
+        {1273, K::Static, "0 KB", 85, 102, 95, 8, 0},
+        {kStaticId, K::Static, "Memory resource", 12, 113, 70, 8, 0},
+        {1274, K::Static, "50% Free", 85, 113, 95, 8, 0},
+        {kStaticId, K::Static, "Digital Output:", 13, 127, 70, 8, 0},
+        {1276, K::Static, "0 pod", 85, 127, 95, 8, 0},
+        {kStaticId, K::Static, "Driver version:", 25, 137, 58, 8, 0},
+        {1275, K::Static, "n/a", 85, 137, 95, 8, 0},
+        {kStaticId, K::Static, "Digital Input:", 13, 150, 70, 8, 0},
+        {1278, K::Static, "0 pod", 85, 150, 95, 8, 0},
+        {kStaticId, K::Static, "Driver version:", 27, 160, 56, 8, 0},
+        {1277, K::Static, "n/a", 85, 160, 95, 8, 0},
+        {1, K::Button, "OK", 70, 186, 50, 14, CS_DEFAULT | CS_GROUP},
+    }};
+}
+
+// The action bar under the panes: the run buttons above, setup and compare
+// below. 40029 is a check box drawn as a push button, 40027 and 40028 are
+// picture buttons whose text names their pictures.
+CDialogTemplate ActionBarTemplate()
+{
+    return {CDialogTemplates::IDD_ACTION_BAR, "", 360, 30, kDialogFont, 8, {
+        {40020, K::Button, "Generate", 3, 1, 56, 13, 0},
+        {40029, K::Check, "Sync Scroll", 66, 1, 56, 13, 0},
+        {40023, K::Button, "Generate and Capture", 131, 1, 98, 13, 0},
+        {40022, K::Button, "Manual Trigger", 237, 1, 56, 13, 0},
+        {40021, K::Button, "Capture", 301, 1, 56, 13, 0},
+        {40040, K::Button, "Setup Output", 3, 16, 56, 13, 0},
+        {40027, K::Button, "COMP_NEXT", 66, 16, 37, 13, 0},
+        {40028, K::Button, "COMP_PRE", 108, 16, 37, 13, 0},
+        {40024, K::Button, "Compare", 157, 16, 56, 13, 0},
+        {40025, K::Button, "Move Input to Output", 221, 16, 72, 13, 0},
+        {40041, K::Button, "Setup Input", 301, 16, 56, 13, 0},
+    }};
+}
+
+// "Delete selection": how the cells of a block that covers only part of the
+// pods' bits are removed.
+CDialogTemplate DeleteSelTemplate()
+{
+    return {CDialogTemplates::IDD_DELETE_SEL, "Delete selection", 162, 110, kDialogFont, 8, {
+        {1, K::Button, "OK", 105, 70, 50, 14, CS_DEFAULT | CS_GROUP},
+        {2, K::Button, "Cancel", 105, 89, 50, 14, 0},
+        {kStaticId, K::Static, "Start:", 6, 7, 18, 8, 0},
+        {kStaticId, K::Static, "Pod", 35, 7, 16, 8, 0},
+        {1220, K::Static, "", 54, 7, 9, 8, 0},
+        {kStaticId, K::Static, "Bit", 68, 7, 12, 8, 0},
+        {1221, K::Static, "", 81, 7, 11, 8, 0},
+        {kStaticId, K::Static, "End:", 6, 19, 16, 8, 0},
+        {kStaticId, K::Static, "Pod", 35, 19, 16, 8, 0},
+        {1222, K::Static, "", 54, 19, 9, 8, 0},
+        {kStaticId, K::Static, "Bit", 68, 19, 12, 8, 0},
+        {1223, K::Static, "", 81, 19, 11, 8, 0},
+        {1224, K::Radio, "Clear selection", 6, 37, 62, 10, CS_GROUP | CS_CHECKED},
+        {1225, K::Radio, "Shift cell left", 6, 51, 65, 10, 0},
+        {1226, K::Radio, "Shift cell right", 6, 65, 69, 10, 0},
+        {1227, K::Radio, "Move cell up", 6, 79, 65, 10, 0},
+        {1228, K::Radio, "Move cell down", 6, 93, 76, 10, 0},
+    }};
 }
 
 std::vector<CDialogTemplate> MakeTemplates()
@@ -331,11 +415,14 @@ std::vector<CDialogTemplate> MakeTemplates()
         SignalFileSaveTemplate(),
         PaneTemplate(),
         PodSelectTemplate(),
+        CompareTemplate(),
         InputSetupTemplate(),
-        DeleteSelTemplate(),
         PatternRowTemplate(),
         PatternEditTemplate(),
         OutputSetupTemplate(),
+        AboutTemplate(),
+        ActionBarTemplate(),
+        DeleteSelTemplate(),
     };
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.nId < b.nId; });
     return all;

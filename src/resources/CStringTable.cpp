@@ -17,6 +17,9 @@ struct StringEntry {
 
 // Sorted by id, without duplicates: Find relies on it.
 constexpr StringEntry kStrings[] = {
+    // The main window's default title
+    {128, "Varnel"},
+
     // Command strings: status-bar prompt, line break, tooltip
     {40002, "Open an existing setup file\nOpen Setup"},
     {40003, "Save the setup file\nSave Setup"},

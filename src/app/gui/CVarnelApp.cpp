@@ -1,14 +1,18 @@
 #include "app/gui/CVarnelApp.h"
 
+#include "app/gui/CAppPictures.h"
+#include "app/gui/CIoView.h"
 #include "app/gui/CMainFrame.h"
 #include "app/gui/CQtPlatform.h"
+#include "app/gui/CSingleInstance.h"
+#include "app/gui/CSplashWnd.h"
 
 namespace varnel {
 
 CVarnelApp::CVarnelApp(int& argc, char** argv) : QApplication(argc, argv), m_pPlatform(std::make_unique<CQtPlatform>())
 {
-    setOrganizationName(QStringLiteral("Sorel Labs Inc."));
     setApplicationName(QStringLiteral("Varnel"));
+    setWindowIcon(CAppPictures::Icon());
     SetPlatform(m_pPlatform.get());
 }
 
@@ -20,9 +24,42 @@ CVarnelApp::~CVarnelApp()
 
 bool CVarnelApp::InitInstance()
 {
+    // 1. One instance per user: a running one comes to the front instead.
+    m_pInstance = std::make_unique<CSingleInstance>();
+    if (m_pInstance->AnotherInstanceRuns()) {
+        m_nStartExitCode = 0;
+        return false;
+    }
+    // 2. The profile lives under the company's key.
+    setOrganizationName(QStringLiteral("Sorel Labs Inc."));
+    // 3. The board selection of the command line (Qt's own options removed).
+    std::vector<std::string> args;
+    for (const QString& arg : arguments().mid(1))
+        args.push_back(arg.toStdString());
+    m_commandLine.Parse(args);
+    // 4. The main frame, not yet visible.
     m_pMainFrame = std::make_unique<CMainFrame>();
-    m_pMainFrame->show();
+    connect(m_pInstance.get(), &CSingleInstance::ActivationRequested, m_pMainFrame.get(), &CMainFrame::BringToFront);
+    // 5. The splash covers the time the drivers take to load.
+    m_pSplash = new CSplashWnd(m_pMainFrame.get());
+    processEvents();
+    // 6. The controller finds the boards and fills the client area.
+    InitializeController();
+    // 7. The splash goes (unless a key or click took it already) and the
+    // frame comes up as it was left.
+    if (m_pSplash)
+        m_pSplash->close();
+    m_pMainFrame->ShowFromProfile();
     return true;
+}
+
+void CVarnelApp::InitializeController()
+{
+    // The controller reads the panes' modes from the profile when it is
+    // made; the frame puts it first in the command chain and owns its window.
+    auto* pController = new CIoView(*m_pMainFrame);
+    m_pMainFrame->SetController(pController, pController);
+    pController->Initialize(SelectedInput(), SelectedOutput());
 }
 
 } // namespace varnel

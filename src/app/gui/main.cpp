@@ -4,6 +4,6 @@ int main(int argc, char** argv)
 {
     varnel::CVarnelApp app(argc, argv);
     if (!app.InitInstance())
-        return 1;
+        return app.StartExitCode();
     return app.exec();
 }

@@ -51,6 +51,15 @@ QSize CDialogBuilder::BaseUnits(const QFont& font)
     return QSize((letters / 26 + 1) / 2, metrics.height());
 }
 
+void CDialogBuilder::ShrinkFontToFit(QWidget& widget, const QString& text, int room)
+{
+    QFont font = widget.font();
+    while (widget.fontMetrics().horizontalAdvance(text) > room && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        widget.setFont(font);
+    }
+}
+
 QRect CDialogBuilder::MapDialogRect(const QRect& units) const
 {
     return QRect(MulDiv(units.x(), m_base.width(), 4), MulDiv(units.y(), m_base.height(), 8),

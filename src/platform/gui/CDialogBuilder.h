@@ -45,6 +45,9 @@ public:
     QRect MapDialogRect(const QRect& units) const;
     // Average character width and height of a font: the base of the dialog units.
     static QSize BaseUnits(const QFont& font);
+    // A text wider in the widget's font than room gets a smaller size of the
+    // same font (down to 6 points) rather than being cut off.
+    static void ShrinkFontToFit(QWidget& widget, const QString& text, int room);
 
 private:
     void AddControl(const CControlTemplate& control, const CControlTemplate* pNext);

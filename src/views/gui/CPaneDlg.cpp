@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <algorithm>
+#include <cstring>
 
 #include "boards/CBoard.h"
 #include "platform/IPlatform.h"
@@ -219,11 +220,7 @@ void CPaneDlg::FitLabel(int id)
     // A label wider in this font than its template place gets a smaller
     // size of the same font rather than being cut off.
     auto* label = Get<QLabel>(id);
-    QFont font = label->font();
-    while (label->fontMetrics().horizontalAdvance(label->text()) > label->width() && font.pointSizeF() > 6) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-        label->setFont(font);
-    }
+    CDialogBuilder::ShrinkFontToFit(*label, label->text(), label->width());
 }
 
 void CPaneDlg::RedrawView(bool bRecalc)
@@ -579,6 +576,61 @@ bool CPaneDlg::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool CPaneDlg::ChooseComboItem(int id, int value)
+{
+    auto* combo = Get<QComboBox>(id);
+    if (value < 0 || value >= combo->count() || !combo->isEnabled())
+        return value == combo->currentIndex();
+    combo->setCurrentIndex(value);
+    emit combo->activated(value);
+    return true;
+}
+
+bool CPaneDlg::SetDrawMode(int value)
+{
+    // Analog (2) has no item but is a stored mode all the same.
+    if (value == CPanePanel::DRAW_ANALOG) {
+        Get<QComboBox>(IDC_DRAW_MODE)->setCurrentIndex(-1);
+        OnDrawModeChanged(value);
+        return true;
+    }
+    return ChooseComboItem(IDC_DRAW_MODE, value);
+}
+
+bool CPaneDlg::SetListMode(int value)
+{
+    return ChooseComboItem(IDC_LIST_FORMAT, value);
+}
+
+bool CPaneDlg::SetTimingMode(int value)
+{
+    // A pane without a time base stays in State mode.
+    return ChooseComboItem(IDC_TIME_MODE, value);
+}
+
+bool CPaneDlg::SetOpcode(int value)
+{
+    return ChooseComboItem(IDC_OPERATION, value);
+}
+
+bool CPaneDlg::HasBoard() const
+{
+    return m_source.GetBoards() != nullptr;
+}
+
+int CPaneDlg::GetBoardType() const
+{
+    return HasBoard() ? m_source.GetBoards()->m_nType : 0;
+}
+
+std::string CPaneDlg::GetBoardName() const
+{
+    if (!HasBoard())
+        return {};
+    const char* model = m_source.GetBoards()->m_szModel;
+    return std::string(model, strnlen(model, sizeof m_source.GetBoards()->m_szModel));
 }
 
 } // namespace varnel

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/ISetupPane.h"
 #include "platform/gui/CDialogBuilder.h"
 #include "views/gui/CDrawFrame.h"
 #include "views/CPaneSource.h"
@@ -42,7 +43,7 @@ struct CPaneModes {
 // Attach. The frame's signals come back as panel hiding, the From/To fields,
 // MarkModified and SavePod; Apply and the From/To range leave as
 // OperationApplied and RowsSelected, which the list view takes.
-class CPaneDlg : public QWidget {
+class CPaneDlg : public QWidget, public ISetupPane {
     Q_OBJECT
 public:
     enum : int {
@@ -90,7 +91,7 @@ public:
     // Selects a draw mode as the user would (a stored mode).
     void SelectDrawMode(int nDrawMode);
     CPaneModes GetModes() const { return {m_nDrawMode, m_nTimeMode, m_nListMode, m_nOpcode}; }
-    int GetDrawMode() const { return m_nDrawMode; }
+    int GetDrawMode() const override { return m_nDrawMode; }
     bool HasListSelection() const;
     // The sum of the pods' widths: the frame's channel count.
     int GetDataWidth() const;
@@ -102,6 +103,21 @@ public:
     void SavePod(int pod);
     void SaveFile() { SavePod(-1); }
     void SaveFileAs() { SavePod(-1); }
+
+    // --- ISetupPane: the modes a setup file stores ------------------------
+    // Each setter selects the mode as the user would and returns false,
+    // changing nothing, for a value outside its selector.
+    bool SetDrawMode(int value) override;
+    int GetListMode() const override { return m_nListMode; }
+    bool SetListMode(int value) override;
+    int GetTimingMode() const override { return m_nTimeMode; }
+    bool SetTimingMode(int value) override;
+    int GetOpcode() const override { return m_nOpcode; }
+    bool SetOpcode(int value) override;
+    bool HasBoard() const override;
+    int GetBoardType() const override;
+    std::string GetBoardName() const override;
+    int GetBoardCount() const override { return m_source.GetPodCount(); }
 
     // --- for the frame and its views ---------------------------------------
     CPaneSource& Source() { return m_source; }
@@ -154,6 +170,8 @@ private:
     void PlaceFrame();
     void ShowHelp();
     int AskPod(int pod);
+    // Selects item value of the combo box id and runs its handler, as a click would.
+    bool ChooseComboItem(int id, int value);
     template <class T> T* Get(int id) const { return m_builder.Get<T>(id); }
 
     IPaneHost& m_host;

@@ -187,9 +187,8 @@ QSize CPictures::Size(EPicture picture)
     return {};
 }
 
-QPixmap CPictures::Pixmap(EPicture picture, qreal devicePixelRatio, bool bEnabled)
+QPixmap CPictures::Render(QSize size, qreal devicePixelRatio, const std::function<void(QPainter&)>& draw)
 {
-    const QSize size = Size(picture);
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     QPixmap pixmap(size * ratio);
     pixmap.setDevicePixelRatio(ratio);
@@ -198,17 +197,24 @@ QPixmap CPictures::Pixmap(EPicture picture, qreal devicePixelRatio, bool bEnable
     // Shapes on whole logical pixels stay sharp; at 1x the slanted edges are
     // left unsmoothed so they stay crisp, at higher ratios they are smoothed.
     painter.setRenderHint(QPainter::Antialiasing, ratio > 1.0);
+    draw(painter);
+    return pixmap;
+}
+
+QPixmap CPictures::Pixmap(EPicture picture, qreal devicePixelRatio, bool bEnabled)
+{
     const QColor color = IsButtonGlyph(picture) ? kGlyph : kMarker;
-    if (bEnabled) {
-        Draw(painter, picture, color);
-    } else {
+    return Render(Size(picture), devicePixelRatio, [&](QPainter& painter) {
+        if (bEnabled) {
+            Draw(painter, picture, color);
+            return;
+        }
         // Greyed: a grey glyph over its white shadow, one pixel down and right.
         painter.translate(1, 1);
         Draw(painter, picture, kHighlight);
         painter.translate(-1, -1);
         Draw(painter, picture, kGreyed);
-    }
-    return pixmap;
+    });
 }
 
 QIcon CPictures::Icon(EPicture picture)

@@ -2,6 +2,9 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QSize>
+#include <functional>
+
+class QPainter;
 
 namespace varnel {
 
@@ -34,6 +37,9 @@ public:
     // The picture as an icon for buttons, with enabled and disabled looks
     // at 1x, 2x and 3x.
     static QIcon Icon(EPicture picture);
+    // A transparent pixmap of size logical pixels for a device pixel ratio,
+    // painted by draw in logical coordinates (smoothed above 1x only).
+    static QPixmap Render(QSize size, qreal devicePixelRatio, const std::function<void(QPainter&)>& draw);
 };
 
 } // namespace varnel
