@@ -1,6 +1,7 @@
 #pragma once
 // Signal files the benchmarks write into the temporary folder: 32-bit
 // samples written in chunks through the real save path.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,14 @@
 #include "data/CSignalFile.h"
 
 namespace bench {
+
+// The process's peak resident memory in KB so far.
+inline double PeakRssKb()
+{
+    struct rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    return static_cast<double>(ru.ru_maxrss);
+}
 
 // A path in the temporary folder that names this process and the file.
 inline std::string BenchPath(const char* name)

@@ -21,6 +21,7 @@
 
 using namespace varnel;
 using bench::BenchPath;
+using bench::PeakRssKb;
 
 namespace {
 
@@ -28,13 +29,6 @@ bool Full()
 {
     const char* v = std::getenv("VARNEL_BENCH_FULL");
     return v && *v == '1';
-}
-
-double PeakRssKb()
-{
-    struct rusage ru {};
-    getrusage(RUSAGE_SELF, &ru);
-    return static_cast<double>(ru.ru_maxrss);
 }
 
 constexpr int kChunk = 1 << 20;

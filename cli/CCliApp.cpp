@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "CCompareCommand.h"
 #include "CConvertCommand.h"
 #include "CInfoCommand.h"
+#include "CRunCommand.h"
 #include "CSynthCommand.h"
 
 namespace varnel {
@@ -13,6 +15,8 @@ CCliApp::CCliApp()
     m_aCommands.push_back(std::make_unique<CSynthCommand>());
     m_aCommands.push_back(std::make_unique<CInfoCommand>());
     m_aCommands.push_back(std::make_unique<CConvertCommand>());
+    m_aCommands.push_back(std::make_unique<CCompareCommand>());
+    m_aCommands.push_back(std::make_unique<CRunCommand>());
 }
 
 void CCliApp::PrintUsage(FILE* to) const

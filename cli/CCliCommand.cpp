@@ -24,6 +24,12 @@ int CCliCommand::Failure(const std::string& text)
     return ExitFailed;
 }
 
+int CCliCommand::Trouble(const std::string& text)
+{
+    std::fprintf(stderr, "varnel-cli: %s\n", text.c_str());
+    return ExitUsage;
+}
+
 int CCliCommand::OpenFailure(const std::string& path, int result)
 {
     std::string text = path + ": " + CStringTable::Load(result);

@@ -23,6 +23,9 @@ protected:
     int UsageError(const std::string& text) const;
     // Reports a failure of the work itself.
     static int Failure(const std::string& text);
+    // Reports trouble where the exit status must tell it from a result that
+    // says "different" (compare, run): ExitUsage.
+    static int Trouble(const std::string& text);
     // Reports a signal file that did not open (result: the string id of the
     // outcome). When the file could not be opened, the system's reason
     // follows on the next line ("Permission denied").

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "CCliArguments.h"
 #include "platform/CConsolePlatform.h"
+#include "data/CFilePods.h"
 #include "data/CSignalFile.h"
 #include "data/SampleFormat.h"
 #include "resources/CStringTable.h"
@@ -14,10 +16,13 @@ namespace varnel {
 
 const char* CConvertCommand::Help() const
 {
-    return "Usage: varnel-cli convert IN.sig OUT.(asc|sig) [options]\n"
+    return "Usage: varnel-cli convert IN OUT [options]\n"
            "\n"
-           "Reads a signal file and writes its samples as text (OUT.asc, one line per\n"
-           "sample) or as a signal file of the given width.\n"
+           "Reads a signal file (.sig), a value change dump (.vcd), a sigrok session (.sr)\n"
+           "or comma-separated values (.csv) and writes its samples in the format OUT's\n"
+           "extension names: .sig (a signal file of the given width), .asc (text, one\n"
+           "line per sample), .vcd, .sr or .csv. The options from --bits to --to read\n"
+           "signal files (IN.sig).\n"
            "\n"
            "  --bits N              width of the written samples: 8, 12, 16, 24 or 32\n"
            "                        (default: the width of IN)\n"
@@ -27,6 +32,11 @@ const char* CConvertCommand::Help() const
            "  --width N             bits taken from each stored value (default: IN's width)\n"
            "  --from-start          read from the beginning instead of the trigger point\n"
            "  --to N                read up to sample N (default: the end)\n"
+           "  --period SECONDS      the sample period: where IN.vcd is sampled (default:\n"
+           "                        its smallest time step), and the period written\n"
+           "  --pod N               OUT.sig, OUT.asc: the pod written (default 0)\n"
+           "  --bits-per-column N   OUT.csv: N channels per column (default: one per pod)\n"
+           "  --decimal             OUT.csv: decimal values (default: hexadecimal)\n"
            "  --help                show this help\n";
 }
 
@@ -45,12 +55,33 @@ int CConvertCommand::Run(const std::vector<std::string>& args)
 {
     if (PrintHelpIfAsked(args))
         return ExitOk;
-    CCliArguments a({"bits", "read-option", "start-bit", "width", "to"}, {"time-column", "from-start"});
+    CCliArguments a({"bits", "read-option", "start-bit", "width", "to", "period", "pod", "bits-per-column"},
+                    {"time-column", "from-start", "decimal"});
     if (!a.Parse(args) || !a.Number("bits", 1, 32, &m_nBits) || !a.Number("start-bit", 0, 31, &m_nStartBit) ||
-        !a.Number("width", 1, 32, &m_nWidth) || !a.Number("to", 0, 0x7FFFFFFF, &m_nTo))
+        !a.Number("width", 1, 32, &m_nWidth) || !a.Number("to", 0, 0x7FFFFFFF, &m_nTo) ||
+        !a.Number("pod", 0, 1000, &m_save.nPod) || !a.Number("bits-per-column", 1, 32, &m_save.nBitsPerColumn))
         return UsageError(a.Error());
     if (a.Positional().size() != 2)
         return UsageError("give an input and an output file");
+    if (auto period = a.Value("period")) {
+        char* end = nullptr;
+        m_save.dPeriod = std::strtod(period->c_str(), &end);
+        if (period->empty() || *end != '\0' || !(m_save.dPeriod > 0) || m_save.dPeriod > 1e6)
+            return UsageError("--period must be a time in seconds, such as 1e-8");
+    }
+    m_save.bDecimal = a.Has("decimal");
+    m_save.bTimeColumn = a.Has("time-column");
+    // Any other name is a signal file, as it always was.
+    auto isInterchange = [](const std::string& path) {
+        const auto f = CPodFileIO::FormatOf(path);
+        return f == CPodFileIO::Format::Vcd || f == CPodFileIO::Format::Sigrok || f == CPodFileIO::Format::Csv;
+    };
+    if (isInterchange(a.Positional()[0])) {
+        for (const char* signalOnly : {"bits", "read-option", "start-bit", "width", "to", "from-start"})
+            if (a.Has(signalOnly))
+                return UsageError(std::string("--") + signalOnly + " reads signal files (.sig) only");
+        return Interchange(a.Positional()[0], a.Positional()[1]);
+    }
     if (m_nBits && !SampleFormat::IsSignalWidth(m_nBits))
         return UsageError("--bits must be 8, 12, 16, 24 or 32");
     if (m_nWidth && m_nStartBit + m_nWidth > 32)
@@ -98,7 +129,38 @@ int CConvertCommand::Run(const std::vector<std::string>& args)
         if (!in.ApplyFormatChoice(Choice(r)))
             return ExitFailed;
     }
+    if (isInterchange(outPath)) {
+        // The samples as the read options deliver them, index 0 at the trigger.
+        CFilePods pods(in);
+        return Save(pods, outPath);
+    }
     return Write(in, outPath);
+}
+
+int CConvertCommand::Interchange(const std::string& inPath, const std::string& outPath)
+{
+    std::string error;
+    CPodOpenOptions open;
+    open.dPeriod = m_save.dPeriod;
+    auto source = CPodFileIO::Open(inPath, open, error);
+    if (!source) {
+        std::fprintf(stderr, "varnel-cli: %s\n", error.c_str());
+        return ExitUsage;
+    }
+    return Save(*source, outPath);
+}
+
+int CConvertCommand::Save(const IPodSource& source, const std::string& outPath)
+{
+    std::string error;
+    if (!CPodFileIO::Save(source, outPath, m_save, error))
+        return Failure(error);
+    int64_t samples = 0;
+    for (int pod = 0; pod < source.GetPodCount(); ++pod)
+        samples = std::max<int64_t>(samples, source.GetLength(pod));
+    std::printf("Wrote %lld samples of %d pods to %s\n", static_cast<long long>(samples), source.GetPodCount(),
+                outPath.c_str());
+    return ExitOk;
 }
 
 int CConvertCommand::Write(CSignalFile& in, const std::string& outPath)

@@ -1,5 +1,6 @@
 #pragma once
 #include "CCliCommand.h"
+#include "data/CPodFileIO.h"
 #include "platform/IPlatform.h"
 
 namespace varnel {
@@ -7,13 +8,14 @@ namespace varnel {
 class CCliArguments;
 class CSignalFile;
 
-// varnel-cli convert: reads a signal file with the File Format choices and
-// writes its samples as text or as a signal file of the given width. The
-// samples are streamed, so files larger than memory convert too.
+// varnel-cli convert: reads a signal file with the File Format choices, or a
+// VCD, sigrok session or CSV file, and writes its samples in the format the
+// output's extension names (CPodFileIO). The samples are streamed, so files
+// larger than memory convert too.
 class CConvertCommand : public CCliCommand {
 public:
     const char* Name() const override { return "convert"; }
-    const char* Summary() const override { return "convert a signal file to text or to another width"; }
+    const char* Summary() const override { return "convert between .sig, .asc, .vcd, .sr and .csv files"; }
     const char* Help() const override;
     int Run(const std::vector<std::string>& args) override;
 
@@ -21,6 +23,9 @@ private:
     // The File Format choice the options make for a file with this header.
     CFileFormatChoice Choice(const CFileFormatRequest& request) const;
     int Write(CSignalFile& in, const std::string& out);
+    // Reads a file of a format other than the signal file and saves it.
+    int Interchange(const std::string& inPath, const std::string& outPath);
+    int Save(const IPodSource& source, const std::string& outPath);
 
     bool m_bFromStart = false;
     int m_nTo = -1;
@@ -29,6 +34,7 @@ private:
     int m_nReadOption = 2;
     int m_nBits = 0; // 0: the file's width
     bool m_bTimeColumn = false;
+    CPodSaveOptions m_save;
 };
 
 } // namespace varnel

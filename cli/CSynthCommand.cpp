@@ -3,24 +3,12 @@
 #include <cstdio>
 
 #include "CCliArguments.h"
+#include "PatternKinds.h"
 #include "data/CPatternItem.h"
 #include "data/CSignalFile.h"
 #include "data/SampleFormat.h"
 
 namespace varnel {
-
-namespace {
-
-struct KindName {
-    const char* name;
-    int kind;
-};
-const KindName kKinds[] = {
-    {"empty", CPatternItem::KindEmpty},   {"sine", CPatternItem::KindSine}, {"triangle", CPatternItem::KindTriangle},
-    {"square", CPatternItem::KindSquare}, {"ttl", CPatternItem::KindTtl},   {"counter", CPatternItem::KindCounter},
-};
-
-} // namespace
 
 const char* CSynthCommand::Help() const
 {
@@ -48,10 +36,7 @@ int CSynthCommand::Run(const std::vector<std::string>& args)
     if (a.Positional().size() != 1)
         return UsageError("give exactly one output file");
     const std::string kindName = a.Value("kind").value_or("");
-    int kind = -1;
-    for (const auto& k : kKinds)
-        if (kindName == k.name)
-            kind = k.kind;
+    const int kind = PatternKindOf(kindName);
     if (kind < 0)
         return UsageError(kindName.empty() ? "--kind is required" : "unknown kind '" + kindName + "'");
     if (int64_t(length) * SampleFormat::BytesForBits(bits) > 0x7FFFFFFF)

@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth
   ccache clang-format
+  libzip-dev sigrok-cli gtkwave
 )
 
 missing=()

@@ -5,21 +5,41 @@
 #include "support/CRecordingViewFrame.h"
 #include "views/gui/CTimingWnd.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <benchmark/benchmark.h>
 #include <QImage>
 
 #include <cstdint>
 
 namespace bench {
 
+// Shows a view offscreen with a client area (viewport) of 1920 x 1080 pixels.
+inline void ShowFullHd(QAbstractScrollArea& view)
+{
+    view.resize(1920 + 20, 1080 + 20);
+    view.show();
+    QApplication::processEvents();
+    view.resize(view.size() + (QSize(1920, 1080) - view.viewport()->size()));
+    QApplication::processEvents();
+}
+
+// Runs the benchmarks of a window benchmark program on an offscreen
+// application object.
+inline int RunGuiBenchmarks(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 struct ViewRig {
     explicit ViewRig(varnel::IPodSource* pods) : frame(pods), view(&frame)
     {
-        view.resize(1920 + 20, 1080 + 20);
-        view.show();
-        QApplication::processEvents();
-        view.resize(view.size() + (QSize(1920, 1080) - view.viewport()->size()));
-        QApplication::processEvents();
+        ShowFullHd(view);
         view.Recalc();
         image = QImage(view.m_rcClient.size(), QImage::Format_RGB32);
     }

@@ -30,6 +30,8 @@ struct CSimBoard {
     int nFlags = 0;
     int nTriggerOffset = 0;
     int nInfoSize = SOREL_INFO_SIZE;
+    int nIoIndex = 0x300;
+    int nSegment = 0xD000;
     int64_t nMemorySamples = 1048576;
     // Settings in force.
     int nWidthCode = 1;
@@ -316,6 +318,8 @@ int16_t sorel_driver_initialize(uint8_t*, int16_t)
         board.nFlags = static_cast<int>(ini.Int(s, "Flags", 0));
         board.nTriggerOffset = static_cast<int>(ini.Int(s, "TriggerAddressOffset", 0));
         board.nInfoSize = static_cast<int>(std::clamp<int64_t>(ini.Int(s, "InfoSize", SOREL_INFO_SIZE), 0, 4096));
+        board.nIoIndex = static_cast<int>(ini.Int(s, "IoIndex", 0x300) & 0xFFFF);
+        board.nSegment = static_cast<int>(ini.Int(s, "Segment", 0xD000) & 0xFFFF);
     }
     Bench().nInputBoards = boards;
     return static_cast<int16_t>(boards);
@@ -347,8 +351,8 @@ int16_t sorel_get_driver_info(uint8_t* record)
         return -1;
     const int n = board->nInfoSize;
     std::memset(record, 0, static_cast<size_t>(n));
-    Put16(record, n, 0, 0x300);
-    Put16(record, n, 2, 0xD000);
+    Put16(record, n, 0, board->nIoIndex);
+    Put16(record, n, 2, board->nSegment);
     Put16(record, n, 4, board->nType);
     Put32(record, n, 12, board->nMemorySamples);
     Put16(record, n, 18, 1);

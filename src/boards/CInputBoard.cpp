@@ -368,6 +368,13 @@ bool CInputBoard::SavePatternFile(bool saveAs)
         return false;
     if (info.m_nType == CSignalSaveInfo::TypeText)
         return SaveText(file, info);
+    if (info.m_nType == CSignalSaveInfo::TypeInterchange) {
+        // Through the page cache as a view reads it; the view keeps its place.
+        const int viewPos = m_nViewPos;
+        const bool ok = CSignalFile::SaveInterchange(info, CBoardPods(this), info.m_dPeriod * 1e-9);
+        m_nViewPos = viewPos;
+        return ok;
+    }
     return SaveSignal(file);
 }
 

@@ -193,6 +193,14 @@ bool COutputBoard::SavePatternFile(bool saveAs)
         return false;
     if (info.m_nType == CSignalSaveInfo::TypeText)
         return CTextSaver::Save(file, info, CPatternPods(*item), 0);
+    if (info.m_nType == CSignalSaveInfo::TypeInterchange) {
+        if (!CSignalFile::SaveInterchange(info, CPatternPods(*item), info.m_dPeriod * 1e-9))
+            return false;
+        item->m_nKind = CPatternItem::KindFile;
+        if (askName)
+            item->SavedAs(info.m_strPath, defaultName);
+        return true;
+    }
     FillHeader(file.m_header, *item);
     if (!file.FinishSave(file.WriteHeader() && WritePattern(file, *item)))
         return false;

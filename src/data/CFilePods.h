@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "data/CPatternItem.h"
-#include "data/IPodSource.h"
+#include "data/CReadOnlyPods.h"
 
 namespace varnel {
 
@@ -17,7 +17,7 @@ class CSignalFile;
 // storage than the width read (then that width). Index 0 is the file's
 // trigger sample: a file read from its start begins at minus its pretrigger.
 // A window that cannot be read is a hole of no data.
-class CFilePods : public IPodSource {
+class CFilePods : public CReadOnlyPods {
 public:
     static constexpr int WindowSamples = 32768;
 
@@ -34,10 +34,6 @@ public:
     // The run lives in the window: it stays valid until the next call.
     std::span<uint8_t> GetRun(int pod, int index, int count) const override;
     uint32_t GetSample(int pod, int index, bool* ok = nullptr) const override;
-    bool IsWritable(int /*pod*/) const override { return false; }
-    bool SetLength(int /*pod*/, int /*n*/) override { return false; }
-    int DeleteSamples(int pod, int /*index*/, int /*count*/) override { return GetLength(pod); }
-    void MarkModified() override {}
 
 private:
     // Reads the window so that it begins at delivered sample k; false when

@@ -265,6 +265,14 @@ bool CPatternItem::Save(bool saveAs, const char* path)
     const bool newName = askName || path;
     if (newName && info.m_nType == CSignalSaveInfo::TypeText)
         return CTextSaver::Save(out, info, CPatternPods(*this), 0);
+    if (info.m_nType == CSignalSaveInfo::TypeInterchange) {
+        if (!CSignalFile::SaveInterchange(info, CPatternPods(*this)))
+            return false;
+        m_nKind = KindFile;
+        if (newName)
+            SavedAs(info.m_strPath, defaultName);
+        return true;
+    }
 
     out.m_header.SetSampleFormat(m_nBits);
     out.m_header.SetPatternAddresses(m_nLength);
@@ -312,7 +320,14 @@ bool CPatternItem::SaveMapped(bool saveAs, const char* path)
         if (info.m_nType == CSignalSaveInfo::TypeText)
             return CTextSaver::Save(out, info, CPatternPods(*this), 0);
         out.Close();
-        ok = m_pFile->CommitTo(info.m_strPath.c_str());
+        ok = info.m_nType == CSignalSaveInfo::TypeInterchange ? CSignalFile::SaveInterchange(info, CPatternPods(*this))
+                                                              : m_pFile->CommitTo(info.m_strPath.c_str());
+    } else if (CSignalFile::TypeFromName(m_pFile->m_strOriginalPath) == CSignalSaveInfo::TypeInterchange) {
+        // The copy of a VCD, session or CSV file goes back in the file's own
+        // format, never as signal-file bytes.
+        CSignalSaveInfo info;
+        info.m_strPath = m_pFile->m_strOriginalPath;
+        ok = CSignalFile::SaveInterchange(info, CPatternPods(*this));
     } else {
         ok = m_pFile->CommitTo(nullptr);
     }

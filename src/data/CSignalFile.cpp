@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/CAtomicFile.h"
+#include "data/CPodFileIO.h"
 #include "data/SampleFormat.h"
 #include "resources/CStringTable.h"
 #include "platform/Format.h"
@@ -94,6 +95,8 @@ int CSignalFile::TypeFromName(const std::string& path)
         return CSignalSaveInfo::TypeNone;
     std::string ext = name.substr(dot + 1);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (ext == "vcd" || ext == "sr" || ext == "csv")
+        return CSignalSaveInfo::TypeInterchange;
     return ext == "asc" ? CSignalSaveInfo::TypeText : CSignalSaveInfo::TypeBinary;
 }
 
@@ -125,7 +128,7 @@ bool CSignalFile::AskOpenName()
 {
     CFileDialogRequest request;
     request.strTitle = "Open Signal File";
-    request.aFilters = {"Sorelscope (*.sig)|*.sig"};
+    request.aFilters = CPodFileIO::OpenFilters();
     request.strDefaultExt = "sig";
     auto answer = Platform().AskFileName(request);
     if (!answer || answer->strPath.empty())
@@ -171,6 +174,8 @@ int CSignalFile::Open(const char* path, int destBits, bool askName, bool fromSta
     } else {
         m_szTitle = NamePart(GetDisplayName());
     }
+    if (TypeFromName(m_szPath) == CSignalSaveInfo::TypeInterchange)
+        return OpenInterchange(destBits, fromStart);
     int result = OpenHandle();
     if (result != OpenOk)
         return result;
@@ -212,6 +217,35 @@ int CSignalFile::Open(const char* path, int destBits, bool askName, bool fromSta
         m_nStart = m_header.nStartAddress;
     LimitReadRange();
     return OpenOk;
+}
+
+int CSignalFile::OpenInterchange(int destBits, bool fromStart)
+{
+    const std::string user = m_szPath;
+    std::string error;
+    auto pods = CPodFileIO::Open(user, error);
+    std::string copy = pods ? Platform().CreateTempFile("BIT ") : std::string();
+    CPodSaveOptions options;
+    if (pods && copy.empty())
+        error = "Failed to get temporary name for new file.";
+    else if (pods && !CPodFileIO::Save(*pods, copy, CPodFileIO::Format::Signal, options, error))
+        ::unlink(copy.c_str());
+    if (!error.empty()) {
+        Platform().MessageBox(error);
+        return OpenCancelled;
+    }
+    if (pods->GetPodCount() > 1)
+        Platform().MessageBox(Format("%s holds %d pods; its first pod (%d channels) is opened.", NamePart(user).c_str(),
+                                     pods->GetPodCount(), pods->GetBits(0)));
+    // The copy stands for the user's file, as a working copy does: closing
+    // deletes it, and saves go to the user's file in its own format.
+    CloseHandle();
+    m_pSave.reset();
+    m_strOriginalPath = user;
+    const int result = Open(copy.c_str(), destBits, false, fromStart);
+    if (result != OpenOk)
+        Close();
+    return result;
 }
 
 bool CSignalFile::ApplyFormatChoice(const CFileFormatChoice& choice)
@@ -382,7 +416,7 @@ bool CSignalFile::OpenForSave(CSignalSaveInfo* info, const char* defaultName, bo
         CFileDialogRequest request;
         request.bSave = true;
         request.strTitle = "Save Signal File";
-        request.aFilters = {"Sorelscope (*.sig)|*.sig", "ASCII (*.asc)|*.asc"};
+        request.aFilters = CPodFileIO::SaveFilters();
         request.nFilterIndex = 0;
         request.strDefaultExt = "sig";
         request.strInitialPath = m_szPath;
@@ -396,6 +430,14 @@ bool CSignalFile::OpenForSave(CSignalSaveInfo* info, const char* defaultName, bo
     }
     CloseHandle();
     m_pSave.reset();
+    if (TypeFromName(m_szPath) == CSignalSaveInfo::TypeInterchange) {
+        if (info) {
+            info->m_strPath = m_szPath;
+            info->m_nType = CSignalSaveInfo::TypeInterchange;
+            info->m_bTimeColumn = false;
+        }
+        return true;
+    }
     // An existing file that may not be replaced stays as it is.
     if (::access(m_szPath.c_str(), F_OK) == 0 && ::access(m_szPath.c_str(), W_OK) != 0) {
         Platform().MessageBox(MsgReadOnlyWrite);
@@ -543,6 +585,17 @@ bool CSignalFile::FinishSave(bool complete)
         Platform().MessageBox("An error happened while saving Sorel signal file.\n\nError = " +
                               Platform().ErrorText(error));
     return ok;
+}
+
+bool CSignalFile::SaveInterchange(const CSignalSaveInfo& info, const IPodSource& pods, double period)
+{
+    CPodSaveOptions options;
+    options.dPeriod = period;
+    std::string error;
+    if (CPodFileIO::Save(pods, info.m_strPath, options, error))
+        return true;
+    Platform().MessageBox(error);
+    return false;
 }
 
 // --- text export ---------------------------------------------------------------

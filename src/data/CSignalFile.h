@@ -10,6 +10,7 @@
 namespace varnel {
 
 class CAtomicFile;
+class IPodSource;
 struct CFileFormatChoice;
 
 // One open signal file: its 512-byte header, the read options that decide
@@ -45,7 +46,9 @@ public:
     // --- reading ---------------------------------------------------------
     // Opens a file for reading samples of destBits width; asks for the name
     // when askName is set or no path is given. Returns the string id of the
-    // outcome (OpenOk …).
+    // outcome (OpenOk …). A VCD, sigrok session or CSV file is read into a
+    // working copy (a temporary signal file of its first pod) that stands for
+    // it; a file that cannot be read is reported and gives OpenCancelled.
     int Open(const char* path, int destBits, bool askName, bool fromStart);
     // Samples ReadSamples can deliver with the current read options.
     int GetSampleCount() const;
@@ -61,7 +64,9 @@ public:
 
     // --- writing ---------------------------------------------------------
     // Asks for the name (when asked, or no default name) and starts a new
-    // file for it. info receives the path, type and time-column choice.
+    // file for it. info receives the path, type and time-column choice. For
+    // a VCD, sigrok session or CSV name (TypeInterchange) no file is started:
+    // the caller writes it with SaveInterchange.
     bool OpenForSave(CSignalSaveInfo* info, const char* defaultName, bool askName);
     bool WriteHeader();
     // Writes bytes of sample memory; start is the stored sample index to
@@ -81,6 +86,11 @@ public:
     // FALSE (a step of the save failed), or when anything could not be
     // written, the target stays untouched and the failure is shown (FALSE).
     bool FinishSave(bool complete = true);
+
+    // Writes pods to the interchange file OpenForSave chose (info.m_strPath);
+    // period in seconds, 0 for the pods' own. A failure is shown (FALSE);
+    // the target then stays as it was.
+    static bool SaveInterchange(const CSignalSaveInfo& info, const IPodSource& pods, double period = 0);
 
     // --- text export -----------------------------------------------------
     // Length of one text line: 23 with the time column, 11 without.
@@ -107,7 +117,8 @@ public:
     bool IsOpen() const { return m_fd.IsOpen() || m_pSave != nullptr; }
     bool IsWorkingCopy() const { return !m_strOriginalPath.empty(); }
 
-    // Type from a file name's last extension: 1 binary, 4 text, 0 none.
+    // Type from a file name's last extension: 1 binary, 4 text, 8 an
+    // interchange format (.vcd, .sr, .csv), 0 none.
     static int TypeFromName(const std::string& path);
     // The file name without folder.
     static std::string NamePart(const std::string& path);
@@ -129,6 +140,7 @@ public:
 
 private:
     int OpenHandle();
+    int OpenInterchange(int destBits, bool fromStart);
     bool AskOpenName();
     void CloseHandle();
     void LimitReadRange();

@@ -223,6 +223,13 @@ void CSignalHeader::SetPatternAddresses(int count)
     bMultipleRecord = 0;
 }
 
+void CSignalHeader::SetCaptureAddresses(int count, int pretrigger)
+{
+    SetPatternAddresses(count);
+    nTriggerAddress = std::clamp(pretrigger, 0, std::max(count, 0));
+    nPostTrigger = count - nTriggerAddress;
+}
+
 void CSignalHeader::SetTrigger(int slope, int source, int level, int option)
 {
     nTrigSlope = static_cast<int16_t>(slope >= 0 && slope <= 15 ? slope : 1);

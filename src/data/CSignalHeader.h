@@ -33,6 +33,9 @@ public:
     // Addresses of a block of count samples from index 0 with no pretrigger,
     // as the pattern writers store them.
     void SetPatternAddresses(int count);
+    // Addresses of a block of count samples from index 0 whose first
+    // pretrigger samples come before the trigger (clamped to 0..count).
+    void SetCaptureAddresses(int count, int pretrigger);
     // The trigger fields a board writes. A slope or source the reader would
     // refuse (slope outside 0..15, source outside 0..255) is stored as the
     // board uses it: slope 1, the source's low byte (0x1001, a manual

@@ -5,7 +5,9 @@ namespace varnel {
 
 // What the save dialog decided, and the running state of a text save.
 struct CSignalSaveInfo {
-    enum : int { TypeNone = 0, TypeBinary = 1, TypeText = 4 };
+    // TypeInterchange: a VCD, sigrok session or CSV file, written through
+    // CSignalFile::SaveInterchange.
+    enum : int { TypeNone = 0, TypeBinary = 1, TypeText = 4, TypeInterchange = 8 };
 
     std::string m_strPath;
     int m_nType = TypeNone;     // from the file name's last extension

@@ -117,6 +117,212 @@ CDialogTemplate PodSelectTemplate()
     }};
 }
 
+// Setup Digital Input: the settings of each board of the input chain. The
+// multiple-record controls show only for a board that can take several
+// records; the external clock delay stays hidden.
+CDialogTemplate InputSetupTemplate()
+{
+    return {CDialogTemplates::IDD_INPUT_SETUP, "Setup Digital Input", 340, 220, kDialogFont, 8, {
+        // The board shown and its figures.
+        {kStaticId, K::GroupBox, "Board", 7, 4, 158, 112, 0},
+        {1151, K::Combo, "", 14, 15, 66, 60, CS_GROUP},
+        {1150, K::Static, "", 86, 16, 72, 10, CS_SUNKEN},
+        {1152, K::Static, "", 14, 32, 144, 8, 0},
+        {kStaticId, K::Static, "Index:", 14, 47, 48, 8, 0},
+        {1153, K::Static, "", 66, 46, 56, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Segment:", 14, 61, 48, 8, 0},
+        {1154, K::Static, "", 66, 60, 56, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Memory:", 14, 75, 48, 8, 0},
+        {1155, K::Static, "", 66, 74, 56, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Samples", 126, 75, 32, 8, 0},
+        {kStaticId, K::Static, "Data width:", 14, 89, 48, 8, 0},
+        {1156, K::Static, "", 66, 88, 56, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Bits", 126, 89, 32, 8, 0},
+        {kStaticId, K::Static, "Signal type:", 14, 103, 48, 8, 0},
+        {1157, K::Static, "", 66, 102, 56, 10, CS_SUNKEN},
+        // How the board reads.
+        {kStaticId, K::GroupBox, "Data Transfer", 7, 120, 158, 28, 0},
+        {1160, K::Combo, "", 14, 131, 144, 60, CS_GROUP},
+        {kStaticId, K::GroupBox, "Board Mode", 7, 152, 76, 28, 0},
+        {1161, K::Combo, "", 14, 163, 62, 60, CS_GROUP},
+        {kStaticId, K::GroupBox, "Input Range", 89, 152, 76, 28, 0},
+        {1309, K::Combo, "", 96, 163, 62, 60, CS_GROUP},
+        // Acquisitions per Capture command.
+        {kStaticId, K::GroupBox, "Acquisition", 7, 184, 158, 28, 0},
+        {1166, K::Radio, "Continuous", 14, 196, 60, 10, CS_GROUP},
+        {1167, K::Radio, "One shot", 86, 196, 60, 10, 0},
+        // The trigger.
+        {kStaticId, K::GroupBox, "Trigger", 171, 4, 162, 96, 0},
+        {kStaticId, K::Static, "Source", 178, 17, 46, 8, 0},
+        {1171, K::Combo, "", 226, 15, 96, 60, CS_GROUP},
+        {kStaticId, K::Static, "Slope", 178, 33, 46, 8, 0},
+        {1172, K::Radio, "Positive", 226, 32, 46, 10, CS_GROUP},
+        {1173, K::Radio, "Negative", 274, 32, 48, 10, 0},
+        {kStaticId, K::Static, "Pre Trigger", 178, 50, 46, 8, CS_GROUP},
+        {1178, K::Edit, "", 226, 48, 52, 12, 0},
+        {1179, K::Spin, "", 278, 48, 10, 12, 0},
+        {kStaticId, K::Static, "Samples", 292, 50, 38, 8, 0},
+        {kStaticId, K::Static, "Post Trigger", 178, 66, 46, 8, 0},
+        {1180, K::Edit, "", 226, 64, 52, 12, 0},
+        {1181, K::Spin, "", 278, 64, 10, 12, 0},
+        {kStaticId, K::Static, "Samples", 292, 66, 38, 8, 0},
+        {kStaticId, K::Static, "Timeout", 178, 82, 46, 8, 0},
+        {1182, K::Edit, "", 226, 80, 52, 12, 0},
+        {1183, K::Spin, "", 278, 80, 10, 12, 0},
+        {kStaticId, K::Static, "ms", 292, 82, 38, 8, 0},
+        // The sample clock.
+        {kStaticId, K::GroupBox, "Clock", 171, 104, 162, 76, 0},
+        {kStaticId, K::Static, "Clock source", 178, 117, 46, 8, 0},
+        {1190, K::Combo, "", 226, 115, 96, 60, CS_GROUP},
+        {kStaticId, K::Static, "Edge", 178, 133, 46, 8, 0},
+        {1191, K::Radio, "Rising", 226, 132, 46, 10, CS_GROUP},
+        {1192, K::Radio, "Falling", 274, 132, 48, 10, 0},
+        {kStaticId, K::Static, "Ext Rate", 178, 150, 46, 8, CS_GROUP},
+        {1195, K::Edit, "", 226, 148, 62, 12, 0},
+        {kStaticId, K::Static, "Hz", 292, 150, 38, 8, 0},
+        {kStaticId, K::Static, "Ext Delay", 178, 166, 46, 8, CS_HIDDEN},
+        {1196, K::Edit, "", 226, 164, 62, 12, CS_HIDDEN},
+        // Several records per capture, on boards that can take them.
+        {1162, K::Check, "Multiple record", 178, 184, 68, 10, CS_GROUP | CS_HIDDEN | CS_DISABLED},
+        {1163, K::Edit, "", 248, 183, 36, 12, CS_HIDDEN | CS_DISABLED},
+        {1164, K::Spin, "", 284, 183, 10, 12, CS_HIDDEN | CS_DISABLED},
+        {1165, K::Static, "", 298, 184, 35, 10, CS_SUNKEN | CS_HIDDEN},
+        {1, K::Button, "OK", 229, 200, 50, 14, CS_DEFAULT | CS_GROUP},
+        {2, K::Button, "Cancel", 283, 200, 50, 14, 0},
+    }};
+}
+
+// "Delete selection": how the cells of a block that covers only part of the
+// pods' bits are removed.
+CDialogTemplate DeleteSelTemplate()
+{
+    return {CDialogTemplates::IDD_DELETE_SEL, "Delete selection", 162, 110, kDialogFont, 8, {
+        {1, K::Button, "OK", 105, 70, 50, 14, CS_DEFAULT | CS_GROUP},
+        {2, K::Button, "Cancel", 105, 89, 50, 14, 0},
+        {kStaticId, K::Static, "Start:", 6, 7, 18, 8, 0},
+        {kStaticId, K::Static, "Pod", 35, 7, 16, 8, 0},
+        {1220, K::Static, "", 54, 7, 9, 8, 0},
+        {kStaticId, K::Static, "Bit", 68, 7, 12, 8, 0},
+        {1221, K::Static, "", 81, 7, 11, 8, 0},
+        {kStaticId, K::Static, "End:", 6, 19, 16, 8, 0},
+        {kStaticId, K::Static, "Pod", 35, 19, 16, 8, 0},
+        {1222, K::Static, "", 54, 19, 9, 8, 0},
+        {kStaticId, K::Static, "Bit", 68, 19, 12, 8, 0},
+        {1223, K::Static, "", 81, 19, 11, 8, 0},
+        {1224, K::Radio, "Clear selection", 6, 37, 62, 10, CS_GROUP | CS_CHECKED},
+        {1225, K::Radio, "Shift cell left", 6, 51, 65, 10, 0},
+        {1226, K::Radio, "Shift cell right", 6, 65, 69, 10, 0},
+        {1227, K::Radio, "Move cell up", 6, 79, 65, 10, 0},
+        {1228, K::Radio, "Move cell down", 6, 93, 76, 10, 0},
+    }};
+}
+
+// One row of the pattern editors' list: enable, position, name, length and
+// the hidden iteration. Rows are 14 units high inside the list.
+CDialogTemplate PatternRowTemplate()
+{
+    return {CDialogTemplates::IDD_PATTERN_ROW, "", 246, 16, kDialogFont, 8, {
+        {1116, K::Check, "", 8, 2, 10, 10, CS_GROUP},
+        {1117, K::Static, "", 30, 3, 20, 8, CS_CENTER},
+        {1118, K::Static, "", 56, 3, 96, 8, 0},
+        {1119, K::Edit, "", 156, 1, 54, 12, CS_GROUP},
+        {1120, K::Spin, "", 210, 1, 10, 12, 0},
+        {1121, K::Edit, "", 224, 1, 12, 12, CS_HIDDEN | CS_DISABLED},
+        {1122, K::Spin, "", 236, 1, 8, 12, CS_HIDDEN},
+    }};
+}
+
+// The column captions above a pattern list placed at (7, y + 10).
+std::vector<CControlTemplate> PatternListCaptions(int y)
+{
+    return {
+        {kStaticId, K::Static, "Enable", 7, y, 28, 8, CS_CENTER},
+        {kStaticId, K::Static, "Index", 37, y, 22, 8, CS_CENTER},
+        {kStaticId, K::Static, "Pattern", 64, y, 90, 8, 0},
+        {kStaticId, K::Static, "Length", 164, y, 60, 8, 0},
+    };
+}
+
+CDialogTemplate PatternEditTemplate()
+{
+    CDialogTemplate t{CDialogTemplates::IDD_PATTERN_EDIT, "Pattern edit", 336, 135, kDialogFont, 8,
+                      PatternListCaptions(6)};
+    t.aControls.insert(t.aControls.end(), {
+        {1110, K::Static, "", 7, 16, 262, 112, CS_GROUP},
+        {1111, K::Button, "Insert", 275, 16, 54, 14, CS_GROUP},
+        {1112, K::Button, "Delete", 275, 34, 54, 14, CS_DISABLED},
+        {1114, K::Button, "", 275, 52, 54, 14, CS_DISABLED},
+        {1115, K::Button, "", 275, 70, 54, 14, CS_DISABLED},
+        {1139, K::Button, "Properties...", 275, 88, 54, 14, CS_DISABLED},
+        {1, K::Button, "Close", 275, 114, 54, 14, CS_DEFAULT | CS_GROUP},
+    });
+    return t;
+}
+
+// The output board chain: the pattern list of the board shown, its place in
+// the chain, and the trigger, clock and output settings.
+CDialogTemplate OutputSetupTemplate()
+{
+    CDialogTemplate t{CDialogTemplates::IDD_OUTPUT_SETUP, "Setup Digital Output", 456, 262, kDialogFont, 8,
+                      PatternListCaptions(7)};
+    t.aControls.insert(t.aControls.end(), {
+        {1110, K::Static, "", 7, 17, 262, 112, CS_GROUP},
+        {1113, K::Button, "Insert", 275, 17, 54, 14, CS_GROUP},
+        {1111, K::Button, "Replace", 275, 35, 54, 14, 0},
+        {1112, K::Button, "Delete", 275, 53, 54, 14, 0},
+        {1114, K::Button, "", 275, 75, 54, 14, 0},
+        {1115, K::Button, "", 275, 93, 54, 14, 0},
+        {1139, K::Button, "Properties...", 275, 115, 54, 14, CS_HIDDEN},
+        // The board shown.
+        {kStaticId, K::GroupBox, "Board", 336, 7, 113, 122, 0},
+        {1101, K::Combo, "", 342, 18, 101, 60, CS_GROUP},
+        {1100, K::Static, "", 342, 36, 101, 10, CS_SUNKEN},
+        {1102, K::Static, "", 342, 50, 101, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Index:", 342, 66, 38, 8, 0},
+        {1103, K::Static, "", 382, 65, 42, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Segment:", 342, 80, 38, 8, 0},
+        {1104, K::Static, "", 382, 79, 42, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Memory:", 342, 94, 38, 8, 0},
+        {1105, K::Static, "", 382, 93, 26, 10, CS_SUNKEN},
+        {kStaticId, K::Static, "Samples", 411, 94, 32, 8, 0},
+        // Trigger.
+        {kStaticId, K::GroupBox, "Trigger", 7, 135, 160, 90, 0},
+        {kStaticId, K::Static, "Source:", 13, 149, 42, 8, 0},
+        {1138, K::Combo, "", 57, 147, 103, 60, CS_GROUP},
+        {kStaticId, K::Static, "Slope:", 13, 166, 42, 8, 0},
+        {1126, K::Radio, "Positive", 57, 165, 48, 10, CS_GROUP},
+        {1127, K::Radio, "Negative", 107, 165, 53, 10, 0},
+        {kStaticId, K::Static, "Impedance:", 13, 183, 42, 8, 0},
+        {1129, K::Radio, "1 MOhm", 57, 182, 48, 10, CS_GROUP},
+        {1128, K::Radio, "50 Ohm", 107, 182, 53, 10, 0},
+        {kStaticId, K::Static, "Level:", 13, 203, 42, 8, 0},
+        {1130, K::Edit, "", 57, 201, 40, 12, CS_GROUP},
+        {1131, K::Spin, "", 97, 201, 10, 12, 0},
+        {kStaticId, K::Static, "V", 110, 203, 10, 8, 0},
+        // Clock.
+        {kStaticId, K::GroupBox, "Clock", 172, 135, 150, 90, 0},
+        {kStaticId, K::Static, "Source:", 178, 149, 42, 8, 0},
+        {1132, K::Combo, "", 222, 147, 94, 60, CS_GROUP},
+        {kStaticId, K::Static, "Impedance:", 178, 166, 42, 8, 0},
+        {1133, K::Radio, "1 MOhm", 222, 165, 46, 10, CS_GROUP},
+        {1134, K::Radio, "50 Ohm", 270, 165, 46, 10, 0},
+        {kStaticId, K::Static, "Level:", 178, 186, 42, 8, 0},
+        {1135, K::Edit, "", 222, 184, 40, 12, CS_GROUP},
+        {1136, K::Spin, "", 262, 184, 10, 12, 0},
+        {kStaticId, K::Static, "V", 275, 186, 10, 8, 0},
+        // Output.
+        {kStaticId, K::GroupBox, "Output", 327, 135, 122, 90, 0},
+        {kStaticId, K::Static, "Outer loop:", 333, 149, 46, 8, 0},
+        {1106, K::Edit, "", 381, 147, 52, 12, CS_GROUP},
+        {1137, K::Spin, "", 433, 147, 10, 12, 0},
+        {kStaticId, K::Static, "Sync out:", 333, 166, 46, 8, 0},
+        {1107, K::Combo, "", 381, 164, 62, 60, CS_GROUP},
+        {1, K::Button, "OK", 345, 236, 50, 14, CS_DEFAULT | CS_GROUP},
+        {2, K::Button, "Cancel", 399, 236, 50, 14, 0},
+    });
+    return t;
+}
+
 // The About box: the version, the maker's lines, the system summary and
 // the boards with their driver versions.
 CDialogTemplate AboutTemplate()
@@ -172,8 +378,20 @@ CDialogTemplate ActionBarTemplate()
 
 std::vector<CDialogTemplate> MakeTemplates()
 {
-    std::vector<CDialogTemplate> all{FileFormatTemplate(), ProgressTemplate(), SignalFileSaveTemplate(),
-                                     PaneTemplate(), PodSelectTemplate(), AboutTemplate(), ActionBarTemplate()};
+    std::vector<CDialogTemplate> all{
+        FileFormatTemplate(),
+        ProgressTemplate(),
+        SignalFileSaveTemplate(),
+        PaneTemplate(),
+        PodSelectTemplate(),
+        InputSetupTemplate(),
+        DeleteSelTemplate(),
+        PatternRowTemplate(),
+        PatternEditTemplate(),
+        OutputSetupTemplate(),
+        AboutTemplate(),
+        ActionBarTemplate(),
+    };
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.nId < b.nId; });
     return all;
 }

@@ -67,6 +67,11 @@ public:
         IDD_PROGRESS = 250,
         IDD_POD_SELECT = 252,
         IDD_SIGNAL_FILE_SAVE = 257,
+        IDD_INPUT_SETUP = 174,
+        IDD_DELETE_SEL = 179,
+        IDD_OUTPUT_SETUP = 173,
+        IDD_PATTERN_ROW = 176,
+        IDD_PATTERN_EDIT = 253,
         IDD_ABOUT = 170,
         IDD_ACTION_BAR = 171,
     };

@@ -44,6 +44,11 @@ CHexEditModel::CHexEditModel()
         m_aOperands[op].assign(kMinGroups, kDefaults[op]);
 }
 
+uint32_t CHexEditModel::DefaultOperand(int op)
+{
+    return op >= 0 && op < OP_COUNT ? kDefaults[op] : 0;
+}
+
 void CHexEditModel::SetGroups(int nGroups)
 {
     m_nGroups = std::max(1, nGroups);

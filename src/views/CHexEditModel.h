@@ -22,6 +22,9 @@ public:
 
     CHexEditModel();
 
+    // The operand every pod starts with for an operation (0 for an unknown one).
+    static uint32_t DefaultOperand(int op);
+
     // The number of operands shown: the pane's pod count (at least 1).
     void SetGroups(int nGroups);
     int GetGroups() const { return m_nGroups; }

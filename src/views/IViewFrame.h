@@ -55,6 +55,9 @@ public:
     virtual void MarkModified() = 0;
     // Save one pod (-1: the pane asks which).
     virtual void SavePod(int pod) = 0;
+    // The list view's pod columns for the top bar's headers: characters per
+    // pod field and the first visible character column.
+    virtual void SetListLayout(int charsPerPod, int firstColumn) = 0;
 };
 
 } // namespace varnel

@@ -4,6 +4,7 @@
 
 #include "boards/CInputBoardSetup.h"
 #include "support/CSimRig.h"
+#include "support/InputBoardState.h"
 #include "support/SetupFileFixtures.h"
 #include "support/SignalFileFixtures.h"
 
@@ -17,25 +18,6 @@ CSimRig::COptions Sorel(const std::string& extra)
     CSimRig::COptions o;
     o.strSorelIni = DefaultSorelIni(extra);
     return o;
-}
-
-// Everything a setup file can change on an input board: the pending record
-// and the settings held in fields.
-struct CInputState {
-    std::vector<uint8_t> aPending;
-    int nTransfer, nPretriggerSet, nClockSet, nClockEdge, nTriggerTimeout, nLoop;
-    bool operator==(const CInputState&) const = default;
-};
-CInputState StateOf(const CInputBoard& in)
-{
-    const uint8_t* p = in.m_pInfoSet->Data();
-    return {std::vector<uint8_t>(p, p + in.m_pInfoSet->Size()),
-            in.m_nTransfer,
-            in.m_nPretriggerSet,
-            in.m_nClockSet,
-            in.m_nClockEdge,
-            in.m_nTriggerTimeout,
-            in.m_nLoop};
 }
 
 int Pending16(const CInputBoard& in, size_t offset)

@@ -146,7 +146,8 @@ TEST(CSignalFile, OpenResultsForBadFilesAndHeaders)
     EXPECT_EQ(f.Open(nullptr, 32, false, false), CSignalFile::OpenCancelled);
     ASSERT_EQ(platform.m_aFileRequests.size(), 1u);
     EXPECT_EQ(platform.m_aFileRequests[0].strTitle, "Open Signal File");
-    EXPECT_EQ(platform.m_aFileRequests[0].aFilters, std::vector<std::string>{"Sorelscope (*.sig)|*.sig"});
+    // The signal file first; the interchange formats follow.
+    EXPECT_EQ(platform.m_aFileRequests[0].aFilters.at(0), "Sorelscope (*.sig)|*.sig");
     EXPECT_TRUE(platform.m_aMessages.empty());
 }
 
@@ -320,7 +321,10 @@ TEST(CSignalFile, SaveDialogOffersBothTypesAndTheTimeColumn)
     const auto& r = platform.m_aFileRequests[0];
     EXPECT_TRUE(r.bSave);
     EXPECT_EQ(r.strTitle, "Save Signal File");
-    EXPECT_EQ(r.aFilters, (std::vector<std::string>{"Sorelscope (*.sig)|*.sig", "ASCII (*.asc)|*.asc"}));
+    // The signal file and text first; the interchange formats follow.
+    ASSERT_GE(r.aFilters.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(r.aFilters.begin(), r.aFilters.begin() + 2),
+              (std::vector<std::string>{"Sorelscope (*.sig)|*.sig", "ASCII (*.asc)|*.asc"}));
     EXPECT_EQ(r.strDefaultExt, "sig");
     EXPECT_EQ(r.nTimeColumnFilter, 1);
     EXPECT_TRUE(r.bTimeColumn);

@@ -49,7 +49,8 @@ public:
     }
     void EndCompareMarking() override { ++m_nEndCompare; }
     void MarkModified() override { ++m_nModified; }
-    void SavePod(int) override {}
+    void SavePod(int pod) override { m_aSavedPods.push_back(pod); }
+    void SetListLayout(int charsPerPod, int firstColumn) override { m_listLayout = {charsPerPod, firstColumn}; }
 
     struct Scrolled {
         int value, axis, pos;
@@ -70,6 +71,8 @@ public:
     int m_nLeftFirstRow = 0;
     int m_nEndCompare = 0;
     int m_nModified = 0;
+    std::vector<int> m_aSavedPods;
+    std::pair<int, int> m_listLayout{0, 0}; // characters per pod, first column
 };
 
 } // namespace varnel::test

@@ -30,6 +30,15 @@ inline std::string DefaultPtxIni(const std::string& extra = "", int boards = 1)
     return "[Driver]\nBoards=" + std::to_string(boards) + "\nTimeScale=1\n" + extra;
 }
 
+// A rig whose output chain holds boards output boards of one type code.
+inline std::string PtxChainIni(int boards, int type)
+{
+    std::string sections;
+    for (int b = 1; b <= boards; ++b)
+        sections += "[Board" + std::to_string(b) + "]\nType=" + std::to_string(type) + "\n";
+    return DefaultPtxIni(sections, boards);
+}
+
 // The output sample n of the output board's current (single) pattern,
 // generated endlessly.
 inline uint32_t Played(COutputBoard& out, int64_t n)

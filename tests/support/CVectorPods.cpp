@@ -37,6 +37,14 @@ void CVectorPods::SetSample(int pod, int index, uint32_t value)
     StoreWord(&p->aBytes[size_t(k) * size_t(p->nBytes)], p->nBytes, value);
 }
 
+std::vector<uint32_t> CVectorPods::Samples(int pod) const
+{
+    std::vector<uint32_t> v;
+    for (int i = 0; i < GetLength(pod); ++i)
+        v.push_back(GetSample(pod, GetFirstIndex(pod) + i));
+    return v;
+}
+
 void CVectorPods::AddHole(int pod, int index, int count)
 {
     if (CPod* p = Pod(pod); p && count > 0)

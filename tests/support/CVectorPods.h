@@ -29,6 +29,8 @@ public:
     void AddHole(int pod, int index, int count);
     void ClearHoles(int pod);
     void SetSamplePeriod(double seconds) { m_dPeriod = seconds; }
+    // Every sample of the pod as GetSample reads it, first index first.
+    std::vector<uint32_t> Samples(int pod) const;
     void SetWritable(int pod, bool writable);
 
     int GetPodCount() const override { return static_cast<int>(m_aPods.size()); }

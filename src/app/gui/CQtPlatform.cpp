@@ -3,6 +3,7 @@
 #include "platform/gui/CFileFormatDlg.h"
 #include "app/gui/CQtProgress.h"
 #include "platform/gui/CSignalFileDlg.h"
+#include "views/CClipboardBlock.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,8 +17,22 @@ namespace varnel {
 
 namespace {
 
+// The private clipboard formats the application registers: the name is the
+// format's description, the MIME type what the desktop clipboard carries, so
+// two running instances exchange blocks under it.
+struct CClipboardFormat {
+    const char* szName;
+    const char* szMimeType;
+};
+constexpr CClipboardFormat kClipboardFormats[] = {
+    {CClipboardBlock::kFormatName, CClipboardBlock::kMimeType},
+};
+
 QString MimeTypeFor(const std::string& format)
 {
+    for (const CClipboardFormat& known : kClipboardFormats)
+        if (format == known.szName)
+            return QString::fromLatin1(known.szMimeType);
     return QStringLiteral("application/x-varnel-") + QString::fromStdString(format).toLower();
 }
 

@@ -121,7 +121,14 @@ QWidget* CDialogBuilder::CreateWidget(const CControlTemplate& control, const CCo
 {
     if (auto it = m_substitutes.find(control.nId); it != m_substitutes.end()) {
         QWidget* widget = it->second(m_host);
-        Place(*widget, control, nullptr);
+        // A dialog's own spin box stands for an edit and its arrows, as the
+        // builder's own spin box does.
+        const bool bWithSpin = control.kind == EControlKind::Edit && pNext && pNext->kind == EControlKind::Spin;
+        Place(*widget, control, bWithSpin ? pNext : nullptr);
+        if (bWithSpin) {
+            Register(pNext->nId, widget);
+            m_bSkipNext = true;
+        }
         return widget;
     }
     switch (control.kind) {

@@ -28,7 +28,9 @@ public:
 
     // Makes the control with that id with make instead of the widget its
     // kind gives (a dialog's own edit or button class); the builder then
-    // places, enables or hides and registers it like any other. Call before Build.
+    // places, enables or hides and registers it like any other. An edit
+    // followed by a spin is made once for both, over both rectangles and
+    // known by both ids. Call before Build.
     void Substitute(int id, std::function<QWidget*(QWidget& host)> make);
 
     // Builds the template with that number (which must exist) or the given one.

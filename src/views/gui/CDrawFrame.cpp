@@ -6,6 +6,7 @@
 #include "views/gui/CAnalogWnd.h"
 #include "views/gui/CDrawWnd.h"
 #include "views/gui/CLabelBar.h"
+#include "views/gui/CListWnd.h"
 #include "views/gui/CSizeBar.h"
 #include "views/gui/CTimingWnd.h"
 
@@ -22,8 +23,7 @@ CDrawFrame::CDrawFrame(QWidget* parent) : QWidget(parent), m_font(CDrawWnd::Defa
     // left bar, list, analog, timing.
     m_pSizeBar = new CSizeBar(this);
     m_pLabelBar = new CLabelBar(this);
-    // The list view is a plain view until CListWnd takes its place.
-    m_pList = new CDrawWnd(this, this);
+    m_pList = new CListWnd(this, this);
     m_pAnalog = new CAnalogWnd(this, this);
     m_pTiming = new CTimingWnd(this, this);
     for (CDrawWnd* view : Views())
@@ -178,6 +178,11 @@ void CDrawFrame::MarkModified()
 void CDrawFrame::SavePod(int pod)
 {
     emit SavePodRequested(pod);
+}
+
+void CDrawFrame::SetListLayout(int charsPerPod, int firstColumn)
+{
+    m_pSizeBar->SetListLayout(charsPerPod, firstColumn);
 }
 
 void CDrawFrame::ToggleMaximized()

@@ -9,6 +9,7 @@
 namespace varnel {
 
 class CDrawWnd;
+class CListWnd;
 class CLabelBar;
 class CSizeBar;
 class CTimingWnd;
@@ -61,7 +62,7 @@ public:
 
     CDrawWnd* GetCurrentView() const { return m_pCurView; }
     CTimingWnd* GetTimingView() const { return m_pTiming; }
-    CDrawWnd* GetListView() const { return m_pList; }
+    CListWnd* GetListView() const { return m_pList; }
     CDrawWnd* GetAnalogView() const { return m_pAnalog; }
     CSizeBar* GetSizeBar() const { return m_pSizeBar; }
     CLabelBar* GetLabelBar() const { return m_pLabelBar; }
@@ -83,6 +84,7 @@ public:
     void EndCompareMarking() override;
     void MarkModified() override;
     void SavePod(int pod) override;
+    void SetListLayout(int charsPerPod, int firstColumn) override;
 
     // Pixel sizes of the bars.
     static constexpr int LabelWidth = 75;
@@ -113,7 +115,7 @@ private:
     CDrawFrame* m_pPartner = nullptr;
     CDrawWnd* m_pCurView = nullptr;
     // Children, owned through Qt parenthood.
-    CDrawWnd* m_pList = nullptr;
+    CListWnd* m_pList = nullptr;
     CDrawWnd* m_pAnalog = nullptr;
     CTimingWnd* m_pTiming = nullptr;
     CLabelBar* m_pLabelBar = nullptr;

@@ -1,4 +1,5 @@
 #include "views/gui/CLabelBar.h"
+#include "views/gui/CListWnd.h"
 
 #include "data/IPodSource.h"
 #include "views/CChannelTable.h"

@@ -17,6 +17,7 @@
 #include "views/gui/CDecEdit.h"
 #include "views/gui/CDrawFrame.h"
 #include "views/gui/CDrawWnd.h"
+#include "views/gui/CListWnd.h"
 #include "views/gui/CTimingWnd.h"
 #include "views/gui/CHexEdit.h"
 #include "views/gui/CPictures.h"
@@ -134,6 +135,7 @@ void CPaneDlg::InitControls()
 
     const QFont fixed = m_pFrame->GetViewFont();
     Get<QComboBox>(IDC_LIST_FORMAT)->setCurrentIndex(m_nListMode);
+    m_pFrame->GetListView()->SetListFormat(m_nListMode);
     Get<QComboBox>(IDC_OPERATION)->setCurrentIndex(m_nOpcode);
     // A stored Analog mode (2) has no combo item but still shows the analog
     // view; any other unknown mode shows no view.
@@ -167,7 +169,10 @@ void CPaneDlg::ConnectControls()
         m_nOpcode = op;
         m_pEditMask->SetOperation(op);
     });
-    connect(Get<QComboBox>(IDC_LIST_FORMAT), &QComboBox::activated, this, [this](int format) { m_nListMode = format; });
+    connect(Get<QComboBox>(IDC_LIST_FORMAT), &QComboBox::activated, this, [this](int format) {
+        m_nListMode = format;
+        m_pFrame->GetListView()->SetListFormat(format);
+    });
     connect(Get<QSpinBox>(IDC_PATTERN), &QSpinBox::valueChanged, this, &CPaneDlg::OnPatternChanged);
     connect(Get<QAbstractButton>(IDC_APPLY), &QAbstractButton::clicked, this, &CPaneDlg::OnApply);
     connect(Get<QAbstractButton>(IDC_SIZE), &QAbstractButton::clicked, this, &CPaneDlg::OnSize);
@@ -192,6 +197,21 @@ void CPaneDlg::ConnectFrame()
     connect(m_pFrame, &CDrawFrame::SelectionReported, this, &CPaneDlg::ReportSelection);
     connect(m_pFrame, &CDrawFrame::Modified, this, &CPaneDlg::MarkModified);
     connect(m_pFrame, &CDrawFrame::SavePodRequested, this, &CPaneDlg::SavePod);
+    // Apply and the From/To range work on the list view's selection.
+    connect(this, &CPaneDlg::OperationApplied, this, [this](int from, int to, int op, std::vector<uint32_t> operands) {
+        m_pFrame->GetListView()->ApplyOperation(op, from, to, operands);
+    });
+    connect(this, &CPaneDlg::RowsSelected, this, [this](int from, int to) {
+        if (const auto rows = m_pFrame->GetListView()->SelectRows(from, to)) {
+            m_pEditFrom->SetNumber(rows->first);
+            m_pEditTo->SetNumber(rows->second);
+        }
+    });
+}
+
+bool CPaneDlg::HasListSelection() const
+{
+    return m_pFrame->GetListView()->HasSelection();
 }
 
 void CPaneDlg::FitLabel(int id)
@@ -240,6 +260,7 @@ void CPaneDlg::Attach(CBoard* pFirst, bool bRecords)
         ForceStateMode();
     ShowModeControls(!m_bPanelHidden);
     RefreshPatternInfo();
+    m_pFrame->GetListView()->SetListFormat(m_nListMode);
     m_pEditMask->SetGroups(m_source.GetPodCount());
 }
 

@@ -41,7 +41,7 @@ struct CPaneModes {
 // 1060 stays hidden; the frame takes its place and gets the pods again after
 // Attach. The frame's signals come back as panel hiding, the From/To fields,
 // MarkModified and SavePod; Apply and the From/To range leave as
-// OperationApplied and RowsSelected until the list view takes them.
+// OperationApplied and RowsSelected, which the list view takes.
 class CPaneDlg : public QWidget {
     Q_OBJECT
 public:
@@ -91,7 +91,7 @@ public:
     void SelectDrawMode(int nDrawMode);
     CPaneModes GetModes() const { return {m_nDrawMode, m_nTimeMode, m_nListMode, m_nOpcode}; }
     int GetDrawMode() const { return m_nDrawMode; }
-    bool HasListSelection() const { return false; }
+    bool HasListSelection() const;
     // The sum of the pods' widths: the frame's channel count.
     int GetDataWidth() const;
     // Loads a signal file (null: asks for it) into a pod; the pod selection

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,4 +119,20 @@ TEST(CQtPlatformTest, PatternSavedThroughTheDialogEqualsTheCommandLineFile)
     for (size_t at : {327u, 328u, 351u, 352u, 353u, 354u})
         gui[at] = cli[at] = 0;
     EXPECT_TRUE(gui == cli);
+}
+
+// A CF_VARNEL block travels under its own MIME type and nothing else, so
+// another instance (or another program) finds exactly that on the clipboard.
+TEST(CQtPlatformTest, ClipboardBlocksTravelUnderTheirMimeType)
+{
+    CQtPlatform platform;
+    const std::vector<uint8_t> block{1, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0};
+    platform.SetClipboardBlock("CF_VARNEL", block);
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(mime->formats(), QStringList{QStringLiteral("application/x-varnel-cf")});
+    EXPECT_EQ(platform.GetClipboardBlock("CF_VARNEL"), block);
+
+    QApplication::clipboard()->setText(QStringLiteral("not a block"));
+    EXPECT_FALSE(platform.GetClipboardBlock("CF_VARNEL").has_value());
 }

@@ -187,3 +187,31 @@ TEST(CDialogBuilderTest, SubstitutedControlsArePlacedAndRegistered)
     EXPECT_TRUE(made->isHidden());
     EXPECT_NE(builder.Get<QLineEdit>(11), nullptr);
 }
+
+// A dialog's own spin box replaces an edit and its arrows together: one
+// widget over both rectangles, found by both ids, and no second spin box.
+TEST(CDialogBuilderTest, SubstitutedEditTakesItsSpinAlong)
+{
+    CDialogTemplate t{901,
+                      "",
+                      100,
+                      40,
+                      "MS Sans Serif",
+                      8,
+                      {
+                          {10, EControlKind::Edit, "", 4, 4, 40, 12, 0},
+                          {11, EControlKind::Spin, "", 44, 4, 10, 12, 0},
+                          {12, EControlKind::Edit, "", 60, 4, 30, 12, 0},
+                      }};
+    QWidget host;
+    CDialogBuilder builder(host);
+    QSpinBox* made = nullptr;
+    builder.Substitute(10, [&made](QWidget& parent) { return made = new QSpinBox(&parent); });
+    builder.Build(t);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(builder.Control(10), made);
+    EXPECT_EQ(builder.Control(11), made);
+    EXPECT_EQ(made->geometry(), builder.MapDialogRect(QRect(4, 4, 50, 12)));
+    EXPECT_EQ(host.findChildren<QSpinBox*>().size(), 1);
+    EXPECT_NE(builder.Get<QLineEdit>(12), nullptr);
+}

@@ -13,6 +13,7 @@
 #include "views/gui/CDrawWnd.h"
 #include "views/gui/CTimingWnd.h"
 #include "views/gui/CLabelBar.h"
+#include "views/gui/CListWnd.h"
 #include "views/gui/CSizeBar.h"
 
 using namespace varnel;

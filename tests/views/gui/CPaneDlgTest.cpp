@@ -17,6 +17,8 @@
 #include "views/gui/CDecEdit.h"
 #include "views/gui/CDrawFrame.h"
 #include "views/gui/CHexEdit.h"
+#include "views/gui/CListWnd.h"
+#include "views/gui/CSizeBar.h"
 #include "views/gui/CPaneDlg.h"
 #include "views/gui/CPictures.h"
 #include "views/gui/CPodSelectDlg.h"
@@ -424,4 +426,40 @@ TEST(CPaneDlgBoardsTest, AttachedToTheSimulatedChain)
     });
     pane.SaveFile();
     EXPECT_TRUE(rig.m_platform.m_aFileRequests.empty());
+}
+
+// The list view takes the pane's list format, Apply and From/To: a range
+// typed into the fields becomes a row selection, clamped to the rows there
+// are, and Apply works on it.
+TEST_F(PaneFixture, ListViewTakesFormatApplyAndRange)
+{
+    pane->Attach(nullptr, false);
+    Choose(1035, 1); // List
+    Choose(1050, 2); // BYTE
+    CListWnd* list = pane->Frame()->GetListView();
+    EXPECT_EQ(list->GetListFormat(), 2);
+    EXPECT_EQ(pane->Frame()->GetSizeBar()->GetMode(), 1);
+
+    Choose(1037, 4); // FILL, operand 0xFFFFFFFF
+    auto* from = Get<CDecEdit>(1040);
+    auto* to = Get<CDecEdit>(1042);
+    to->setFocus();
+    to->selectAll();
+    QTest::keyClicks(to, QStringLiteral("3"));
+    QTest::mouseClick(Get<QAbstractButton>(1038), Qt::LeftButton);
+    const IPodSource& pods = pane->Source().Pods();
+    EXPECT_EQ(pods.GetSample(0, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(pods.GetSample(0, 4), 4u);
+
+    from->setFocus();
+    from->selectAll();
+    QTest::keyClicks(from, QStringLiteral("10"));
+    to->setFocus();
+    to->selectAll();
+    QTest::keyClicks(to, QStringLiteral("99999"));
+    from->setFocus();
+    EXPECT_TRUE(pane->HasListSelection());
+    EXPECT_EQ(list->GetSelection().FirstRow(), 10);
+    EXPECT_EQ(list->GetSelection().LastRow(), 2047);
+    EXPECT_EQ(to->GetNumber(), 2047);
 }

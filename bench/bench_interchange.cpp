@@ -1,0 +1,104 @@
+// Converting a signal file to the interchange formats, and reading them back:
+// samples per second, output bytes per second and peak memory (which stays
+// flat with the file's size: the conversions stream).
+//
+// The default run uses 1M samples of 32 channels so that it finishes in
+// seconds. VARNEL_BENCH_FULL=1 converts 10M samples (the size
+// scripts/bench-peers.sh compares with sigrok-cli and od).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "BenchPods.h"
+#include "BenchSignalFile.h"
+#include "data/CPodFileIO.h"
+#include "support/CQuietPlatform.h"
+
+using namespace varnel;
+using bench::BenchPath;
+using bench::Full;
+using bench::PeakRssKb;
+
+namespace {
+
+// A 32-bit counter of n samples as a signal file: channel k changes every
+// 2^k samples, about two changes per sample.
+std::string CounterFile(int64_t n)
+{
+    const std::string path = BenchPath("counter.sig");
+    bench::WriteSignalFile(path, n, [](uint32_t* buf, int64_t first, int64_t count) {
+        for (int64_t i = 0; i < count; ++i)
+            buf[size_t(i)] = static_cast<uint32_t>(first + i);
+    });
+    return path;
+}
+
+// Converts a file to the format of out's extension with a 10 ns period.
+bool Convert(const std::string& in, const std::string& out, std::string& error)
+{
+    CPodSaveOptions options;
+    options.dPeriod = 1e-8;
+    auto source = CPodFileIO::Open(in, error);
+    return source && CPodFileIO::Save(*source, out, options, error);
+}
+
+// Converts the counter file to the format of `ext` (state.range(1) selects
+// it) with a 10 ns period.
+void BM_ConvertSignalFile(benchmark::State& state, const char* ext)
+{
+    CQuietPlatform platform;
+    CPlatformScope scope(platform);
+    const int64_t n = state.range(0);
+    const std::string in = CounterFile(n);
+    const std::string out = BenchPath((std::string("out.") + ext).c_str());
+    for (auto _ : state) {
+        std::string error;
+        if (!Convert(in, out, error))
+            state.SkipWithError(error.c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * int64_t(std::filesystem::file_size(out)));
+    state.counters["peak_rss_kb"] = PeakRssKb();
+    std::filesystem::remove(in);
+    std::filesystem::remove(out);
+}
+
+// Reads back a file of the format of `ext` written from the counter file:
+// the reader builds its temporary signal files.
+void BM_ReadInterchange(benchmark::State& state, const char* ext)
+{
+    CQuietPlatform platform;
+    CPlatformScope scope(platform);
+    const int64_t n = state.range(0);
+    const std::string in = CounterFile(n);
+    const std::string file = BenchPath((std::string("back.") + ext).c_str());
+    std::string error;
+    if (!Convert(in, file, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto back = CPodFileIO::Open(file, error);
+        if (!back || back->GetLength(0) != n)
+            state.SkipWithError(error.c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["peak_rss_kb"] = PeakRssKb();
+    std::filesystem::remove(in);
+    std::filesystem::remove(file);
+}
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(Full() ? 10'000'000 : 1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_ConvertSignalFile, vcd, "vcd")->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ConvertSignalFile, csv, "csv")->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ConvertSignalFile, sr, "sr")->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ReadInterchange, vcd, "vcd")->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ReadInterchange, csv, "csv")->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ReadInterchange, sr, "sr")->Apply(Sizes);

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Times varnel-cli against the tools engineers use for the same work, on the
+# same data, and prints the times side by side with their ratio:
+#   .sig -> VCD of N samples x 32 channels   vs  sigrok-cli converting the raw samples to VCD
+#   .sig -> CSV                              vs  od printing the raw samples
+#   compare of two N-sample 32-bit files     vs  cmp of the same files
+# and varnel-cli's peak memory (which stays flat with the file size). The
+# ratio is of processor time (user + system): on a machine shared with other
+# work the elapsed time mostly measures the waiting; it is printed beside.
+#
+# Usage: scripts/bench-peers.sh [SAMPLES]   (default 10000000; BUILD=build)
+set -euo pipefail
+
+n=${1:-10000000}
+build=${BUILD:-build}
+cli="$build/varnel-cli"
+[ -x "$cli" ] || { echo "bench-peers: $cli not found; build it first (cmake --build $build --target varnel-cli)" >&2; exit 2; }
+for tool in sigrok-cli od cmp /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "bench-peers: $tool is missing (scripts/deps.sh)" >&2; exit 2; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/varnel-peers-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# A 32-bit counter: channel k changes every 2^k samples. raw.bin is the same
+# samples without the signal file's 512-byte header.
+"$cli" synth --kind counter --bits 32 --length "$n" "$work/a.sig" >/dev/null
+tail -c +513 "$work/a.sig" >"$work/raw.bin"
+
+# "cpu-seconds elapsed-seconds peak-KB" of one command, its output thrown
+# away; "fail" when it exits with a status other than those allowed.
+measure() {
+  local ok=$1; shift
+  local status=0
+  /usr/bin/time -f "%U %S %e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || status=$?
+  if [[ " $ok " != *" $status "* ]]; then
+    echo "fail"
+    return
+  fi
+  # time puts a "Command exited with non-zero status" line first.
+  tail -n 1 "$work/time" | awk '{ printf "%.2f %s %s", $1 + $2, $3, $4 }'
+}
+
+printf '%-34s %8s %8s %8s %9s %9s %9s %9s\n' "task ($n samples)" "varnel" "peer" "ratio" "varnel" "peer" "ratio" "varnel"
+printf '%-34s %8s %8s %8s %9s %9s %9s %9s\n' "(ratio: peer / varnel)" "cpu s" "cpu s" "cpu" "elapsed s" "elapsed s" "elapsed" "peak KB"
+row() {
+  local name=$1 varnel=$2 peer=$3
+  if [ "$varnel" = fail ] || [ "$peer" = fail ]; then
+    printf '%-34s %8s %8s %8s\n' "$name" "${varnel%% *}" "${peer%% *}" "failed"
+    return
+  fi
+  local v p
+  read -r -a v <<<"$varnel"
+  read -r -a p <<<"$peer"
+  local cpu wall
+  cpu=$(awk -v p="${p[0]}" -v v="${v[0]}" 'BEGIN { if (v <= 0) v = 0.01; printf "%.1f", p / v }')
+  wall=$(awk -v p="${p[1]}" -v v="${v[1]}" 'BEGIN { if (v <= 0) v = 0.01; printf "%.1f", p / v }')
+  printf '%-34s %8s %8s %8s %9s %9s %9s %9s\n' "$name" "${v[0]}" "${p[0]}" "$cpu" "${v[1]}" "${p[1]}" "$wall" "${v[2]}"
+}
+
+v=$(measure 0 "$cli" convert "$work/a.sig" "$work/a.vcd" --period 1e-8)
+p=$(measure 0 sigrok-cli -I binary:numchannels=32:samplerate=100000000 -i "$work/raw.bin" -O vcd -o "$work/peer.vcd")
+row ".sig -> VCD, 32 channels (>= 10)" "$v" "$p"
+
+v=$(measure 0 "$cli" convert "$work/a.sig" "$work/a.csv")
+p=$(measure 0 od -An -v -tx4 -w4 "$work/raw.bin")
+row ".sig -> CSV vs od" "$v" "$p"
+
+# Two files that differ in one sample near the end.
+cp "$work/a.sig" "$work/b.sig"
+printf '\x55' | dd of="$work/b.sig" bs=1 seek=$((512 + 4 * (n - 7))) conv=notrunc status=none
+if "$cli" compare --help >/dev/null 2>&1; then
+  v=$(measure "0 1" "$cli" compare "$work/a.sig" "$work/b.sig")
+  p=$(measure "0 1" cmp "$work/a.sig" "$work/b.sig")
+  # The goal for compare: within 2x of cmp, a ratio of at least 0.5.
+  row "compare vs cmp (>= 0.5)" "$v" "$p"
+else
+  echo "compare vs cmp: skipped: this varnel-cli has no compare command yet"
+fi

@@ -1,0 +1,109 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "app/CCompareSettings.h"
+
+namespace varnel {
+
+class ICompareObserver;
+class IPodSource;
+
+// Compares the Output pods with the Input pods position by position over the
+// low m_nWidth bits, keeps the results of one window of WindowSize positions
+// plus the first and last difference, and answers the views' IsSame, Next
+// and Previous difference, and Move Input to Output. Memory is constant for
+// data of any length: a position outside the window costs one window
+// computation.
+//
+// The controller owns one engine (its compare settings), attaches the two
+// panes' pods and tells it the widths of the first boards; the engine shows
+// its own progress through the platform and asks nothing of windows. The
+// sources must outlive the engine or be attached anew.
+class CCompareEngine {
+public:
+    static constexpr int WindowSize = CCompareSettings::WindowSize;
+
+    struct CMoveResult {
+        bool bLengthChanged = false; // the Output view recomputes its layout
+        bool bCancelled = false;
+    };
+
+    // output, input: the panes' pods (nullptr: no data, nothing compared).
+    void Attach(IPodSource* output, IPodSource* input);
+    // m_nBits of the first output and input board; 0 where that kind of
+    // board is absent. They cap the compare width.
+    void SetBoardBits(int outputBits, int inputBits);
+    CCompareSettings& Settings() { return m_settings; }
+    const CCompareSettings& Settings() const { return m_settings; }
+
+    // Start-up: the width of the boards (the output board's, or the input
+    // board's when smaller; 8 without boards) and the compare length.
+    void Initialize();
+    // m_nLength = the smaller first-pod length of the two panes.
+    void ResetCompareLength();
+    // Mask, offsets (outputPosition and inputPosition: where each pane's view
+    // now starts, used From present) and the length cut to the data.
+    void PrepareCompare(int outputPosition, int inputPosition);
+    // Computes the window that starts at position start; returns how many of
+    // its first count positions differ.
+    int CompareWindow(int start, int count);
+    // 1 when position k is the same in all compared pods or lies outside
+    // 0 .. m_nLength - 1, 0 when it differs.
+    int IsSame(int k);
+
+    // The Compare command once the runs are stopped: prepares, computes every
+    // window once behind a progress window and switches the marking on.
+    // Returns the number of differing positions, or -1 when the observer
+    // cancelled (the marking then stays off).
+    int Compare(int outputPosition, int inputPosition, ICompareObserver* observer = nullptr);
+    bool IsActive() const { return m_bCompareActive; }
+    // Clears the results; FALSE when none were shown (nothing changed). The
+    // window itself is kept.
+    bool EndCompareMarking();
+
+    // The compare position the panes scroll to, or nothing for "No more
+    // differences found." (the panes do not move). inputPosition: where the
+    // Input pane's view now starts.
+    std::optional<int> NextDifference(int inputPosition);
+    std::optional<int> PreviousDifference(int inputPosition);
+
+    // Copies every Input pod into the Output pod of the same number (as many
+    // as the pane with fewer pods has), behind a progress window. Call
+    // EndCompareMarking and stop the runs first.
+    CMoveResult MoveInputToOutput(ICompareObserver* observer = nullptr);
+
+    // The value of pod p at compare position k as compared (masked), for
+    // reports of the differences.
+    uint32_t OutputValue(int pod, int k) const;
+    uint32_t InputValue(int pod, int k) const;
+    // Pods compared: the smaller pod count of the two sources.
+    int ComparedPods() const;
+
+private:
+    void CapWidthByBoards();
+    void CutLength(const IPodSource& pods, int offset);
+    void ComparePod(int pod, int start, int end);
+    void ComparePodBySample(int pod, int start, int end);
+    void MarkDifferent(int k);
+    // Index of the first 0 entry after (before) entry r; -1 when none.
+    int ScanForward(int r) const;
+    int ScanBackward(int r) const;
+    // Moves the window over position cur when it is not there; the entry
+    // the scan starts from.
+    int WindowAtForward(int64_t cur);
+    int WindowAtBackward(int64_t cur);
+    // Copies pod p; FALSE when cancelled.
+    struct CMoveProgress;
+    bool MovePod(int pod, CMoveProgress& progress, ICompareObserver* observer, bool& lengthChanged);
+
+    CCompareSettings m_settings;
+    IPodSource* m_pOutput = nullptr;
+    IPodSource* m_pInput = nullptr;
+    int m_nOutputBoardBits = 0;
+    int m_nInputBoardBits = 0;
+    bool m_bCompareActive = false;
+    int m_nDiffering = 0; // positions of the window marked so far
+};
+
+} // namespace varnel

@@ -1,0 +1,234 @@
+#include "data/CCsvReader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "data/CPodFileBuilder.h"
+#include "data/CTextStream.h"
+#include "data/IPodSource.h"
+
+namespace varnel {
+
+namespace {
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
+        s = s.substr(1, s.size() - 2);
+    return s;
+}
+
+void Split(std::string_view line, std::vector<std::string_view>& fields)
+{
+    fields.clear();
+    for (;;) {
+        const size_t comma = line.find(',');
+        fields.push_back(Trim(line.substr(0, comma)));
+        if (comma == std::string_view::npos)
+            return;
+        line.remove_prefix(comma + 1);
+    }
+}
+
+bool ParseInt(std::string_view s, int base, int64_t* out)
+{
+    int64_t v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v, base);
+    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
+        return false;
+    *out = v;
+    return true;
+}
+
+// "B12" → 12.
+bool ParseChannel(std::string_view s, int* out)
+{
+    int64_t v = 0;
+    if (s.size() < 2 || s[0] != 'B' || !std::isdigit(static_cast<unsigned char>(s[1])) ||
+        !ParseInt(s.substr(1), 10, &v) || v >= CCsvReader::MaxColumns)
+        return false;
+    *out = int(v);
+    return true;
+}
+
+std::string Quote(std::string_view s)
+{
+    return "'" + std::string(s.substr(0, 40)) + "'";
+}
+
+} // namespace
+
+bool CCsvReader::Fail(const std::string& message)
+{
+    if (m_strError.empty())
+        m_strError = "line " + std::to_string(m_nLine) + ": " + message;
+    return false;
+}
+
+bool CCsvReader::ReadHeader(std::string_view line)
+{
+    if (line.substr(0, 3) == "\xEF\xBB\xBF")
+        line.remove_prefix(3); // a byte-order mark
+    Split(line, m_aFields);
+    std::string first(m_aFields[0]);
+    std::transform(first.begin(), first.end(), first.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (first != "time" && first != "sample")
+        return Fail("the first column is " + Quote(m_aFields[0]) + ", not 'time' or 'sample'");
+    m_bTime = first == "time";
+    if (m_aFields.size() < 2)
+        return Fail("the header names no value columns");
+    if (m_aFields.size() > size_t(MaxColumns) + 1)
+        return Fail("more than " + std::to_string(MaxColumns) + " value columns");
+    for (size_t i = 1; i < m_aFields.size(); ++i) {
+        const std::string_view name = m_aFields[i];
+        const std::string bad = "column " + std::to_string(i + 1) + ": " + Quote(name) +
+                                " does not name a pod and its channels like P0[B7:B0] or P0[B3]";
+        const size_t open = name.find('[');
+        int64_t pod = 0;
+        if (name.size() < 2 || name[0] != 'P' || open == std::string_view::npos || name.back() != ']' ||
+            !ParseInt(name.substr(1, open - 1), 10, &pod) || pod < 0 || pod >= CPodFileBuilder::MaxPods)
+            return Fail(bad);
+        const std::string_view range = name.substr(open + 1, name.size() - open - 2);
+        const size_t colon = range.find(':');
+        int hi = 0, lo = 0;
+        if (!ParseChannel(range.substr(0, colon), &hi) ||
+            !ParseChannel(colon == std::string_view::npos ? range : range.substr(colon + 1), &lo) || lo > hi ||
+            hi - lo >= 32)
+            return Fail(bad);
+        m_aColumns.push_back({int(pod), lo, hi - lo + 1, 0});
+    }
+    return CheckPods();
+}
+
+bool CCsvReader::CheckPods()
+{
+    // Pods in order of their numbers; each pod's columns side by side.
+    std::vector<Column> sorted = m_aColumns;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Column& a, const Column& b) { return a.nPod != b.nPod ? a.nPod < b.nPod : a.nLow < b.nLow; });
+    int next = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const Column& c = sorted[i];
+        if (c.nPod != int(m_aPodBits.size()) - 1) {
+            if (c.nPod != int(m_aPodBits.size()))
+                return Fail("the header has no columns of pod P" + std::to_string(m_aPodBits.size()));
+            m_aPodBits.push_back(0);
+        }
+        if (c.nLow != next)
+            return Fail("the columns do not name channel B" + std::to_string(next) +
+                        " exactly once (pods number their channels on from the pod before)");
+        next += c.nBits;
+        m_aPodBits.back() += c.nBits;
+        if (m_aPodBits.back() > 32)
+            return Fail("pod P" + std::to_string(c.nPod) + " has more than 32 channels");
+    }
+    // Each column's place in its pod.
+    for (Column& c : m_aColumns) {
+        int podFirst = 0;
+        for (int p = 0; p < c.nPod; ++p)
+            podFirst += m_aPodBits[size_t(p)];
+        c.nShift = c.nLow - podFirst;
+    }
+    return true;
+}
+
+bool CCsvReader::ReadRow(std::string_view line, int64_t row, uint32_t* values)
+{
+    Split(line, m_aFields);
+    if (m_aFields.size() != m_aColumns.size() + 1)
+        return Fail(std::to_string(m_aFields.size()) + " values, but the header has " +
+                    std::to_string(m_aColumns.size() + 1) + " columns");
+    const std::string_view first = m_aFields[0];
+    if (m_bTime) {
+        double t = 0;
+        const auto r = std::from_chars(first.data(), first.data() + first.size(), t);
+        if (first.empty() || r.ec != std::errc() || r.ptr != first.data() + first.size() || !std::isfinite(t))
+            return Fail("column 1: " + Quote(first) + " is not a time");
+        if (row == 0)
+            m_dFirstTime = t;
+        else if (row == 1)
+            m_dPeriod = t - m_dFirstTime;
+    } else {
+        int64_t s = 0;
+        if (!ParseInt(first, 10, &s) || s < -CPodFileBuilder::MaxSamples || s > CPodFileBuilder::MaxSamples)
+            return Fail("column 1: " + Quote(first) + " is not a sample number");
+        if (row == 0)
+            m_nFirstSample = s;
+        else if (s != m_nFirstSample + row)
+            return Fail("sample " + std::to_string(s) + " where sample " + std::to_string(m_nFirstSample + row) +
+                        " should be");
+    }
+    std::fill(values, values + m_aPodBits.size(), 0u);
+    for (size_t i = 0; i < m_aColumns.size(); ++i) {
+        const Column& c = m_aColumns[i];
+        std::string_view text = m_aFields[i + 1];
+        const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+        int64_t v = 0;
+        if (!ParseInt(hex ? text.substr(2) : text, hex ? 16 : 10, &v) || v < 0)
+            return Fail("column " + std::to_string(i + 2) + ": " + Quote(text) + " is not a value");
+        if (c.nBits < 32 ? v >= (int64_t(1) << c.nBits) : v > 0xFFFFFFFFll)
+            return Fail("column " + std::to_string(i + 2) + ": " + Quote(text) + " does not fit in " +
+                        std::to_string(c.nBits) + " bits");
+        values[c.nPod] |= uint32_t(v) << c.nShift;
+    }
+    return true;
+}
+
+std::unique_ptr<IPodSource> CCsvReader::Read(const std::string& path, std::string& error)
+{
+    CCsvReader reader;
+    CTextStream in;
+    std::string_view line;
+    if (!in.Open(path)) {
+        error = in.Error();
+        return nullptr;
+    }
+    if (!in.NextLine(line)) {
+        error = in.Failed() ? in.Error() : "the file is empty";
+        return nullptr;
+    }
+    reader.m_nLine = in.Line();
+    CPodFileBuilder out;
+    if (!reader.ReadHeader(line) || !out.Start(reader.m_aPodBits)) {
+        error = !reader.m_strError.empty() ? reader.m_strError : out.Error();
+        return nullptr;
+    }
+    std::vector<uint32_t> values(reader.m_aPodBits.size());
+    int64_t row = 0;
+    while (in.NextLine(line)) {
+        reader.m_nLine = in.Line();
+        if (Trim(line).empty())
+            continue;
+        if (!reader.ReadRow(line, row, values.data()) || !out.Append(values.data())) {
+            error = !reader.m_strError.empty() ? reader.m_strError : out.Error();
+            return nullptr;
+        }
+        ++row;
+    }
+    if (in.Failed()) {
+        error = in.Error();
+        return nullptr;
+    }
+    if (row == 0) {
+        error = "the file has a header but no rows of samples";
+        return nullptr;
+    }
+    double period = 0;
+    int64_t first = reader.m_nFirstSample;
+    if (reader.m_bTime) {
+        period = reader.m_dPeriod > 0 ? reader.m_dPeriod : 0;
+        first = period > 0 ? std::llround(std::clamp(reader.m_dFirstTime / period, -2e9, 2e9)) : 0;
+    }
+    auto source = out.Finish(int(std::clamp<int64_t>(first, -CPodFileBuilder::MaxSamples, 0)), period);
+    if (!source)
+        error = out.Error();
+    return source;
+}
+
+} // namespace varnel

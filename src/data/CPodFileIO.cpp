@@ -1,0 +1,243 @@
+#include "data/CPodFileIO.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "data/CCsvReader.h"
+#include "data/CCsvWriter.h"
+#include "data/CFileSetPods.h"
+#include "data/CSigrokReader.h"
+#include "data/CSigrokWriter.h"
+#include "data/CSignalFile.h"
+#include "data/CSignalHeader.h"
+#include "data/CTextSaver.h"
+#include "data/CVcdReader.h"
+#include "data/CVcdWriter.h"
+#include "data/SampleFormat.h"
+#include "platform/CFileDescriptor.h"
+#include "resources/CStringTable.h"
+
+namespace varnel {
+
+namespace {
+
+// The signal-file width that stores samples of the given width.
+int SignalWidthFor(int bits)
+{
+    for (int w : {8, 12, 16, 24, 32})
+        if (bits <= w)
+            return w;
+    return 32;
+}
+
+// The width a signal file is read in: its own, when samples of that width
+// can be delivered (no File Format question is asked then).
+int OwnWidth(const std::string& path)
+{
+    CFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    uint8_t raw[CSignalHeader::Size];
+    if (!fd.IsOpen() || ::pread(fd.Get(), raw, sizeof raw, 0) != ssize_t(sizeof raw))
+        return 32;
+    CSignalHeader h;
+    h.Decode(raw);
+    return SampleFormat::IsSignalWidth(h.nSampleBits) ? h.nSampleBits : 32;
+}
+
+std::unique_ptr<IPodSource> OpenSignal(const std::string& path, std::string& error)
+{
+    auto file = std::make_unique<CSignalFile>();
+    const int result = file->Open(path.c_str(), OwnWidth(path), false, true);
+    if (result != CSignalFile::OpenOk) {
+        error = path + ": " + CStringTable::Load(result);
+        return nullptr;
+    }
+    auto source = std::make_unique<CFileSetPods>();
+    if (!source->AddFile(std::move(file))) {
+        error = path + ": the file holds no samples that can be read";
+        return nullptr;
+    }
+    return source;
+}
+
+bool CheckPod(const IPodSource& source, int pod, std::string& error)
+{
+    if (pod < 0 || pod >= source.GetPodCount() || !SampleFormat::IsValidWidth(source.GetBits(pod))) {
+        error = "there is no pod " + std::to_string(pod) + " with data to write";
+        return false;
+    }
+    return true;
+}
+
+bool SaveSignal(const IPodSource& source, const std::string& path, const CPodSaveOptions& options, std::string& error)
+{
+    const int pod = options.nPod;
+    if (!CheckPod(source, pod, error))
+        return false;
+    const int bits = source.GetBits(pod);
+    const int bytes = SampleFormat::BytesForBits(bits);
+    const int first = source.GetFirstIndex(pod);
+    const int count = std::max(source.GetLength(pod), 0);
+    CSignalFile out;
+    CSignalSaveInfo info;
+    if (!out.OpenForSave(&info, path.c_str(), false)) {
+        error = "could not create " + path;
+        return false;
+    }
+    out.m_header.SetSampleFormat(SignalWidthFor(bits));
+    out.m_header.SetCaptureAddresses(count, first < 0 ? int(std::min<int64_t>(-int64_t(first), count)) : 0);
+    bool ok = out.WriteHeader();
+    for (int done = 0; ok && done < count;) {
+        const auto run = source.GetRun(pod, first + done, count - done);
+        const int got = static_cast<int>(run.size()) / bytes;
+        ok = got > 0 && out.WriteSamples(run.data(), -1, uint64_t(got) * bytes);
+        if (got <= 0)
+            error = "pod " + std::to_string(pod) + " has no data at sample " + std::to_string(first + done);
+        done += got;
+    }
+    if (!out.FinishSave(ok)) {
+        if (error.empty())
+            error = "could not write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool SaveText(const IPodSource& source, const std::string& path, const CPodSaveOptions& options, std::string& error)
+{
+    if (!CheckPod(source, options.nPod, error))
+        return false;
+    CSignalFile out;
+    CSignalSaveInfo info;
+    if (!out.OpenForSave(&info, path.c_str(), false)) {
+        error = "could not create " + path;
+        return false;
+    }
+    info.m_bTimeColumn = options.bTimeColumn;
+    const double period = options.dPeriod > 0 ? options.dPeriod : source.GetSamplePeriod();
+    info.m_dPeriod = period > 0 ? period * 1e9 : 1.0;
+    if (!CTextSaver::Save(out, info, source, options.nPod)) {
+        error = "could not write " + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CPodFileIO::Format CPodFileIO::FormatOf(const std::string& path)
+{
+    const std::string name = CSignalFile::NamePart(path);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return Format::Unknown;
+    std::string ext = name.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (ext == "sig")
+        return Format::Signal;
+    if (ext == "asc")
+        return Format::Text;
+    if (ext == "vcd")
+        return Format::Vcd;
+    if (ext == "sr")
+        return Format::Sigrok;
+    if (ext == "csv")
+        return Format::Csv;
+    return Format::Unknown;
+}
+
+bool CPodFileIO::CanRead(Format format)
+{
+    return format == Format::Signal || format == Format::Vcd || format == Format::Sigrok || format == Format::Csv;
+}
+
+bool CPodFileIO::CanWrite(Format format)
+{
+    return format != Format::Unknown;
+}
+
+std::unique_ptr<IPodSource> CPodFileIO::Open(const std::string& path, std::string& error)
+{
+    return Open(path, CPodOpenOptions{}, error);
+}
+
+std::unique_ptr<IPodSource> CPodFileIO::Open(const std::string& path, const CPodOpenOptions& options,
+                                             std::string& error)
+{
+    error.clear();
+    std::unique_ptr<IPodSource> source;
+    switch (FormatOf(path)) {
+    case Format::Signal:
+        return OpenSignal(path, error);
+    case Format::Vcd:
+        source = CVcdReader::Read(path, options.dPeriod, error);
+        break;
+    case Format::Sigrok:
+        source = CSigrokReader::Read(path, error);
+        break;
+    case Format::Csv:
+        source = CCsvReader::Read(path, error);
+        break;
+    case Format::Text:
+        error = path + ": text files (.asc) are written only; open the signal file, VCD, .sr or CSV file instead";
+        return nullptr;
+    case Format::Unknown:
+        error = path + ": unknown file type; Varnel reads .sig, .vcd, .sr and .csv files";
+        return nullptr;
+    }
+    if (!source && error.find(path) != 0)
+        error = path + ": " + error;
+    return source;
+}
+
+bool CPodFileIO::Save(const IPodSource& source, const std::string& path, const CPodSaveOptions& options,
+                      std::string& error)
+{
+    return Save(source, path, FormatOf(path), options, error);
+}
+
+bool CPodFileIO::Save(const IPodSource& source, const std::string& path, Format format, const CPodSaveOptions& options,
+                      std::string& error)
+{
+    error.clear();
+    bool ok = false;
+    switch (format) {
+    case Format::Signal:
+        ok = SaveSignal(source, path, options, error);
+        break;
+    case Format::Text:
+        ok = SaveText(source, path, options, error);
+        break;
+    case Format::Vcd:
+        ok = CVcdWriter::Write(source, path, options.dPeriod, error);
+        break;
+    case Format::Sigrok:
+        ok = CSigrokWriter::Write(source, path, options.dPeriod, error);
+        break;
+    case Format::Csv:
+        ok = CCsvWriter::Write(source, path, options, error);
+        break;
+    case Format::Unknown:
+        error = "unknown file type; Varnel writes .sig, .asc, .vcd, .sr and .csv files";
+        break;
+    }
+    if (!ok && error.find(path) != 0)
+        error = path + ": " + error;
+    return ok;
+}
+
+std::vector<std::string> CPodFileIO::OpenFilters()
+{
+    return {"Sorelscope (*.sig)|*.sig", "Value Change Dump (*.vcd)|*.vcd", "Sample session (*.sr)|*.sr",
+            "Comma-separated values (*.csv)|*.csv"};
+}
+
+std::vector<std::string> CPodFileIO::SaveFilters()
+{
+    return {"Sorelscope (*.sig)|*.sig", "ASCII (*.asc)|*.asc", "Value Change Dump (*.vcd)|*.vcd",
+            "Sample session (*.sr)|*.sr", "Comma-separated values (*.csv)|*.csv"};
+}
+
+} // namespace varnel

@@ -1,0 +1,76 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/IPodSource.h"
+
+namespace varnel {
+
+// How a file is read: options of the formats that need them.
+struct CPodOpenOptions {
+    // VCD: the time between two samples in seconds; 0 samples at the dump's
+    // smallest time step.
+    double dPeriod = 0;
+};
+
+// How a file is written: options of the formats that need them.
+struct CPodSaveOptions {
+    // Sample period in seconds written with the data; 0 takes the source's.
+    double dPeriod = 0;
+    // .sig and .asc hold one pod: the pod they are written from.
+    int nPod = 0;
+    // .asc: start each line with the sample's time.
+    bool bTimeColumn = false;
+    // CSV: channels per value column; 0 writes one column per pod.
+    int nBitsPerColumn = 0;
+    // CSV: values in decimal instead of hexadecimal.
+    bool bDecimal = false;
+};
+
+// Reads and writes pods in every file format Varnel knows, choosing the
+// format by the file name's last extension (letter case ignored):
+//   .sig  signal file (one pod)            read and write
+//   .asc  text, one line per sample         write
+//   .vcd  value change dump                 read and write
+//   .sr   sample session (zip, version 2)   read and write
+//   .csv  comma-separated values            read and write
+// Files come from outside: every reader checks counts and sizes, and a file
+// it refuses gets a message naming the line or entry. Memory stays flat with
+// the file's size: readers and writers stream. The foreign formats are read
+// into temporary signal files (one per pod, deleted when the source is
+// destroyed) that the returned source reads through a window.
+class CPodFileIO {
+public:
+    enum class Format { Unknown, Signal, Text, Vcd, Sigrok, Csv };
+
+    // The format a file name asks for.
+    static Format FormatOf(const std::string& path);
+    // Whether the format can be read / written.
+    static bool CanRead(Format format);
+    static bool CanWrite(Format format);
+
+    // Opens a file for reading: a source of its pods, or null with error set
+    // to a message for the user.
+    static std::unique_ptr<IPodSource> Open(const std::string& path, std::string& error);
+    static std::unique_ptr<IPodSource> Open(const std::string& path, const CPodOpenOptions& options,
+                                            std::string& error);
+
+    // Writes every pod of the source (.sig, .asc: options.nPod) to path. The
+    // target is replaced only when the whole file was written; false with
+    // error set otherwise. Pods of different first index or length are
+    // written over the indices any of them covers; a pod's samples outside
+    // its own range are written as 0.
+    static bool Save(const IPodSource& source, const std::string& path, const CPodSaveOptions& options,
+                     std::string& error);
+    // The same in the given format, whatever the name (a temporary file).
+    static bool Save(const IPodSource& source, const std::string& path, Format format, const CPodSaveOptions& options,
+                     std::string& error);
+
+    // File dialog filters ("Description|*.ext") of the formats that can be
+    // read / written, the signal file first.
+    static std::vector<std::string> OpenFilters();
+    static std::vector<std::string> SaveFilters();
+};
+
+} // namespace varnel

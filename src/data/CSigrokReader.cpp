@@ -1,0 +1,242 @@
+#include "data/CSigrokReader.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "data/CPodFileBuilder.h"
+#include "data/IPodSource.h"
+
+namespace varnel {
+
+namespace {
+
+// Closes the archive when it goes.
+struct CZip {
+    zip_t* p = nullptr;
+    ~CZip()
+    {
+        if (p)
+            zip_discard(p);
+    }
+};
+
+struct CZipEntry {
+    zip_file_t* p = nullptr;
+    ~CZipEntry()
+    {
+        if (p)
+            zip_fclose(p);
+    }
+};
+
+std::string Trim(std::string_view s)
+{
+    const size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string_view::npos)
+        return {};
+    const size_t b = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(a, b - a + 1));
+}
+
+// The whole of a small entry; false with error set when it is missing, too
+// large or cannot be read.
+bool ReadSmallEntry(zip_t* zip, const char* name, int64_t limit, std::string& text, std::string& error)
+{
+    zip_stat_t st;
+    const zip_int64_t index = zip_name_locate(zip, name, 0);
+    if (index < 0 || zip_stat_index(zip, zip_uint64_t(index), 0, &st) != 0) {
+        error = std::string("the archive has no '") + name + "' entry; it is not a sigrok session";
+        return false;
+    }
+    if (!(st.valid & ZIP_STAT_SIZE) || st.size > zip_uint64_t(limit)) {
+        error = std::string("the '") + name + "' entry is larger than " + std::to_string(limit) + " bytes";
+        return false;
+    }
+    CZipEntry entry{zip_fopen_index(zip, zip_uint64_t(index), 0)};
+    text.assign(size_t(st.size), '\0');
+    if (!entry.p || zip_fread(entry.p, text.data(), st.size) != zip_int64_t(st.size)) {
+        error = std::string("the '") + name +
+                "' entry cannot be read: " + (entry.p ? zip_file_strerror(entry.p) : zip_strerror(zip));
+        return false;
+    }
+    return true;
+}
+
+// The keys of the first section that names a capture file.
+std::map<std::string, std::string> DeviceSection(const std::string& metadata)
+{
+    std::map<std::string, std::string> section, found;
+    size_t at = 0;
+    while (at <= metadata.size()) {
+        size_t end = metadata.find('\n', at);
+        if (end == std::string::npos)
+            end = metadata.size();
+        const std::string line = Trim(std::string_view(metadata).substr(at, end - at));
+        at = end + 1;
+        if (!line.empty() && line[0] == '[') {
+            if (section.count("capturefile"))
+                return section;
+            section.clear();
+        } else if (const size_t eq = line.find('='); eq != std::string::npos) {
+            section[Trim(std::string_view(line).substr(0, eq))] = Trim(std::string_view(line).substr(eq + 1));
+        }
+    }
+    return section.count("capturefile") ? section : found;
+}
+
+bool ParseInt(const std::string& text, int64_t lo, int64_t hi, int64_t* out)
+{
+    int64_t v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || v < lo || v > hi)
+        return false;
+    *out = v;
+    return true;
+}
+
+// A sample rate as "1000000", "1000000 Hz", "1 MHz", "2.5 kHz"; 0 when it is
+// none.
+double ParseRate(const std::string& text)
+{
+    double v = 0;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, v);
+    if (r.ec != std::errc() || !(v > 0) || !std::isfinite(v))
+        return 0;
+    const std::string unit = Trim(std::string_view(r.ptr, size_t(end - r.ptr)));
+    static const std::pair<const char*, double> units[] = {{"", 1},    {"Hz", 1},    {"k", 1e3}, {"kHz", 1e3},
+                                                           {"M", 1e6}, {"MHz", 1e6}, {"G", 1e9}, {"GHz", 1e9}};
+    for (const auto& [name, scale] : units)
+        if (unit == name)
+            return v * scale;
+    return 0;
+}
+
+// Turns unit-size samples into pod values: probe p (from 0) is bit p % 32
+// of pod p / 32.
+void Unpack(const uint8_t* sample, int unit, int probes, uint32_t* values)
+{
+    const int pods = (probes + 31) / 32;
+    for (int pod = 0; pod < pods; ++pod) {
+        uint32_t v = 0;
+        for (int b = 0; b < 4 && pod * 4 + b < unit; ++b)
+            v |= uint32_t(sample[pod * 4 + b]) << (8 * b);
+        const int bits = std::min(32, probes - 32 * pod);
+        values[pod] = bits >= 32 ? v : v & ((1u << bits) - 1);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<IPodSource> CSigrokReader::Read(const std::string& path, std::string& error)
+{
+    int zerr = 0;
+    CZip zip{zip_open(path.c_str(), ZIP_RDONLY, &zerr)};
+    if (!zip.p) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, zerr);
+        error = zerr == ZIP_ER_NOZIP ? "this is not a zip archive, so not a sigrok session"
+                                     : std::string("the archive cannot be opened: ") + zip_error_strerror(&e);
+        zip_error_fini(&e);
+        return nullptr;
+    }
+    std::string version, metadata;
+    if (!ReadSmallEntry(zip.p, "version", 16, version, error))
+        return nullptr;
+    if (Trim(version) != "2") {
+        error = "entry 'version': session version '" + Trim(version).substr(0, 16) + "' cannot be read (only 2)";
+        return nullptr;
+    }
+    if (!ReadSmallEntry(zip.p, "metadata", MaxMetadataBytes, metadata, error))
+        return nullptr;
+    auto device = DeviceSection(metadata);
+    int64_t probes = 0, unit = 1;
+    if (device.empty()) {
+        error = "entry 'metadata': no device section names a capture file";
+        return nullptr;
+    }
+    if (!ParseInt(device["total probes"], 1, MaxProbes, &probes)) {
+        error = "entry 'metadata': 'total probes' is '" + device["total probes"].substr(0, 20) + "', not 1 to " +
+                std::to_string(MaxProbes) + " (a session without logic channels cannot be read)";
+        return nullptr;
+    }
+    if (device.count("unitsize") && !ParseInt(device["unitsize"], (probes + 7) / 8, MaxUnitSize, &unit)) {
+        error = "entry 'metadata': unit size '" + device["unitsize"].substr(0, 20) + "' does not fit " +
+                std::to_string(probes) + " probes";
+        return nullptr;
+    }
+    unit = std::max<int64_t>(unit, (probes + 7) / 8);
+    double rate = 0;
+    if (device.count("samplerate") && (rate = ParseRate(device["samplerate"])) <= 0) {
+        error = "entry 'metadata': the sample rate '" + device["samplerate"].substr(0, 40) + "' is not one";
+        return nullptr;
+    }
+
+    std::vector<int> bits;
+    for (int64_t left = probes; left > 0; left -= 32)
+        bits.push_back(int(std::min<int64_t>(left, 32)));
+    CPodFileBuilder out;
+    if (!out.Start(bits)) {
+        error = out.Error();
+        return nullptr;
+    }
+    const std::string capture = device["capturefile"];
+    std::vector<uint8_t> buffer(size_t(unit) * 16384);
+    std::vector<uint32_t> values(bits.size());
+    for (int chunk = 1;; ++chunk) {
+        std::string name = capture + "-" + std::to_string(chunk);
+        zip_int64_t index = zip_name_locate(zip.p, name.c_str(), 0);
+        if (index < 0 && chunk == 1 && (index = zip_name_locate(zip.p, capture.c_str(), 0)) >= 0)
+            name = capture;
+        if (index < 0)
+            break;
+        CZipEntry entry{zip_fopen_index(zip.p, zip_uint64_t(index), 0)};
+        if (!entry.p) {
+            error = "entry '" + name + "' cannot be read: " + zip_strerror(zip.p);
+            return nullptr;
+        }
+        size_t held = 0;
+        for (;;) {
+            const zip_int64_t n = zip_fread(entry.p, buffer.data() + held, buffer.size() - held);
+            if (n < 0) {
+                error = "entry '" + name + "' cannot be read: " + zip_file_strerror(entry.p);
+                return nullptr;
+            }
+            if (n == 0)
+                break;
+            held += size_t(n);
+            const size_t whole = held - held % size_t(unit);
+            for (size_t at = 0; at < whole; at += size_t(unit)) {
+                Unpack(&buffer[at], int(unit), int(probes), values.data());
+                if (!out.Append(values.data())) {
+                    error = "entry '" + name + "': " + out.Error();
+                    return nullptr;
+                }
+            }
+            std::memmove(buffer.data(), buffer.data() + whole, held - whole);
+            held -= whole;
+        }
+        if (held != 0) {
+            error = "entry '" + name + "' does not hold whole samples of " + std::to_string(unit) + " bytes";
+            return nullptr;
+        }
+        if (name == capture)
+            break;
+    }
+    if (out.Count() == 0) {
+        error = "the session holds no logic samples ('" + capture + "-1' is missing or empty)";
+        return nullptr;
+    }
+    auto source = out.Finish(0, rate > 0 ? 1.0 / rate : 0);
+    if (!source)
+        error = out.Error();
+    return source;
+}
+
+} // namespace varnel

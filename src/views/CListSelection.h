@@ -1,0 +1,41 @@
+#pragma once
+#include <algorithm>
+#include <climits>
+
+namespace varnel {
+
+// The list view's selection as the window keeps it: an anchor row and column
+// where it started and a moving row and column that follow the caret, in any
+// order. Columns are character positions across the whole row text, the end
+// column exclusive. Every operation on a selection reads it through First*
+// and Last*, so a selection made upward acts exactly like the same one made
+// downward.
+struct CListSelection {
+    enum : int { MODE_NONE = 0, MODE_BLOCK = 1, MODE_ROWS = 2, MODE_PENDING = 3 };
+
+    int nMode = MODE_NONE;
+    int nRow0 = 0; // anchor row
+    int nRow1 = 0; // moving row
+    int nCol0 = 0; // anchor column
+    int nCol1 = 0; // moving column
+
+    // A block or row selection (a pending one is none yet).
+    bool IsActive() const { return nMode == MODE_BLOCK || nMode == MODE_ROWS; }
+    bool IsBlock() const { return nMode == MODE_BLOCK; }
+    bool IsRows() const { return nMode == MODE_ROWS; }
+
+    int FirstRow() const { return std::min(nRow0, nRow1); }
+    int LastRow() const { return std::max(nRow0, nRow1); }
+    int FirstCol() const { return std::min(nCol0, nCol1); }
+    int LastCol() const { return std::max(nCol0, nCol1); }
+    // Rows of the selection (at most INT_MAX).
+    int RowCount() const
+    {
+        return static_cast<int>(std::min<long long>((long long)LastRow() - FirstRow() + 1, INT_MAX));
+    }
+
+    static CListSelection Block(int row0, int row1, int col0, int col1) { return {MODE_BLOCK, row0, row1, col0, col1}; }
+    static CListSelection Rows(int row0, int row1) { return {MODE_ROWS, row0, row1, 0, 0}; }
+};
+
+} // namespace varnel

@@ -1,0 +1,119 @@
+// The open and save dialogs of the panes and boards with the interchange
+// formats: a VCD, sigrok session or CSV file opens as a pattern through a
+// working copy, and saves go back in the file's own format.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "data/CPatternItem.h"
+#include "data/CPodFileIO.h"
+#include "data/CSignalFile.h"
+#include "support/CFakePlatform.h"
+#include "support/CVectorPods.h"
+#include "support/TestPaths.h"
+
+using namespace varnel;
+using namespace varnel::test;
+
+namespace {
+
+std::vector<uint32_t> Samples(CPatternItem& item)
+{
+    std::vector<uint32_t> v;
+    for (int i = 0; i < item.m_nLength; ++i)
+        v.push_back(item.GetSample(i));
+    return v;
+}
+
+std::vector<uint32_t> Samples(const IPodSource& pods, int pod = 0)
+{
+    std::vector<uint32_t> v;
+    for (int i = 0; i < pods.GetLength(pod); ++i)
+        v.push_back(pods.GetSample(pod, pods.GetFirstIndex(pod) + i));
+    return v;
+}
+
+} // namespace
+
+TEST(CSignalFileInterchange, AFileOfEachFormatOpensFromTheDialogAndSavesBackInItsFormat)
+{
+    CFakePlatform platform;
+    CTempDir dir;
+    const std::vector<uint32_t> values{0x11, 0x22, 0x33, 0x44, 0x55};
+    CVectorPods source;
+    source.AddPod(8, values);
+    for (const char* name : {"p.vcd", "p.sr", "p.csv"}) {
+        const std::string path = dir.File(name);
+        std::string error;
+        ASSERT_TRUE(CPodFileIO::Save(source, path, {}, error)) << error;
+        platform.QueueFile({path, 0, false});
+        std::string copy;
+        {
+            CPatternItem item;
+            ASSERT_TRUE(item.LoadFile(8, nullptr)) << name;
+            EXPECT_EQ(Samples(item), values) << name;
+            EXPECT_EQ(item.m_szTitle, name);
+            EXPECT_EQ(item.m_szName, path);
+            copy = item.m_pFile->m_szPath;
+            EXPECT_NE(copy, path);
+            // Edited and saved: the user's file takes the change in its own
+            // format.
+            item.m_pData[2] = 0xEE;
+            item.m_bModified = 1;
+            ASSERT_TRUE(item.Save(false)) << name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(copy)) << name << ": the working copy is gone";
+        auto back = CPodFileIO::Open(path, error);
+        ASSERT_TRUE(back) << name << ": " << error;
+        EXPECT_EQ(Samples(*back), (std::vector<uint32_t>{0x11, 0x22, 0xEE, 0x44, 0x55})) << name;
+    }
+    EXPECT_TRUE(platform.m_aMessages.empty());
+    const auto& filters = platform.m_aFileRequests.at(0).aFilters;
+    for (const char* ext : {"*.vcd", "*.sr", "*.csv"})
+        EXPECT_NE(std::find_if(filters.begin(), filters.end(),
+                               [&](const std::string& f) { return f.find(ext) != std::string::npos; }),
+                  filters.end())
+            << ext;
+}
+
+TEST(CSignalFileInterchange, SaveAsToAnInterchangeNameWritesThatFormat)
+{
+    CFakePlatform platform;
+    CTempDir dir;
+    CPatternItem item;
+    ASSERT_TRUE(item.Create(4, 16, CPatternItem::KindCounter));
+    platform.QueueFile({dir.File("out.sr"), 3, false});
+    ASSERT_TRUE(item.Save(true));
+    std::string error;
+    auto back = CPodFileIO::Open(dir.File("out.sr"), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(Samples(*back), Samples(item));
+    EXPECT_EQ(item.m_szName, dir.File("out.sr"));
+    const auto& filters = platform.m_aFileRequests.at(0).aFilters;
+    EXPECT_EQ(filters.size(), CPodFileIO::SaveFilters().size());
+}
+
+TEST(CSignalFileInterchange, AFileThatCannotBeReadIsReportedOnceAndAManyPodFileOpensItsFirstPod)
+{
+    CFakePlatform platform;
+    CTempDir dir;
+    std::ofstream(dir.File("bad.csv")) << "sample,P0[B3:B0]\n0,0x1\n1\n";
+    CPatternItem item;
+    EXPECT_FALSE(item.LoadFile(8, dir.File("bad.csv").c_str()));
+    ASSERT_EQ(platform.m_aMessages.size(), 1u);
+    EXPECT_NE(platform.m_aMessages[0].strText.find("bad.csv: line 3: 1 values"), std::string::npos)
+        << platform.m_aMessages[0].strText;
+
+    CVectorPods two;
+    two.AddPod(8, {1, 2, 3});
+    two.AddPod(4, {4, 5, 6});
+    std::string error;
+    ASSERT_TRUE(CPodFileIO::Save(two, dir.File("two.vcd"), {}, error)) << error;
+    platform.m_aMessages.clear();
+    CPatternItem first;
+    ASSERT_TRUE(first.LoadFile(8, dir.File("two.vcd").c_str()));
+    EXPECT_EQ(Samples(first), (std::vector<uint32_t>{1, 2, 3}));
+    ASSERT_EQ(platform.m_aMessages.size(), 1u);
+    EXPECT_EQ(platform.m_aMessages[0].strText, "two.vcd holds 2 pods; its first pod (8 channels) is opened.");
+}
