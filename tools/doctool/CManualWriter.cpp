@@ -104,8 +104,7 @@ bool PlacePictures(QTextDocument& doc, const QString& imageRoot, QString& error)
 
 } // namespace
 
-bool CManualWriter::Write(const QStringList& chapters, const QString& imageRoot, const QString& pdfPath,
-                          QString& error)
+bool CManualWriter::Write(const QStringList& chapters, const QString& imageRoot, const QString& pdfPath, QString& error)
 {
     QString markdown;
     if (!ReadChapters(chapters, markdown, error))

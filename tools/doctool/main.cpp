@@ -25,7 +25,8 @@ int main(int argc, char** argv)
         if (!isNumber || size <= 0)
             error = QStringLiteral("the size must be a positive number");
     } else {
-        error = QStringLiteral("usage: varnel-doctool manual OUT.pdf IMAGE_ROOT CHAPTER.md... | icon IN.svg SIZE OUT.png");
+        error =
+            QStringLiteral("usage: varnel-doctool manual OUT.pdf IMAGE_ROOT CHAPTER.md... | icon IN.svg SIZE OUT.png");
     }
     if (!ok)
         std::fprintf(stderr, "varnel-doctool: %s\n", qPrintable(error));
