@@ -1,6 +1,7 @@
 #include "platform/CPlatformBase.h"
 
 #include "platform/CInstallLayout.h"
+#include "resources/CStringTable.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -23,6 +24,12 @@
 extern char** environ;
 
 namespace varnel {
+namespace {
+
+// "Sorry, you need to install a program that opens PDF files."
+constexpr int kNoPdfViewer = 61297;
+
+} // namespace
 
 uint32_t CPlatformBase::GetTickCount()
 {
@@ -152,6 +159,14 @@ bool CPlatformBase::OpenDocument(const std::string& path)
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void CPlatformBase::ShowHelpTopic(int)
+{
+    const std::string path = CInstallLayout::ManualPath(ApplicationDirectory());
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || !OpenDocument(path))
+        MessageBox(CStringTable::Text(kNoPdfViewer), MB_OK | MB_ICONWARNING);
 }
 
 std::string CPlatformBase::ErrorText(int error)

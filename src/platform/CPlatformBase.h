@@ -28,8 +28,10 @@ public:
     uint64_t FreeDiskSpace(const std::string& path) override;
     std::string VolumeRoot(const std::string& path) override;
     bool OpenDocument(const std::string& path) override;
-    // Without a window there is nothing to show help in.
-    void ShowHelpTopic(int) override {}
+    // Opens the manual with the desktop's PDF viewer, at its start (the
+    // viewers take no section to open at); says so when there is no manual or
+    // no viewer.
+    void ShowHelpTopic(int topic) override;
     std::string ErrorText(int error) override;
     std::string ApplicationDirectory() override;
 

@@ -31,7 +31,8 @@ TEST(CInstallLayout, InstalledProgramFindsItsFilesByItsOwnLocationAndABuildTreeK
 {
     CInstalledTree tree;
     EXPECT_EQ(tree.Real(CInstallLayout::DriverDirectory(tree.bin)), tree.Real(tree.root.File("lib/varnel/drivers")));
-    EXPECT_EQ(tree.Real(CInstallLayout::ManualPath(tree.bin)), tree.Real(tree.root.File("share/doc/varnel/Varnel.pdf")));
+    EXPECT_EQ(tree.Real(CInstallLayout::ManualPath(tree.bin)),
+              tree.Real(tree.root.File("share/doc/varnel/Varnel.pdf")));
 
     // Beside the program wins: a build tree never picks up an installed copy.
     fs::create_directories(tree.bin + "/drivers");

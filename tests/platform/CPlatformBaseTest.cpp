@@ -103,3 +103,53 @@ TEST(CConsolePlatform, QuestionsTakeTheCautiousDefault)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Overwrite?\nContinue?\nNote.\n");
     EXPECT_FALSE(console.AskFileName({}).has_value());
 }
+
+namespace {
+
+// A console platform whose program lives in a test folder and whose desktop
+// opener is scripted, so Help can be watched without starting a viewer.
+class CHelpPlatform : public CConsolePlatform {
+public:
+    explicit CHelpPlatform(std::string dir, bool bViewer) : m_dir(std::move(dir)), m_bViewer(bViewer) {}
+    std::string ApplicationDirectory() override { return m_dir; }
+    bool OpenDocument(const std::string& path) override
+    {
+        opened.push_back(path);
+        return m_bViewer;
+    }
+    int MessageBox(const std::string& text, unsigned) override
+    {
+        messages.push_back(text);
+        return IDOK;
+    }
+    std::vector<std::string> opened, messages;
+
+private:
+    std::string m_dir;
+    bool m_bViewer;
+};
+
+} // namespace
+
+TEST(CPlatformBase, HelpOpensTheManualBesideTheProgramOrSaysWhyNot)
+{
+    const std::string noViewer = "Sorry, you need to install a program that opens PDF files.";
+    char dirTemplate[] = "/tmp/varnel-help-XXXXXX";
+    const std::string dir = mkdtemp(dirTemplate);
+
+    CHelpPlatform withoutManual(dir, true);
+    withoutManual.ShowHelpTopic(0x50410);
+    EXPECT_TRUE(withoutManual.opened.empty());
+    EXPECT_EQ(withoutManual.messages, std::vector<std::string>{noViewer});
+
+    std::ofstream(dir + "/Varnel.pdf") << "%PDF-1.4";
+    CHelpPlatform withViewer(dir, true);
+    withViewer.ShowHelpTopic(0);
+    EXPECT_EQ(withViewer.opened, std::vector<std::string>{dir + "/Varnel.pdf"});
+    EXPECT_TRUE(withViewer.messages.empty());
+
+    CHelpPlatform withoutViewer(dir, false);
+    withoutViewer.ShowHelpTopic(0);
+    EXPECT_EQ(withoutViewer.messages, std::vector<std::string>{noViewer});
+    std::filesystem::remove_all(dir);
+}

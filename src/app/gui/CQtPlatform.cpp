@@ -131,17 +131,6 @@ std::optional<std::vector<uint8_t>> CQtPlatform::GetClipboardBlock(const std::st
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-void CQtPlatform::ShowHelpTopic(int topic)
-{
-    // Until the manual exists, the topic is named as the manual's section:
-    // 0x50410 is section 5.4.16.
-    const QString where =
-        topic == 0 ? QStringLiteral("the contents")
-                   : QStringLiteral("section %1.%2.%3").arg(topic >> 16).arg((topic >> 8) & 0xFF).arg(topic & 0xFF);
-    QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Varnel"),
-                             QStringLiteral("Help: see %1 of the manual.").arg(where));
-}
-
 bool CQtPlatform::OpenDocument(const std::string& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));

@@ -12,7 +12,6 @@ public:
     std::optional<CFileFormatChoice> AskFileFormat(const CFileFormatRequest& request) override;
     std::unique_ptr<IProgress> CreateProgress(bool bShowClose) override;
     void Beep() override;
-    void ShowHelpTopic(int topic) override;
 
     int GetProfileInt(const std::string& section, const std::string& key, int nDefault) override;
     void WriteProfileInt(const std::string& section, const std::string& key, int value) override;
