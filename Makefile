@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test asan bench fuzz format format-check clean
+.PHONY: all deps build run test asan bench fuzz format format-check package package-check clean
 
 all: build
 
@@ -46,6 +46,13 @@ format:
 	clang-format -i $(CXX_FILES)
 format-check: deps
 	clang-format --dry-run -Werror $(CXX_FILES)
+
+# The Debian package (build/varnel_*.deb), and the check that it installs into
+# a throwaway root and runs from there.
+package: build
+	cmake --build $(BUILD) --target package
+package-check: package
+	bash scripts/check-package.sh $(BUILD)
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth
   ccache clang-format
   libzip-dev sigrok-cli gtkwave
+  qt6-svg-dev desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin dpkg-dev file
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "app/CFrameRules.h"
 
+#include "platform/CInstallLayout.h"
+
 #include <filesystem>
 
 #include "platform/IPlatform.h"
@@ -68,7 +70,7 @@ std::string CFrameRules::Tooltip(int id)
 bool CFrameRules::OpenManual()
 {
     const std::filesystem::path manual =
-        std::filesystem::path(Platform().ApplicationDirectory()) / CStringTable::Text(kIdsManual);
+        CInstallLayout::ManualPath(Platform().ApplicationDirectory(), CStringTable::Text(kIdsManual));
     std::error_code ec;
     if (std::filesystem::is_regular_file(manual, ec) && Platform().OpenDocument(manual.string()))
         return true;

@@ -1,5 +1,7 @@
 #include "platform/CPlatformBase.h"
 
+#include "platform/CInstallLayout.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -21,7 +23,6 @@
 extern char** environ;
 
 namespace varnel {
-
 uint32_t CPlatformBase::GetTickCount()
 {
     using namespace std::chrono;
@@ -62,7 +63,7 @@ std::string CPlatformBase::DriverDirectory()
 {
     if (const char* dir = std::getenv("VARNEL_DRIVER_DIR"))
         return dir;
-    return ApplicationDirectory() + "/drivers";
+    return CInstallLayout::DriverDirectory(ApplicationDirectory());
 }
 
 void* CPlatformBase::LoadLibrary(const std::string& path)

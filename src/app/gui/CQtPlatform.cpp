@@ -1,5 +1,7 @@
 #include "app/gui/CQtPlatform.h"
 
+#include "app/CFrameRules.h"
+
 #include "platform/gui/CFileFormatDlg.h"
 #include "app/gui/CQtProgress.h"
 #include "platform/gui/CSignalFileDlg.h"
@@ -146,15 +148,9 @@ std::optional<std::vector<uint8_t>> CQtPlatform::GetClipboardBlock(const std::st
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-void CQtPlatform::ShowHelpTopic(int topic)
+void CQtPlatform::ShowHelpTopic(int)
 {
-    // Until the manual exists, the topic is named as the manual's section:
-    // 0x50410 is section 5.4.16.
-    const QString where =
-        topic == 0 ? QStringLiteral("the contents")
-                   : QStringLiteral("section %1.%2.%3").arg(topic >> 16).arg((topic >> 8) & 0xFF).arg(topic & 0xFF);
-    QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Varnel"),
-                             QStringLiteral("Help: see %1 of the manual.").arg(where));
+    CFrameRules::OpenManual();
 }
 
 bool CQtPlatform::OpenDocument(const std::string& path)

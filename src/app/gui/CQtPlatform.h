@@ -12,7 +12,6 @@ public:
     std::optional<CFileFormatChoice> AskFileFormat(const CFileFormatRequest& request) override;
     std::unique_ptr<IProgress> CreateProgress(bool bShowClose) override;
     void Beep() override;
-    void ShowHelpTopic(int topic) override;
 
     int GetProfileInt(const std::string& section, const std::string& key, int nDefault) override;
     void WriteProfileInt(const std::string& section, const std::string& key, int value) override;
@@ -20,6 +19,9 @@ public:
     void SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data) override;
     std::optional<std::vector<uint8_t>> GetClipboardBlock(const std::string& format) override;
 
+    // Every help topic opens the manual, at its start: the desktop's PDF
+    // viewers take no section to open at.
+    void ShowHelpTopic(int topic) override;
     bool OpenDocument(const std::string& path) override;
 };
 
