@@ -39,6 +39,9 @@ if find "$root" -path '*/x86_64-linux-gnu/*' -name 'lib*.so*' | grep -q .; then
 fi
 
 "$root/usr/bin/varnel-cli" --help >/dev/null
+# The unpacked command line finds the unpacked simulated boards by its own
+# location and runs a test cycle on them.
+env -u VARNEL_DRIVER_DIR -u VARNEL_SIM_CONFIG_DIR "$root/usr/bin/varnel-cli" run --synth counter --synth-length 256 >/dev/null
 
 # The unpacked application starts headless and keeps running until stopped.
 home=$(mktemp -d)

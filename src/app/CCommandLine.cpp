@@ -39,6 +39,8 @@ void CCommandLine::Parse(const std::vector<std::string>& args)
             m_nSelectedInput = AtoI(arg.substr(std::char_traits<char>::length(kInputSwitch)));
         else if (StartsWithNoCase(arg, kOutputSwitch))
             m_nSelectedOutput = AtoI(arg.substr(std::char_traits<char>::length(kOutputSwitch)));
+        else if (!arg.empty())
+            m_aFiles.push_back(arg);
     }
 }
 

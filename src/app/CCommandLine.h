@@ -9,7 +9,7 @@ namespace varnel {
 // switch names are compared without regard to case; the number is read as
 // the C library's atoi reads it (leading blanks, a sign, the leading digits;
 // 0 when there are none). A later switch of the same kind overrides an
-// earlier one; every other argument is ignored.
+// earlier one; every other argument names a file to open.
 class CCommandLine {
 public:
     // args: the arguments after the program's own name.
@@ -19,6 +19,7 @@ public:
 
     int m_nSelectedInput = 0;
     int m_nSelectedOutput = 0;
+    std::vector<std::string> m_aFiles;
 
     // atoi's reading of text, saturated at the int range instead of
     // overflowing.

@@ -35,6 +35,14 @@ TEST(CCommandLine, BoardSelectionSwitchesAreReadWithoutRegardToCaseAndAsAtoiRead
     }
 }
 
+TEST(CCommandLine, EveryOtherArgumentNamesAFile)
+{
+    CCommandLine line;
+    line.Parse({"capture.sig", "/indin=2", "/home/me/Varnel.set", "indin=5", ""});
+    EXPECT_EQ(line.m_aFiles, (std::vector<std::string>{"capture.sig", "/home/me/Varnel.set", "indin=5"}));
+    EXPECT_EQ(line.m_nSelectedInput, 2);
+}
+
 TEST(CCommandLine, ArgvSkipsTheProgramName)
 {
     const char* argv[] = {"/indin=7", "/indout=3"};

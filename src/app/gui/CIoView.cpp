@@ -1,5 +1,11 @@
 #include "app/gui/CIoView.h"
 
+#include <cctype>
+
+#include "platform/ReadRegularFile.h"
+
+#include <filesystem>
+
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTimerEvent>
@@ -18,6 +24,7 @@
 #include "resources/CStringTable.h"
 #include "resources/CommandIds.h"
 #include "views/gui/CDrawFrame.h"
+#include "views/gui/CListWnd.h"
 #include "views/gui/CDrawWnd.h"
 #include "patterns/gui/CPatternEditDlg.h"
 #include "views/gui/CPaneDlg.h"
@@ -308,7 +315,7 @@ void CIoView::RouteViewCommand(int id, bool bListView)
     if (frame == nullptr)
         return;
     // The edit commands go to the list view even while another view shows.
-    CDrawWnd* view = bListView ? frame->GetListView() : frame->GetCurrentView();
+    CDrawWnd* view = bListView ? static_cast<CDrawWnd*>(frame->GetListView()) : frame->GetCurrentView();
     if (view != nullptr)
         view->OnCommand(id);
 }
@@ -498,9 +505,39 @@ CSetupParticipants CIoView::Participants(CBoardSetups& boards)
 void CIoView::OpenSetup()
 {
     CBoardSetups boards;
-    const int result = CSetupFile::Load(m_szSetupPath, Participants(boards));
+    ReportSetupLoad(CSetupFile::Load(m_szSetupPath, Participants(boards)));
+}
+
+void CIoView::ReportSetupLoad(int result)
+{
     if (result != CSetupFile::LoadOk && result != CSetupFile::LoadCancelled)
         Platform().MessageBox(CStringTable::Load(result), MB_OK);
+}
+
+void CIoView::OpenFiles(const std::vector<std::string>& files)
+{
+    for (const std::string& file : files) {
+        const std::string ext = std::filesystem::path(file).extension().string();
+        if (ext.size() == 4 && std::tolower(static_cast<unsigned char>(ext[1])) == 's' &&
+            std::tolower(static_cast<unsigned char>(ext[2])) == 'e' &&
+            std::tolower(static_cast<unsigned char>(ext[3])) == 't') {
+            ApplySetupFile(file);
+        } else {
+            m_pOutputPane->OpenFile(file.c_str());
+        }
+    }
+}
+
+void CIoView::ApplySetupFile(const std::string& path)
+{
+    std::string text;
+    CBoardSetups boards;
+    const int result = ReadRegularFile(path, CSetupFile::MaxFileBytes, &text)
+                           ? CSetupFile::Apply(text, Participants(boards))
+                           : CSetupFile::LoadFailed;
+    if (result == CSetupFile::LoadOk)
+        m_szSetupPath = path;
+    ReportSetupLoad(result);
 }
 
 void CIoView::SaveSetup(bool bSaveAs)

@@ -49,6 +49,11 @@ public:
     // compare settings, the window title and, with no board, the notice.
     void Initialize(int selectedInput = 0, int selectedOutput = 0);
 
+    // Opens files named outside the menus (the command line, a later start):
+    // a setup file (".set") is applied, any other file opens into the
+    // Output pane. A file that cannot be read says why and changes nothing.
+    void OpenFiles(const std::vector<std::string>& files);
+
     // Kind 1: output boards the driver reported, kind 2: input boards.
     int GetBoardCount(int kind) const;
     bool IsGenerateFirst() const { return m_runs.IsGenerateFirst(); }
@@ -120,6 +125,8 @@ private:
     struct CBoardSetups;
     CSetupParticipants Participants(CBoardSetups& boards);
     void OpenSetup();
+    void ApplySetupFile(const std::string& path);
+    void ReportSetupLoad(int result);
     void SaveSetup(bool bSaveAs);
     void Compare();
     void NextDifference();

@@ -31,14 +31,14 @@ QString CSingleInstance::DefaultPath()
     return dir + QStringLiteral("/varnel-instance");
 }
 
-bool CSingleInstance::AnotherInstanceRuns()
+bool CSingleInstance::AnotherInstanceRuns(const QStringList& files)
 {
     QLockFile lock(m_strPath + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
     // Without the lock (an unwritable folder) the test still runs, only
     // without the protection against two starts at the same moment.
     const bool bLocked = lock.tryLock(5 * kTimeoutMs);
-    if (AskRunningInstance())
+    if (AskRunningInstance(files))
         return true;
     Listen();
     if (bLocked)
@@ -46,13 +46,17 @@ bool CSingleInstance::AnotherInstanceRuns()
     return false;
 }
 
-bool CSingleInstance::AskRunningInstance()
+bool CSingleInstance::AskRunningInstance(const QStringList& files)
 {
     QLocalSocket socket;
     socket.connectToServer(m_strPath);
     if (!socket.waitForConnected(kTimeoutMs))
         return false;
-    socket.write(kActivate);
+    // The request: the activation line, then one file path per line.
+    QByteArray request = kActivate;
+    for (const QString& file : files)
+        request += QDir(file).absolutePath().toUtf8() + '\n';
+    socket.write(request);
     socket.waitForBytesWritten(kTimeoutMs);
     socket.disconnectFromServer();
     return true;
@@ -72,11 +76,31 @@ void CSingleInstance::Listen()
 
 void CSingleInstance::OnNewConnection()
 {
-    // A later start connects only to ask this instance to the front.
+    // A later start connects to ask this instance to the front and to open
+    // its files; the request is complete when it disconnects. The socket is
+    // the user's own, and a request can only name files to open.
     while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        emit ActivationRequested();
+        connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+            socket->setProperty("request", socket->property("request").toByteArray() + socket->readAll());
+        });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            OnRequest(socket->property("request").toByteArray() + socket->readAll());
+            socket->deleteLater();
+        });
     }
+}
+
+void CSingleInstance::OnRequest(const QByteArray& request)
+{
+    emit ActivationRequested();
+    QStringList files;
+    const QList<QByteArray> lines = request.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (!lines[i].isEmpty())
+            files << QString::fromUtf8(lines[i]);
+    }
+    if (!files.isEmpty())
+        emit FilesRequested(files);
 }
 
 } // namespace varnel

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLocalServer;
 
@@ -19,9 +20,10 @@ public:
     ~CSingleInstance() override;
 
     // True when another instance runs: it has been asked to come to the
-    // front and this one should end. Otherwise this instance listens from
-    // now on (or runs alone when the socket cannot be made).
-    bool AnotherInstanceRuns();
+    // front and to open files (absolute paths), and this one should end.
+    // Otherwise this instance listens from now on (or runs alone when the
+    // socket cannot be made).
+    bool AnotherInstanceRuns(const QStringList& files = {});
 
     // "varnel-instance" in the user's runtime folder ($XDG_RUNTIME_DIR, else
     // a folder of the user's own that Qt makes).
@@ -30,9 +32,12 @@ public:
 signals:
     // A later start asked this instance to come to the front.
     void ActivationRequested();
+    // A later start was given these files to open (absolute paths).
+    void FilesRequested(const QStringList& files);
 
 private:
-    bool AskRunningInstance();
+    bool AskRunningInstance(const QStringList& files);
+    void OnRequest(const QByteArray& request);
     void Listen();
     void OnNewConnection();
 

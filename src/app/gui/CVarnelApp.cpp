@@ -24,19 +24,24 @@ CVarnelApp::~CVarnelApp()
 
 bool CVarnelApp::InitInstance()
 {
-    // 1. One instance per user: a running one comes to the front instead.
+    // The board selection and the files of the command line (Qt's own
+    // options removed).
+    std::vector<std::string> args;
+    for (const QString& arg : arguments().mid(1))
+        args.push_back(arg.toStdString());
+    m_commandLine.Parse(args);
+    QStringList files;
+    for (const std::string& file : m_commandLine.m_aFiles)
+        files << QString::fromStdString(file);
+    // 1. One instance per user: a running one comes to the front instead,
+    // and opens the files given to this one.
     m_pInstance = std::make_unique<CSingleInstance>();
-    if (m_pInstance->AnotherInstanceRuns()) {
+    if (m_pInstance->AnotherInstanceRuns(files)) {
         m_nStartExitCode = 0;
         return false;
     }
     // 2. The profile lives under the company's key.
     setOrganizationName(QStringLiteral("Sorel Labs Inc."));
-    // 3. The board selection of the command line (Qt's own options removed).
-    std::vector<std::string> args;
-    for (const QString& arg : arguments().mid(1))
-        args.push_back(arg.toStdString());
-    m_commandLine.Parse(args);
     // 4. The main frame, not yet visible.
     m_pMainFrame = std::make_unique<CMainFrame>();
     connect(m_pInstance.get(), &CSingleInstance::ActivationRequested, m_pMainFrame.get(), &CMainFrame::BringToFront);
@@ -60,6 +65,14 @@ void CVarnelApp::InitializeController()
     auto* pController = new CIoView(*m_pMainFrame);
     m_pMainFrame->SetController(pController, pController);
     pController->Initialize(SelectedInput(), SelectedOutput());
+    // Files named on the command line, and those a later start hands over.
+    pController->OpenFiles(m_commandLine.m_aFiles);
+    connect(m_pInstance.get(), &CSingleInstance::FilesRequested, pController, [pController](const QStringList& files) {
+        std::vector<std::string> paths;
+        for (const QString& file : files)
+            paths.push_back(file.toStdString());
+        pController->OpenFiles(paths);
+    });
 }
 
 } // namespace varnel

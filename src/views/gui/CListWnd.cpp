@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -350,6 +351,20 @@ void CListWnd::focusOutEvent(QFocusEvent* event)
 
 void CListWnd::keyPressEvent(QKeyEvent* event)
 {
+    // The desktop's clipboard keys: the main menu offers no Copy, Cut or
+    // Paste items, so the view takes them itself.
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+        return;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        Cut();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        Paste();
+        return;
+    }
     const bool bShift = event->modifiers() & Qt::ShiftModifier;
     const bool bCtrl = event->modifiers() & Qt::ControlModifier;
     const int key = event->key();

@@ -445,7 +445,7 @@ TEST_F(ListFixture, CopyAndPasteBetweenViews)
     pods.AddPod(16, {0x12AB, 0x3456, 0xBEEF, 0x0001});
     Open(WORD);
     view->SelectRows(1, 2);
-    view->Copy();
+    Key(Qt::Key_C, Qt::ControlModifier); // the desktop's Copy key
     const auto bytes = platform.GetClipboardBlock(CClipboardBlock::kFormatName);
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(bytes->size(), size_t(1 * 4 * 4 + 8));
@@ -457,7 +457,7 @@ TEST_F(ListFixture, CopyAndPasteBetweenViews)
     test::ShowWithClient(target, 300, 200);
     target.SetListFormat(DWORD);
     target.SetCaret(0, 2);
-    target.Paste();
+    QTest::keyClick(&target, Qt::Key_V, Qt::ControlModifier); // the desktop's Paste key
     EXPECT_EQ(other.GetSample(0, 2), 0x3456u);
     EXPECT_EQ(other.GetSample(0, 3), 0xBEEFu);
     EXPECT_EQ(other.GetSample(0, 4), 0u);
