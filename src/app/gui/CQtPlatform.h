@@ -23,6 +23,14 @@ public:
     // viewers take no section to open at.
     void ShowHelpTopic(int topic) override;
     bool OpenDocument(const std::string& path) override;
+
+    // While a sink is set, messages that only inform (a lone OK button) are
+    // added to it instead of shown, so that a batch of work can report its
+    // failures together; nullptr shows them again.
+    void CollectMessages(std::vector<std::string>* pSink) { m_pCollected = pSink; }
+
+private:
+    std::vector<std::string>* m_pCollected = nullptr;
 };
 
 } // namespace varnel

@@ -2,11 +2,14 @@
 #include <QApplication>
 #include <QPointer>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/CCommandLine.h"
 
 namespace varnel {
 
+class CIoView;
 class CMainFrame;
 class CQtPlatform;
 class CSingleInstance;
@@ -25,7 +28,8 @@ public:
     // been brought to the front) or the main frame could not be made.
     bool InitInstance();
     // The exit code after InitInstance returned false: 0 when another
-    // instance took over, 1 on a failure.
+    // instance took over, 1 on a failure (also when the running instance
+    // did not accept the files).
     int StartExitCode() const { return m_nStartExitCode; }
 
     // /indin= and /indout= of the command line (0: all boards).
@@ -35,12 +39,17 @@ public:
 
 private:
     void InitializeController();
+    void OpenHandedOverFiles(const std::vector<std::string>& files);
 
     std::unique_ptr<CQtPlatform> m_pPlatform;
     std::unique_ptr<CSingleInstance> m_pInstance;
+    // The arguments after the program's name as raw bytes, Qt's own options
+    // removed: a file name need not be UTF-8.
+    std::vector<std::string> m_aArgs;
     CCommandLine m_commandLine;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     QPointer<CSplashWnd> m_pSplash;
+    QPointer<CIoView> m_pController;
     int m_nStartExitCode = 1;
 };
 
