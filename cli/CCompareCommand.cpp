@@ -21,7 +21,8 @@ const char* CCompareCommand::Help() const
                                     CComparison::Help() +
                                     "  --help                show this help\n"
                                     "\n"
-                                    "Exit status: 0 no differences, 1 differences found, 2 trouble.\n";
+                                    "Exit status: 0 no differences, 1 differences found, 2 trouble (also when\n"
+                                    "the offsets leave nothing to compare).\n";
     return help.c_str();
 }
 
@@ -47,6 +48,8 @@ int CCompareCommand::Run(const std::vector<std::string>& args)
     if (!fileB)
         return Trouble(error);
     auto report = comparison.Run(*fileA, *fileB, pathA, pathB);
+    if (const std::string nothing = comparison.NothingCompared(*fileA, *fileB, *report); !nothing.empty())
+        return Trouble(nothing);
     if (comparison.Json())
         std::printf("%s\n", report->Json().c_str());
     else

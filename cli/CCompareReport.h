@@ -26,6 +26,8 @@ public:
     // After the compare: the number of differing positions it returned.
     void SetTotal(int total) { m_nTotal = total; }
     int Total() const { return m_nTotal; }
+    // The positions compared (0 when the offsets or the length left none).
+    int Compared() const;
 
     void PrintText(FILE* to) const;
     // The report as one JSON object.
@@ -41,7 +43,6 @@ private:
         std::vector<CPodValues> aPods;
     };
     std::string Hex(uint32_t v) const;
-    int Compared() const;
 
     const CCompareEngine& m_engine;
     int m_nMaxListed;

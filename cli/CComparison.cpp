@@ -67,6 +67,15 @@ bool CComparison::Parse(CCliArguments& args, std::string& error)
     return true;
 }
 
+std::string CComparison::NothingCompared(const IPodSource& a, const IPodSource& b, const CCompareReport& report) const
+{
+    if (!m_bOffsets || report.Compared() > 0 || a.GetLength(0) <= 0 || b.GetLength(0) <= 0)
+        return {};
+    return "nothing to compare: the offsets " + std::to_string(m_nOutputOffset) + "," + std::to_string(m_nInputOffset) +
+           " leave no sample of A (" + std::to_string(a.GetLength(0)) + " samples) to pair with one of B (" +
+           std::to_string(b.GetLength(0)) + " samples)";
+}
+
 void CComparison::Note(const std::string& text, CCompareReport& report)
 {
     // Said once, however many cycles compare the same way.

@@ -31,6 +31,11 @@ public:
     std::unique_ptr<CCompareReport> Run(IPodSource& a, IPodSource& b, const std::string& nameA,
                                         const std::string& nameB);
 
+    // Why the offsets left no position to compare of two sources that both
+    // hold samples (a comparison of nothing is no result); empty when the
+    // report compared positions or no offsets were given.
+    std::string NothingCompared(const IPodSource& a, const IPodSource& b, const CCompareReport& report) const;
+
 private:
     // Tells the reader about pods and widths the two sides do not share.
     void NoteMismatches(const IPodSource& a, const IPodSource& b, CCompareReport& report);

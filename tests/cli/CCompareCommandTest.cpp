@@ -112,6 +112,7 @@ TEST(CCompareCommand, TroubleExitsWithTwo)
 {
     CTempDir dir;
     const std::string a = Write8(dir, "a.sig", Counting(10));
+    const std::string b = Write8(dir, "b.sig", std::vector<uint8_t>(10, 0xAA));
     WriteBytes(dir.File("empty.sig"), {});
     WriteBytes(dir.File("junk.sig"), std::vector<uint8_t>(600, 0));
     struct Case {
@@ -126,6 +127,10 @@ TEST(CCompareCommand, TroubleExitsWithTwo)
         {{a, a, "--width", "0"}, "--width must be a whole number from 1 to 32"},
         {{a, a, "--offsets", "3"}, "--offsets must be two whole numbers OUT,IN"},
         {{a, a, "--frobnicate"}, "unknown option --frobnicate"},
+        // Offsets that leave no sample to pair are no "no differences".
+        {{a, b, "--offsets", "2147483647,-2147483648"}, "nothing to compare: the offsets 2147483647,-2147483648"},
+        {{a, b, "--offsets", "10,0"}, "nothing to compare"},
+        {{a, b, "--offsets", "-2147483648,2147483647"}, "nothing to compare"},
     };
     for (const Case& c : cases) {
         const CProgramRun run = Compare(dir, c.args);
