@@ -14,6 +14,7 @@ namespace {
 
 constexpr int64_t kMaxTime = int64_t(1) << 62;
 constexpr std::string_view kTriggerComment = "Trigger at sample ";
+constexpr size_t kMaxSectionText = 4096;
 
 // A whole decimal number of digits only; false for anything else or above
 // limit.
@@ -69,11 +70,12 @@ bool CVcdReader::SkipSection(CTextStream& in, std::string* text)
     while (in.NextWord(word)) {
         if (word == "$end")
             return true;
-        if (text) {
+        // The kept text is capped, its blanks included: a section of
+        // millions of words costs no more than a short one.
+        if (text && text->size() < kMaxSectionText) {
             if (!text->empty())
                 text->push_back(' ');
-            if (text->size() < 4096)
-                text->append(word);
+            text->append(word.substr(0, kMaxSectionText - text->size()));
         }
     }
     if (in.Failed())
@@ -277,7 +279,14 @@ bool CVcdReader::WriteSamples(CTextStream& in, const Scan& scan, int64_t step, i
             return false;
         }
     }
-    return !in.Failed() && emitBefore(kMaxTime);
+    if (in.Failed())
+        return false;
+    // The samples still due, the last time's own among them (that time may
+    // be the largest one accepted, which no later time follows).
+    for (; k < count; ++k)
+        if (!out.Append(m_aState.data()))
+            return false;
+    return true;
 }
 
 std::unique_ptr<IPodSource> CVcdReader::Read(const std::string& path, double period, std::string& error)
@@ -306,7 +315,7 @@ std::unique_ptr<IPodSource> CVcdReader::Read(const std::string& path, double per
         return nullptr;
     }
     CPodFileBuilder out;
-    if (!out.Start(reader.m_aPodBits) || !reader.WriteSamples(in, scan, step, count, out)) {
+    if (!out.Start(reader.m_aPodBits) || !out.Reserve(count) || !reader.WriteSamples(in, scan, step, count, out)) {
         error = !reader.m_strError.empty() ? reader.m_strError : in.Failed() ? in.Error() : out.Error();
         return nullptr;
     }

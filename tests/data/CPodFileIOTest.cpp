@@ -252,3 +252,27 @@ TEST(CPodFileIO, TheFormatIsChosenByTheLastExtensionInAnyCase)
           Case{"a.asc", F::Text}, Case{"vcd", F::Unknown}, Case{"a.vcd.bak", F::Unknown}})
         EXPECT_EQ(CPodFileIO::FormatOf(c.path), c.format) << c.path;
 }
+
+TEST(CPodFileIO, AVcdAtTheLargestTimeKeepsItsLastSampleAndALongSectionKeepsAShortText)
+{
+    CFakePlatform platform;
+    CTempDir dir;
+    const std::string head = "$var wire 1 ! a $end\n$enddefinitions $end\n";
+    WriteText(dir.File("far.vcd"), head + "#0\n1!\n#4611686018427387904\n0!\n");
+    std::string error;
+    auto pods = CPodFileIO::Open(dir.File("far.vcd"), error);
+    ASSERT_TRUE(pods) << error;
+    ASSERT_EQ(pods->GetLength(0), 2);
+    EXPECT_EQ(pods->GetSample(0, 0), 1u);
+    EXPECT_EQ(pods->GetSample(0, 1), 0u);
+
+    // A section of many words is quoted in the message with its text capped,
+    // the blanks between the words included.
+    std::string words;
+    for (int i = 0; i < 20000; ++i)
+        words += "w ";
+    WriteText(dir.File("scale.vcd"), "$timescale " + words + "$end\n" + head + "#0\n1!\n");
+    EXPECT_EQ(CPodFileIO::Open(dir.File("scale.vcd"), error), nullptr);
+    EXPECT_NE(error.find("the time scale 'w w w"), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 5000u);
+}
