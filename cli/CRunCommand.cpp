@@ -35,9 +35,9 @@ bool CopyPod(const IPodSource& from, CPatternItem& to)
 
 std::vector<std::string> RunValueOptions()
 {
-    std::vector<std::string> v{"synth",  "synth-length", "setup",           "out-clock",       "in-clock",
-                               "depth",  "pretrigger",   "trigger-timeout", "capture-timeout", "order",
-                               "repeat", "capture",      "expect"};
+    std::vector<std::string> v{"synth", "synth-length", "setup",           "out-clock",      "in-clock",
+                               "depth", "pretrigger",   "trigger-timeout", "trigger-source", "capture-timeout",
+                               "order", "repeat",       "capture",         "expect"};
     for (const auto& o : CComparison::ValueOptions())
         v.push_back(o);
     return v;
@@ -273,6 +273,8 @@ int CRunCommand::Cycles(COutputBoard& out, CInputBoard& in)
         if (!m_strCapture.empty() && !CCliPodFile::Save(m_strCapture, captured, error))
             return Trouble(error);
         auto report = m_comparison.Run(*m_pExpected, captured, expectedName, capturedName);
+        if (const std::string nothing = m_comparison.NothingCompared(*m_pExpected, captured, *report); !nothing.empty())
+            return Trouble(nothing);
         different = different || report->Total() != 0;
         if (m_comparison.Json()) {
             const std::string one = report->Json();

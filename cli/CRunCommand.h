@@ -27,10 +27,12 @@ public:
     const char* Summary() const override { return "generate and capture on the boards, then compare"; }
     const char* Help() const override;
     int Run(const std::vector<std::string>& args) override;
+    // The first step: reads the options, touching no board; ExitOk, or the
+    // usage error's status once it is said.
+    int ParseOptions(const std::vector<std::string>& args);
 
 private:
     // Each step returns ExitOk to go on, or the exit status to end with.
-    int ParseOptions(const std::vector<std::string>& args);
     int FindBoards();
     int LoadPatterns(COutputBoard& out);
     int ApplySettings(COutputBoard& out, CInputBoard& in);

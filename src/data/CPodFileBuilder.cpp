@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 
 #include "data/CAtomicFile.h"
 #include "data/CFileSetPods.h"
@@ -15,19 +16,70 @@
 
 namespace varnel {
 
-CPodFileBuilder::~CPodFileBuilder()
+namespace {
+
+int64_t g_nSampleLimit = CPodFileBuilder::DefaultSampleLimit;
+
+std::string TempFolder()
 {
-    RemoveFiles();
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    return ec ? std::string("/tmp") : dir.string();
 }
 
-void CPodFileBuilder::RemoveFiles()
+} // namespace
+
+CPodFileBuilder::~CPodFileBuilder() = default;
+
+void CPodFileBuilder::SetSampleLimit(int64_t limit)
 {
-    for (Pod& pod : m_aPods) {
-        pod.fd.Reset();
-        if (!pod.strPath.empty())
-            ::unlink(pod.strPath.c_str());
-        pod.strPath.clear();
-    }
+    g_nSampleLimit = std::clamp<int64_t>(limit, 1, MaxSamples);
+}
+
+int64_t CPodFileBuilder::SampleLimit()
+{
+    return g_nSampleLimit;
+}
+
+bool CPodFileBuilder::OpenUnnamed(Pod& pod)
+{
+    const std::string folder = TempFolder();
+    pod.fd.Reset(Platform().CreateUnnamedFile(folder));
+    if (pod.fd.IsOpen())
+        return true;
+    // A file system without unnamed files: a named one, removed at once.
+    const std::string path = Platform().CreateTempFile("BIT ");
+    if (path.empty())
+        return Fail("no temporary file could be made for the data in " + folder);
+    pod.fd.Reset(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    const int error = errno;
+    ::unlink(path.c_str());
+    if (!pod.fd.IsOpen())
+        return Fail("the temporary file " + path + " could not be opened: " + Platform().ErrorText(error));
+    return true;
+}
+
+int64_t CPodFileBuilder::BytesPerSample() const
+{
+    int64_t bytes = 0;
+    for (const Pod& pod : m_aPods)
+        bytes += pod.nBytes;
+    return bytes;
+}
+
+bool CPodFileBuilder::Reserve(int64_t count)
+{
+    const int64_t limit = SampleLimit();
+    if (count > limit)
+        return Fail("the data expands to " + std::to_string(count) + " samples; the limit is " + std::to_string(limit) +
+                    " samples (--max-samples raises it)");
+    const int64_t bytes = std::max<int64_t>(count, 0) * BytesPerSample();
+    const std::string folder = TempFolder();
+    const uint64_t free = Platform().FreeDiskSpace(folder);
+    if (uint64_t(bytes) > free)
+        return Fail("the data expands to " + std::to_string(count) + " samples (" + std::to_string(bytes) +
+                    " bytes), more than the " + std::to_string(free) + " bytes free in " + folder);
+    return true;
 }
 
 bool CPodFileBuilder::Fail(const std::string& message)
@@ -39,7 +91,6 @@ bool CPodFileBuilder::Fail(const std::string& message)
 
 bool CPodFileBuilder::Start(const std::vector<int>& bits)
 {
-    RemoveFiles();
     m_aPods.clear();
     m_nCount = 0;
     m_strError.clear();
@@ -53,12 +104,8 @@ bool CPodFileBuilder::Start(const std::vector<int>& bits)
             return Fail("a pod of " + std::to_string(bits[i]) + " bits cannot be held (1 to 32 bits)");
         pod.nBits = bits[i];
         pod.nBytes = SampleFormat::BytesForBits(bits[i]);
-        pod.strPath = Platform().CreateTempFile("BIT ");
-        if (pod.strPath.empty())
-            return Fail("no temporary file could be made for the data");
-        pod.fd.Reset(::open(pod.strPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-        if (!pod.fd.IsOpen())
-            return Fail("the temporary file " + pod.strPath + " could not be opened: " + Platform().ErrorText(errno));
+        if (!OpenUnnamed(pod))
+            return false;
         pod.aBuffer.resize(BufferBytes);
         pod.nOffset = CSignalHeader::Size;
     }
@@ -70,7 +117,7 @@ bool CPodFileBuilder::Flush(Pod& pod)
     if (pod.nUsed == 0)
         return true;
     if (!CAtomicFile::WriteAll(pod.fd.Get(), pod.aBuffer.data(), pod.nUsed, pod.nOffset))
-        return Fail("the temporary file " + pod.strPath + " could not be written: " + Platform().ErrorText(errno));
+        return Fail("the temporary data could not be written: " + Platform().ErrorText(errno));
     pod.nOffset += int64_t(pod.nUsed);
     pod.nUsed = 0;
     return true;
@@ -80,8 +127,9 @@ bool CPodFileBuilder::Append(const uint32_t* values)
 {
     if (m_aPods.empty() || !m_strError.empty())
         return false;
-    if (m_nCount >= MaxSamples)
-        return Fail("the data holds more than " + std::to_string(MaxSamples) + " samples");
+    if (m_nCount >= SampleLimit())
+        return Fail("the data holds more than " + std::to_string(SampleLimit()) +
+                    " samples (--max-samples raises the limit)");
     for (size_t i = 0; i < m_aPods.size(); ++i) {
         Pod& pod = m_aPods[i];
         if (pod.nUsed + size_t(pod.nBytes) > pod.aBuffer.size() && !Flush(pod))
@@ -104,7 +152,7 @@ bool CPodFileBuilder::WriteHeader(Pod& pod, int first)
     uint8_t raw[CSignalHeader::Size];
     h.Encode(raw);
     if (!CAtomicFile::WriteAll(pod.fd.Get(), raw, sizeof raw, 0))
-        return Fail("the temporary file " + pod.strPath + " could not be written: " + Platform().ErrorText(errno));
+        return Fail("the temporary data could not be written: " + Platform().ErrorText(errno));
     return true;
 }
 
@@ -120,11 +168,11 @@ std::unique_ptr<IPodSource> CPodFileBuilder::Finish(int first, double period)
     for (Pod& pod : m_aPods) {
         if (!Flush(pod) || !WriteHeader(pod, first))
             return nullptr;
-        pod.fd.Reset();
+        // The file is opened again through its descriptor: it has no name.
         auto file = std::make_unique<CSignalFile>();
-        const int result = file->Open(pod.strPath.c_str(), 8 * pod.nBytes, false, true);
-        ::unlink(pod.strPath.c_str());
-        pod.strPath.clear();
+        const std::string self = "/proc/self/fd/" + std::to_string(pod.fd.Get());
+        const int result = file->Open(self.c_str(), 8 * pod.nBytes, false, true);
+        pod.fd.Reset();
         if (result != CSignalFile::OpenOk || !source->AddFile(std::move(file), pod.nBits)) {
             Fail("the temporary signal file of the data could not be read back");
             return nullptr;

@@ -13,15 +13,26 @@ class IPodSource;
 // Builds a pod source from samples that arrive one at a time, as a reader of
 // a foreign file delivers them, without holding them in memory: each pod's
 // samples go to a temporary signal file of its own (8-, 16- or 32-bit
-// storage), buffered in blocks. Finish opens the files as a CFileSetPods and
-// removes them from their folder at once (the open files stay readable), so
-// no temporary file outlives the source or a program that stops. A builder
-// destroyed before Finish removes its files.
+// storage), buffered in blocks. The files have no name in any folder from
+// the moment they are made (an unnamed file of the temporary folder, or one
+// removed at once), so none outlives the source or a program that is killed
+// in the middle of a load. Finish opens them as a CFileSetPods.
+//
+// A reader that knows how many samples a file expands to asks Reserve first:
+// a small file may stand for billions of samples, and the sample limit and
+// the temporary folder's free space refuse it before any is written.
 class CPodFileBuilder {
 public:
     // Most pods and samples a built source holds.
     static constexpr int MaxPods = 64;
     static constexpr int64_t MaxSamples = 0x7FFFFFFF;
+    // The sample limit at start (the user may raise it up to MaxSamples).
+    static constexpr int64_t DefaultSampleLimit = int64_t(1) << 30;
+
+    // Most samples a source may be built with from now on, for the whole
+    // program (clamped to 1 .. MaxSamples).
+    static void SetSampleLimit(int64_t limit);
+    static int64_t SampleLimit();
 
     CPodFileBuilder() = default;
     ~CPodFileBuilder();
@@ -36,6 +47,9 @@ public:
     // width. False with Error() set once MaxSamples are held or a write
     // fails.
     bool Append(const uint32_t* values);
+    // Before expanding: false with Error() set when count samples exceed the
+    // sample limit or their storage the temporary folder's free space.
+    bool Reserve(int64_t count);
     int64_t Count() const { return m_nCount; }
     // The source of the samples appended so far; index first is the first
     // sample. Null with Error() set when nothing was appended or the files
@@ -45,7 +59,6 @@ public:
 
 private:
     struct Pod {
-        std::string strPath;
         CFileDescriptor fd;
         int nBits = 0;
         int nBytes = 0;
@@ -58,7 +71,8 @@ private:
     bool Fail(const std::string& message);
     bool Flush(Pod& pod);
     bool WriteHeader(Pod& pod, int first);
-    void RemoveFiles();
+    bool OpenUnnamed(Pod& pod);
+    int64_t BytesPerSample() const;
 
     std::vector<Pod> m_aPods;
     int64_t m_nCount = 0;

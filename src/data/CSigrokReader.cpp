@@ -118,6 +118,26 @@ double ParseRate(const std::string& text)
     return 0;
 }
 
+// The samples the capture's entries hold by the sizes the archive states,
+// known before any is expanded (appending stops at the limit all the same).
+int64_t StoredSamples(zip_t* zip, const std::string& capture, int64_t unit)
+{
+    uint64_t bytes = 0;
+    for (int chunk = 1;; ++chunk) {
+        zip_int64_t index = zip_name_locate(zip, (capture + "-" + std::to_string(chunk)).c_str(), 0);
+        const bool whole = index < 0 && chunk == 1;
+        if (whole)
+            index = zip_name_locate(zip, capture.c_str(), 0);
+        zip_stat_t st;
+        if (index < 0 || zip_stat_index(zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            break;
+        bytes += st.size;
+        if (whole || bytes / uint64_t(unit) > uint64_t(INT64_MAX / 2))
+            break;
+    }
+    return int64_t(bytes / uint64_t(unit));
+}
+
 // Turns unit-size samples into pod values: probe p (from 0) is bit p % 32
 // of pod p / 32.
 void Unpack(const uint8_t* sample, int unit, int probes, uint32_t* values)
@@ -187,6 +207,10 @@ std::unique_ptr<IPodSource> CSigrokReader::Read(const std::string& path, std::st
         return nullptr;
     }
     const std::string capture = device["capturefile"];
+    if (!out.Reserve(StoredSamples(zip.p, capture, unit))) {
+        error = out.Error();
+        return nullptr;
+    }
     std::vector<uint8_t> buffer(size_t(unit) * 16384);
     std::vector<uint32_t> values(bits.size());
     for (int chunk = 1;; ++chunk) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "support/CFakePlatform.h"
 #include "data/CPatternItem.h"
@@ -208,4 +209,30 @@ TEST(CCliApp, AFileThatCannotBeReadSaysWhy)
         },
         20, true);
     EXPECT_EQ(problem, "");
+}
+
+TEST(CCliApp, TheSampleLimitRefusesAFileThatExpandsPastItAndCanBeRaised)
+{
+    CTempDir dir;
+    const std::string head = "$var wire 1 ! a $end\n$enddefinitions $end\n";
+    std::ofstream(dir.File("huge.vcd")) << head << "#0\n1!\n#1\n0!\n#2147483646\n1!\n";
+    std::ofstream(dir.File("small.vcd")) << head << "#0\n1!\n#1\n0!\n#1000\n1!\n";
+    const std::string out = dir.File("out.sig");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says; // on standard error
+    };
+    const Case cases[] = {
+        {{"convert", dir.File("huge.vcd"), out}, 2, "the limit is 1073741824 samples (--max-samples raises it)"},
+        {{"convert", "--max-samples", "1000", dir.File("small.vcd"), out}, 2, "expands to 1001 samples"},
+        {{"convert", dir.File("small.vcd"), out, "--max-samples=1001"}, 0, ""},
+        {{"compare", "--max-samples", "0", out, out}, 2, "--max-samples must be a whole number from 1 to 2147483647"},
+        {{"info", out, "--max-samples"}, 2, "--max-samples needs a number"},
+    };
+    for (const Case& c : cases) {
+        const CProgramRun run = RunCli(dir, c.args);
+        EXPECT_EQ(run.status, c.status) << c.says << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.says << "\n" << run.err;
+    }
 }

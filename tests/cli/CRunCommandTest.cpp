@@ -140,6 +140,8 @@ TEST(CRunCommand, NeverHangsAndTroubleExitsWithTwo)
         {"", {"missing.sig"}, {}, "missing.sig"},
         {"", {"--synth", "counter", "--expect", "missing.csv"}, {}, "missing.csv"},
         {"", {"--synth", "counter", "--in-clock", "999"}, {}, "--in-clock 999 is not a setting the board has"},
+        {"", {"--synth", "counter", "--trigger-source", "7"}, {}, "--trigger-source 7 is not a setting the board has"},
+        {"", {"--synth", "counter", "--offsets", "0,100000"}, {}, "nothing to compare"},
     };
     for (const Case& c : cases) {
         CBench bench(c.sorel);
