@@ -186,6 +186,12 @@ bool CAtomicFile::OpenStaged()
         return false;
     }
     m_nWay = Way::InPlace;
+    // Copying over the file cannot be undone halfway: the user hears of it
+    // before its first byte is overwritten.
+    Platform().MessageBox("The folder of " + m_strPath +
+                              " takes no new files, so this save cannot be atomic there: the file is overwritten "
+                              "in place, and a crash or power loss while it is written can leave it damaged.",
+                          MB_OK | MB_ICONWARNING);
     return true;
 }
 

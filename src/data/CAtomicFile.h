@@ -24,7 +24,9 @@ namespace varnel {
 //
 // A writable file in a folder that takes no new file is written in place: the
 // data is kept in the temporary folder until Commit, which checks that the
-// volume has room for the growth and only then copies it over the file.
+// volume has room for the growth and only then copies it over the file. That
+// copy is not atomic (a crash during it leaves old and new bytes mixed), so
+// Open warns through the platform's message before anything is written.
 class CAtomicFile {
 public:
     explicit CAtomicFile(std::string target);

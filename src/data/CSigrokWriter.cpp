@@ -8,6 +8,7 @@
 #include <ctime>
 #include <vector>
 
+#include "data/CAtomicZipTarget.h"
 #include "data/CPodBlockReader.h"
 #include "data/IPodSource.h"
 
@@ -150,15 +151,10 @@ bool CSigrokWriter::Write(const IPodSource& source, const std::string& path, dou
     if (period <= 0)
         period = source.GetSamplePeriod();
     const int unit = (reader.Channels() + 7) / 8;
-    int zerr = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
-    if (!zip) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, zerr);
-        error = std::string("could not create the file: ") + zip_error_strerror(&e);
-        zip_error_fini(&e);
+    CAtomicZipTarget target(path);
+    zip_t* zip = target.Create(error);
+    if (!zip)
         return false;
-    }
     const std::string version = "2";
     const std::string metadata = Metadata(reader, period, unit);
     bool ok = AddBuffer(zip, "version", version) && AddBuffer(zip, "metadata", metadata);

@@ -307,6 +307,9 @@ std::string InPlaceProblems(const std::string& path, const std::string& locked)
         return "shorter: " + problem;
     if (LinkStat(path).st_ino != before.st_ino)
         return "another file";
+    if (platform.m_aMessages.size() != 2 ||
+        platform.m_aMessages[0].strText.find("this save cannot be atomic there") == std::string::npos)
+        return "no warning that the save is not atomic";
     // The growth needs room on the volume, checked before anything is
     // overwritten; a file that shrinks needs none.
     platform.SetFreeDiskSpace(4);
