@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CCliApp.h"
+#include "NulSeparated.h"
 #include "CCliArguments.h"
 #include "CComparison.h"
 #include "CRunCommand.h"
@@ -25,15 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<std::string> words;
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    for (size_t start = 0; start <= text.size();) {
-        size_t end = text.find('\0', start);
-        if (end == std::string::npos)
-            end = text.size();
-        words.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> words = NulSeparated(data, size);
 
     std::string error;
     std::vector<std::string> rest = words;

@@ -6,21 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "NulSeparated.h"
 #include "app/CCommandLine.h"
 
 using namespace varnel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<std::string> args;
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    for (size_t start = 0; start <= text.size();) {
-        size_t end = text.find('\0', start);
-        if (end == std::string::npos)
-            end = text.size();
-        args.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> args = NulSeparated(data, size);
     CCommandLine line;
     line.Parse(args);
     if (line.m_aFiles.size() > args.size())
