@@ -166,19 +166,27 @@ std::unique_ptr<IPodSource> CPodFileIO::Open(const std::string& path, std::strin
 std::unique_ptr<IPodSource> CPodFileIO::Open(const std::string& path, const CPodOpenOptions& options,
                                              std::string& error)
 {
+    std::string notice;
+    return Open(path, options, error, notice);
+}
+
+std::unique_ptr<IPodSource> CPodFileIO::Open(const std::string& path, const CPodOpenOptions& options,
+                                             std::string& error, std::string& notice)
+{
     error.clear();
+    notice.clear();
     std::unique_ptr<IPodSource> source;
     switch (FormatOf(path)) {
     case Format::Signal:
         return OpenSignal(path, error);
     case Format::Vcd:
-        source = CVcdReader::Read(path, options.dPeriod, error);
+        source = CVcdReader::Read(path, options, error, notice);
         break;
     case Format::Sigrok:
-        source = CSigrokReader::Read(path, error);
+        source = CSigrokReader::Read(path, error, notice);
         break;
     case Format::Csv:
-        source = CCsvReader::Read(path, error);
+        source = CCsvReader::Read(path, options.nTextBufferBytes, error, notice);
         break;
     case Format::Text:
         error = path + ": text files (.asc) are written only; open the signal file, VCD, .sr or CSV file instead";
