@@ -144,7 +144,7 @@ int CConvertCommand::Run(const std::vector<std::string>& args)
     }
     if (isInterchange(outPath)) {
         // The samples as the read options deliver them, index 0 at the trigger.
-        CFilePods pods(in);
+        CFilePods pods(in, in.m_header.ExternalClockPeriod());
         return Save(pods, outPath);
     }
     return Write(in, outPath);

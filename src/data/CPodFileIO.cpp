@@ -54,7 +54,7 @@ std::unique_ptr<IPodSource> OpenSignal(const std::string& path, std::string& err
         error = path + ": " + CStringTable::Load(result);
         return nullptr;
     }
-    auto source = std::make_unique<CFileSetPods>();
+    auto source = std::make_unique<CFileSetPods>(file->m_header.ExternalClockPeriod());
     if (!source->AddFile(std::move(file))) {
         error = path + ": the file holds no samples that can be read";
         return nullptr;
@@ -88,6 +88,7 @@ bool SaveSignal(const IPodSource& source, const std::string& path, const CPodSav
     }
     out.m_header.SetSampleFormat(SignalWidthFor(bits));
     out.m_header.SetCaptureAddresses(count, first < 0 ? int(std::min<int64_t>(-int64_t(first), count)) : 0);
+    out.m_header.SetExternalClockPeriod(options.dPeriod > 0 ? options.dPeriod : source.GetSamplePeriod());
     bool ok = out.WriteHeader();
     for (int done = 0; ok && done < count;) {
         const auto run = source.GetRun(pod, first + done, count - done);

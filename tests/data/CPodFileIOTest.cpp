@@ -92,7 +92,7 @@ TEST(CPodFileIO, EachFormatKeepsTheChannelsAndWhatItCanOfPodsTriggerAndPeriod)
     }
 }
 
-TEST(CPodFileIO, ASignalFileKeepsItsPodAndPretrigger)
+TEST(CPodFileIO, ASignalFileKeepsItsPodPretriggerAndPeriod)
 {
     CFakePlatform platform;
     CTempDir dir;
@@ -106,6 +106,8 @@ TEST(CPodFileIO, ASignalFileKeepsItsPodAndPretrigger)
     ASSERT_EQ(back->GetPodCount(), 1);
     EXPECT_EQ(back->GetBits(0), 12);
     EXPECT_EQ(back->GetFirstIndex(0), -3);
+    // The period goes through the header's external clock fields.
+    EXPECT_NEAR(back->GetSamplePeriod(), 1e-8, 1e-15);
     ASSERT_EQ(back->GetLength(0), 40);
     for (int i = -3; i < 37; ++i)
         EXPECT_EQ(back->GetSample(0, i), source.GetSample(1, i)) << i;
