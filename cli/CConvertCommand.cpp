@@ -55,7 +55,7 @@ int CConvertCommand::Run(const std::vector<std::string>& args)
 {
     if (PrintHelpIfAsked(args))
         return ExitOk;
-    CCliArguments a({"bits", "read-option", "start-bit", "width", "to", "period", "pod", "bits-per-column"},
+    CCliArguments a({"bits", "read-option", "start-bit", "width", "to", "period", "pod", "bits-per-column", "unknown"},
                     {"time-column", "from-start", "decimal"});
     if (!a.Parse(args) || !a.Number("bits", 1, 32, &m_nBits) || !a.Number("start-bit", 0, 31, &m_nStartBit) ||
         !a.Number("width", 1, 32, &m_nWidth) || !a.Number("to", 0, 0x7FFFFFFF, &m_nTo) ||
@@ -69,6 +69,17 @@ int CConvertCommand::Run(const std::vector<std::string>& args)
         if (period->empty() || *end != '\0' || !(m_save.dPeriod > 0) || m_save.dPeriod > 1e6)
             return UsageError("--period must be a time in seconds, such as 1e-8");
     }
+    if (auto unknown = a.Value("unknown")) {
+        if (*unknown == "0")
+            m_open.eUnknown = CPodOpenOptions::Unknown::Zero;
+        else if (*unknown == "1")
+            m_open.eUnknown = CPodOpenOptions::Unknown::One;
+        else if (*unknown == "previous")
+            m_open.eUnknown = CPodOpenOptions::Unknown::Previous;
+        else
+            return UsageError("--unknown must be 0, 1 or previous");
+    }
+    m_bPodGiven = a.Has("pod");
     m_save.bDecimal = a.Has("decimal");
     m_save.bTimeColumn = a.Has("time-column");
     // Any other name is a signal file, as it always was.
@@ -82,6 +93,8 @@ int CConvertCommand::Run(const std::vector<std::string>& args)
                 return UsageError(std::string("--") + signalOnly + " reads signal files (.sig) only");
         return Interchange(a.Positional()[0], a.Positional()[1]);
     }
+    if (a.Has("unknown"))
+        return UsageError("--unknown reads value change dumps (.vcd) only");
     if (m_nBits && !SampleFormat::IsSignalWidth(m_nBits))
         return UsageError("--bits must be 8, 12, 16, 24 or 32");
     if (m_nWidth && m_nStartBit + m_nWidth > 32)
@@ -131,7 +144,7 @@ int CConvertCommand::Run(const std::vector<std::string>& args)
     }
     if (isInterchange(outPath)) {
         // The samples as the read options deliver them, index 0 at the trigger.
-        CFilePods pods(in);
+        CFilePods pods(in, in.m_header.ExternalClockPeriod());
         return Save(pods, outPath);
     }
     return Write(in, outPath);
@@ -139,22 +152,58 @@ int CConvertCommand::Run(const std::vector<std::string>& args)
 
 int CConvertCommand::Interchange(const std::string& inPath, const std::string& outPath)
 {
-    std::string error;
-    CPodOpenOptions open;
-    open.dPeriod = m_save.dPeriod;
-    auto source = CPodFileIO::Open(inPath, open, error);
+    std::string error, notice;
+    m_open.dPeriod = m_save.dPeriod;
+    auto source = CPodFileIO::Open(inPath, m_open, error, notice);
     if (!source) {
         std::fprintf(stderr, "varnel-cli: %s\n", error.c_str());
         return ExitUsage;
     }
+    if (!notice.empty())
+        std::fprintf(stderr, "varnel-cli: %s: %s\n", inPath.c_str(), notice.c_str());
     return Save(*source, outPath);
 }
 
 int CConvertCommand::Save(const IPodSource& source, const std::string& outPath)
 {
+    const auto format = CPodFileIO::FormatOf(outPath);
+    const bool onePod = format == CPodFileIO::Format::Text || format == CPodFileIO::Format::Signal;
+    if (onePod && m_save.nPod >= source.GetPodCount())
+        return Failure("--pod " + std::to_string(m_save.nPod) + ": the input holds " +
+                       std::to_string(source.GetPodCount()) + " pods (0 to " +
+                       std::to_string(source.GetPodCount() - 1) + ")");
+    if (onePod && !m_bPodGiven && source.GetPodCount() > 1)
+        return SavePerPod(source, outPath);
+    return SaveOne(source, outPath);
+}
+
+int CConvertCommand::SavePerPod(const IPodSource& source, const std::string& outPath)
+{
+    const size_t dot = outPath.rfind('.');
+    const size_t slash = outPath.rfind('/');
+    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string stem = hasExt ? outPath.substr(0, dot) : outPath;
+    const std::string ext = hasExt ? outPath.substr(dot) : std::string();
+    for (int pod = 0; pod < source.GetPodCount(); ++pod) {
+        m_save.nPod = pod;
+        if (const int result = SaveOne(source, stem + "-P" + std::to_string(pod) + ext); result != ExitOk)
+            return result;
+    }
+    return ExitOk;
+}
+
+int CConvertCommand::SaveOne(const IPodSource& source, const std::string& outPath)
+{
     std::string error;
     if (!CPodFileIO::Save(source, outPath, m_save, error))
         return Failure(error);
+    const auto format = CPodFileIO::FormatOf(outPath);
+    if (format == CPodFileIO::Format::Text || format == CPodFileIO::Format::Signal) {
+        const int pod = m_save.nPod;
+        std::printf("Wrote %d samples of pod %d (%d %s) to %s\n", source.GetLength(pod), pod, source.GetBits(pod),
+                    source.GetBits(pod) == 1 ? "channel" : "channels", outPath.c_str());
+        return ExitOk;
+    }
     int64_t samples = 0;
     for (int pod = 0; pod < source.GetPodCount(); ++pod)
         samples = std::max<int64_t>(samples, source.GetLength(pod));

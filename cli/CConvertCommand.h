@@ -26,6 +26,10 @@ private:
     // Reads a file of a format other than the signal file and saves it.
     int Interchange(const std::string& inPath, const std::string& outPath);
     int Save(const IPodSource& source, const std::string& outPath);
+    // .sig and .asc hold one pod: without --pod, a source of several pods is
+    // written one file per pod (OUT-P1.sig ...).
+    int SavePerPod(const IPodSource& source, const std::string& outPath);
+    int SaveOne(const IPodSource& source, const std::string& outPath);
 
     bool m_bFromStart = false;
     int m_nTo = -1;
@@ -34,7 +38,9 @@ private:
     int m_nReadOption = 2;
     int m_nBits = 0; // 0: the file's width
     bool m_bTimeColumn = false;
+    bool m_bPodGiven = false;
     CPodSaveOptions m_save;
+    CPodOpenOptions m_open;
 };
 
 } // namespace varnel

@@ -6,6 +6,11 @@ using namespace varnel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return FuzzReader(data, size,
-                      [&](const std::string& path, std::string& error) { return CCsvReader::Read(path, error); });
+    // A small read buffer picked by the first byte: short inputs already
+    // cross many buffer refills.
+    const size_t buffer = size > 0 ? size_t(1) << (data[0] % 4) : 1;
+    return FuzzReader(data, size, [&](const std::string& path, std::string& error) {
+        std::string notice;
+        return CCsvReader::Read(path, buffer, error, notice);
+    });
 }

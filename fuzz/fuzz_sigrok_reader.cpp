@@ -6,6 +6,8 @@ using namespace varnel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return FuzzReader(data, size,
-                      [&](const std::string& path, std::string& error) { return CSigrokReader::Read(path, error); });
+    return FuzzReader(data, size, [&](const std::string& path, std::string& error) {
+        std::string notice;
+        return CSigrokReader::Read(path, error, notice);
+    });
 }

@@ -2,6 +2,7 @@
 # Times varnel-cli against the tools engineers use for the same work, on the
 # same data, and prints the times side by side with their ratio:
 #   .sig -> VCD of N samples x 32 channels   vs  sigrok-cli converting the raw samples to VCD
+#   VCD -> .sr (reading the dump)            vs  sigrok-cli reading the same VCD
 #   .sig -> CSV                              vs  od printing the raw samples
 #   compare of two N-sample 32-bit files     vs  cmp of the same files
 # and varnel-cli's peak memory (which stays flat with the file size). The
@@ -61,6 +62,10 @@ row() {
 v=$(measure 0 "$cli" convert "$work/a.sig" "$work/a.vcd" --period 1e-8)
 p=$(measure 0 sigrok-cli -I binary:numchannels=32:samplerate=100000000 -i "$work/raw.bin" -O vcd -o "$work/peer.vcd")
 row ".sig -> VCD, 32 channels (>= 10)" "$v" "$p"
+
+v=$(measure 0 "$cli" convert "$work/a.vcd" "$work/a.sr")
+p=$(measure 0 sigrok-cli -i "$work/a.vcd" -o "$work/peer.sr")
+row "VCD -> .sr, 32 channels (>= 3)" "$v" "$p"
 
 v=$(measure 0 "$cli" convert "$work/a.sig" "$work/a.csv")
 p=$(measure 0 od -An -v -tx4 -w4 "$work/raw.bin")

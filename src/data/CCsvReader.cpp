@@ -71,13 +71,75 @@ bool CCsvReader::Fail(const std::string& message)
     return false;
 }
 
+// Seconds per unit of a sigrok-cli time column type; 0 when it is not one.
+double TimeUnit(std::string_view name)
+{
+    static const std::pair<std::string_view, double> units[] = {
+        {"seconds", 1}, {"milliseconds", 1e-3}, {"microseconds", 1e-6}, {"nanoseconds", 1e-9}, {"picoseconds", 1e-12}};
+    for (const auto& [unit, seconds] : units)
+        if (name == unit)
+            return seconds;
+    return 0;
+}
+
+std::string Lower(std::string_view s)
+{
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+void CCsvReader::ReadComment(std::string_view line)
+{
+    // "; Samplerate: 200 kHz"
+    constexpr std::string_view key = "; Samplerate: ";
+    if (line.substr(0, key.size()) != key)
+        return;
+    std::string_view rest = line.substr(key.size());
+    double rate = 0;
+    const auto r = std::from_chars(rest.data(), rest.data() + rest.size(), rate);
+    if (r.ec != std::errc() || !(rate > 0))
+        return;
+    const std::string_view unit = Trim(rest.substr(size_t(r.ptr - rest.data())));
+    static const std::pair<std::string_view, double> scales[] = {{"Hz", 1}, {"kHz", 1e3}, {"MHz", 1e6}, {"GHz", 1e9}};
+    for (const auto& [name, scale] : scales)
+        if (unit == name)
+            m_dCommentPeriod = 1 / (rate * scale);
+}
+
+bool CCsvReader::ReadChannelHeader()
+{
+    const std::string first = Lower(m_aFields[0]);
+    const double unit = TimeUnit(first);
+    const bool types = std::all_of(m_aFields.begin() + (unit > 0 ? 1 : 0), m_aFields.end(),
+                                   [](std::string_view f) { return f == "logic"; });
+    const bool named = first == "time" && std::none_of(m_aFields.begin() + 1, m_aFields.end(), [](std::string_view f) {
+                           return f.size() > 1 && f[0] == 'P' && f.find('[') != std::string_view::npos;
+                       });
+    if ((!types || m_aFields.size() < (unit > 0 ? 2u : 1u)) && (!named || m_aFields.size() < 2))
+        return false;
+    m_bTime = unit > 0 || named;
+    m_bIndexColumn = m_bTime;
+    m_dTimeUnit = unit; // a "Time" column names no unit
+    const int from = m_bIndexColumn ? 1 : 0;
+    const int channels = int(m_aFields.size()) - from;
+    if (channels > MaxColumns)
+        return Fail("more than " + std::to_string(MaxColumns) + " value columns");
+    for (int i = 0; i < channels; ++i)
+        m_aColumns.push_back({i / 32, i, 1, i % 32});
+    for (int i = 0; i < channels; i += 32)
+        m_aPodBits.push_back(std::min(32, channels - i));
+    return true;
+}
+
 bool CCsvReader::ReadHeader(std::string_view line)
 {
     if (line.substr(0, 3) == "\xEF\xBB\xBF")
         line.remove_prefix(3); // a byte-order mark
     Split(line, m_aFields);
-    std::string first(m_aFields[0]);
-    std::transform(first.begin(), first.end(), first.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (ReadChannelHeader() || !m_strError.empty())
+        return m_strError.empty();
+    const std::string first = Lower(m_aFields[0]);
     if (first != "time" && first != "sample")
         return Fail("the first column is " + Quote(m_aFields[0]) + ", not 'time' or 'sample'");
     m_bTime = first == "time";
@@ -141,11 +203,14 @@ bool CCsvReader::CheckPods()
 bool CCsvReader::ReadRow(std::string_view line, int64_t row, uint32_t* values)
 {
     Split(line, m_aFields);
-    if (m_aFields.size() != m_aColumns.size() + 1)
+    const size_t from = m_bIndexColumn ? 1 : 0;
+    if (m_aFields.size() != m_aColumns.size() + from)
         return Fail(std::to_string(m_aFields.size()) + " values, but the header has " +
-                    std::to_string(m_aColumns.size() + 1) + " columns");
+                    std::to_string(m_aColumns.size() + from) + " columns");
     const std::string_view first = m_aFields[0];
-    if (m_bTime) {
+    if (!m_bIndexColumn) {
+        m_nFirstSample = 0;
+    } else if (m_bTime) {
         double t = 0;
         const auto r = std::from_chars(first.data(), first.data() + first.size(), t);
         if (first.empty() || r.ec != std::errc() || r.ptr != first.data() + first.size() || !std::isfinite(t))
@@ -167,29 +232,33 @@ bool CCsvReader::ReadRow(std::string_view line, int64_t row, uint32_t* values)
     std::fill(values, values + m_aPodBits.size(), 0u);
     for (size_t i = 0; i < m_aColumns.size(); ++i) {
         const Column& c = m_aColumns[i];
-        std::string_view text = m_aFields[i + 1];
+        std::string_view text = m_aFields[i + from];
         const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
         int64_t v = 0;
         if (!ParseInt(hex ? text.substr(2) : text, hex ? 16 : 10, &v) || v < 0)
-            return Fail("column " + std::to_string(i + 2) + ": " + Quote(text) + " is not a value");
+            return Fail("column " + std::to_string(i + from + 1) + ": " + Quote(text) + " is not a value");
         if (c.nBits < 32 ? v >= (int64_t(1) << c.nBits) : v > 0xFFFFFFFFll)
-            return Fail("column " + std::to_string(i + 2) + ": " + Quote(text) + " does not fit in " +
+            return Fail("column " + std::to_string(i + from + 1) + ": " + Quote(text) + " does not fit in " +
                         std::to_string(c.nBits) + " bits");
         values[c.nPod] |= uint32_t(v) << c.nShift;
     }
     return true;
 }
 
-std::unique_ptr<IPodSource> CCsvReader::Read(const std::string& path, std::string& error)
+std::unique_ptr<IPodSource> CCsvReader::Read(const std::string& path, size_t bufferBytes, std::string& error,
+                                             std::string& notice)
 {
     CCsvReader reader;
-    CTextStream in;
+    CTextStream in(bufferBytes ? bufferBytes : CTextStream::DefaultBufferBytes);
     std::string_view line;
     if (!in.Open(path)) {
         error = in.Error();
         return nullptr;
     }
-    if (!in.NextLine(line)) {
+    bool any = false;
+    while ((any = in.NextLine(line)) && !line.empty() && line[0] == ';')
+        reader.ReadComment(line);
+    if (!any) {
         error = in.Failed() ? in.Error() : "the file is empty";
         return nullptr;
     }
@@ -222,9 +291,14 @@ std::unique_ptr<IPodSource> CCsvReader::Read(const std::string& path, std::strin
     double period = 0;
     int64_t first = reader.m_nFirstSample;
     if (reader.m_bTime) {
-        period = reader.m_dPeriod > 0 ? reader.m_dPeriod : 0;
-        first = period > 0 ? std::llround(std::clamp(reader.m_dFirstTime / period, -2e9, 2e9)) : 0;
+        const double step = reader.m_dPeriod > 0 ? reader.m_dPeriod : 0;
+        first = step > 0 ? std::llround(std::clamp(reader.m_dFirstTime / step, -2e9, 2e9)) : 0;
+        period = step * reader.m_dTimeUnit;
     }
+    if (period <= 0)
+        period = reader.m_dCommentPeriod;
+    if (reader.m_bTime && period <= 0 && row > 1)
+        notice = "the time column names no unit: the sample period is not kept.";
     auto source = out.Finish(int(std::clamp<int64_t>(first, -CPodFileBuilder::MaxSamples, 0)), period);
     if (!source)
         error = out.Error();

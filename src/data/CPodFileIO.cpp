@@ -54,7 +54,7 @@ std::unique_ptr<IPodSource> OpenSignal(const std::string& path, std::string& err
         error = path + ": " + CStringTable::Load(result);
         return nullptr;
     }
-    auto source = std::make_unique<CFileSetPods>();
+    auto source = std::make_unique<CFileSetPods>(file->m_header.ExternalClockPeriod());
     if (!source->AddFile(std::move(file))) {
         error = path + ": the file holds no samples that can be read";
         return nullptr;
@@ -88,6 +88,7 @@ bool SaveSignal(const IPodSource& source, const std::string& path, const CPodSav
     }
     out.m_header.SetSampleFormat(SignalWidthFor(bits));
     out.m_header.SetCaptureAddresses(count, first < 0 ? int(std::min<int64_t>(-int64_t(first), count)) : 0);
+    out.m_header.SetExternalClockPeriod(options.dPeriod > 0 ? options.dPeriod : source.GetSamplePeriod());
     bool ok = out.WriteHeader();
     for (int done = 0; ok && done < count;) {
         const auto run = source.GetRun(pod, first + done, count - done);
@@ -166,19 +167,27 @@ std::unique_ptr<IPodSource> CPodFileIO::Open(const std::string& path, std::strin
 std::unique_ptr<IPodSource> CPodFileIO::Open(const std::string& path, const CPodOpenOptions& options,
                                              std::string& error)
 {
+    std::string notice;
+    return Open(path, options, error, notice);
+}
+
+std::unique_ptr<IPodSource> CPodFileIO::Open(const std::string& path, const CPodOpenOptions& options,
+                                             std::string& error, std::string& notice)
+{
     error.clear();
+    notice.clear();
     std::unique_ptr<IPodSource> source;
     switch (FormatOf(path)) {
     case Format::Signal:
         return OpenSignal(path, error);
     case Format::Vcd:
-        source = CVcdReader::Read(path, options.dPeriod, error);
+        source = CVcdReader::Read(path, options, error, notice);
         break;
     case Format::Sigrok:
-        source = CSigrokReader::Read(path, error);
+        source = CSigrokReader::Read(path, error, notice);
         break;
     case Format::Csv:
-        source = CCsvReader::Read(path, error);
+        source = CCsvReader::Read(path, options.nTextBufferBytes, error, notice);
         break;
     case Format::Text:
         error = path + ": text files (.asc) are written only; open the signal file, VCD, .sr or CSV file instead";

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,9 +10,16 @@ namespace varnel {
 
 // How a file is read: options of the formats that need them.
 struct CPodOpenOptions {
+    // What a VCD bit of unknown level (x, z, u, w, -) reads as: 0, 1 or the
+    // bit's value before it.
+    enum class Unknown { Zero, One, Previous };
+
     // VCD: the time between two samples in seconds; 0 samples at the dump's
     // smallest time step.
     double dPeriod = 0;
+    Unknown eUnknown = Unknown::Zero;
+    // VCD and CSV: bytes read from the file at a time; 0 for the usual size.
+    size_t nTextBufferBytes = 0;
 };
 
 // How a file is written: options of the formats that need them.
@@ -55,6 +63,11 @@ public:
     static std::unique_ptr<IPodSource> Open(const std::string& path, std::string& error);
     static std::unique_ptr<IPodSource> Open(const std::string& path, const CPodOpenOptions& options,
                                             std::string& error);
+    // The same; notice is set to what the file holds that was not read
+    // exactly (unknown levels, variables that are not bits), empty when
+    // every value was read as it is.
+    static std::unique_ptr<IPodSource> Open(const std::string& path, const CPodOpenOptions& options, std::string& error,
+                                            std::string& notice);
 
     // Writes every pod of the source (.sig, .asc: options.nPod) to path. The
     // target is replaced only when the whole file was written; false with

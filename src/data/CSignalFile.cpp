@@ -222,8 +222,8 @@ int CSignalFile::Open(const char* path, int destBits, bool askName, bool fromSta
 int CSignalFile::OpenInterchange(int destBits, bool fromStart)
 {
     const std::string user = m_szPath;
-    std::string error;
-    auto pods = CPodFileIO::Open(user, error);
+    std::string error, notice;
+    auto pods = CPodFileIO::Open(user, CPodOpenOptions{}, error, notice);
     std::string copy = pods ? Platform().CreateTempFile("BIT ") : std::string();
     CPodSaveOptions options;
     if (pods && copy.empty())
@@ -234,6 +234,8 @@ int CSignalFile::OpenInterchange(int destBits, bool fromStart)
         Platform().MessageBox(error);
         return OpenCancelled;
     }
+    if (!notice.empty())
+        Platform().MessageBox(NamePart(user) + ": " + notice);
     if (pods->GetPodCount() > 1)
         Platform().MessageBox(Format("%s holds %d pods; its first pod (%d channels) is opened.", NamePart(user).c_str(),
                                      pods->GetPodCount(), pods->GetBits(0)));

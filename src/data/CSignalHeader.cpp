@@ -1,6 +1,7 @@
 #include "data/CSignalHeader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "data/SampleFormat.h"
@@ -228,6 +229,22 @@ void CSignalHeader::SetCaptureAddresses(int count, int pretrigger)
     SetPatternAddresses(count);
     nTriggerAddress = std::clamp(pretrigger, 0, std::max(count, 0));
     nPostTrigger = count - nTriggerAddress;
+}
+
+void CSignalHeader::SetExternalClockPeriod(double seconds)
+{
+    if (!(seconds > 0) || !(1.0 / seconds < 3.4e38))
+        return;
+    nRateIndex = ExternalClockIndex;
+    fExtClockRate = static_cast<float>(1.0 / seconds);
+    fExtClockPeriod = static_cast<float>(seconds);
+}
+
+double CSignalHeader::ExternalClockPeriod() const
+{
+    if (nRateIndex != ExternalClockIndex || !(fExtClockRate > 0) || !std::isfinite(fExtClockRate))
+        return 0;
+    return 1.0 / double(fExtClockRate);
 }
 
 void CSignalHeader::SetTrigger(int slope, int source, int level, int option)

@@ -36,6 +36,15 @@ public:
     // Addresses of a block of count samples from index 0 whose first
     // pretrigger samples come before the trigger (clamped to 0..count).
     void SetCaptureAddresses(int count, int pretrigger);
+    // The sample period of data taken on the external clock (clock entry
+    // ExternalClockIndex): the clock index and the external clock rate and
+    // period fields, as an input board writes them for that clock. Nothing
+    // is set for a period of 0 or less.
+    void SetExternalClockPeriod(double seconds);
+    // The period SetExternalClockPeriod stored; 0 when the header does not
+    // name the external clock or holds no rate.
+    double ExternalClockPeriod() const;
+    static constexpr int ExternalClockIndex = 47;
     // The trigger fields a board writes. A slope or source the reader would
     // refuse (slope outside 0..15, source outside 0..255) is stored as the
     // board uses it: slope 1, the source's low byte (0x1001, a manual

@@ -154,7 +154,7 @@ void Unpack(const uint8_t* sample, int unit, int probes, uint32_t* values)
 
 } // namespace
 
-std::unique_ptr<IPodSource> CSigrokReader::Read(const std::string& path, std::string& error)
+std::unique_ptr<IPodSource> CSigrokReader::Read(const std::string& path, std::string& error, std::string& notice)
 {
     int zerr = 0;
     CZip zip{zip_open(path.c_str(), ZIP_RDONLY, &zerr)};
@@ -260,6 +260,10 @@ std::unique_ptr<IPodSource> CSigrokReader::Read(const std::string& path, std::st
     auto source = out.Finish(0, rate > 0 ? 1.0 / rate : 0);
     if (!source)
         error = out.Error();
+    int64_t analog = 0;
+    if (source && ParseInt(device["total analog"], 1, 1 << 20, &analog))
+        notice = std::to_string(analog) + (analog == 1 ? " analog channel is" : " analog channels are") +
+                 " not read; Varnel reads the logic channels only.";
     return source;
 }
 

@@ -19,7 +19,8 @@ public:
     static constexpr int MaxUnitSize = 32;
     static constexpr int64_t MaxMetadataBytes = 1 << 20;
 
-    static std::unique_ptr<IPodSource> Read(const std::string& path, std::string& error);
+    // notice: set to what is not read (analog channels).
+    static std::unique_ptr<IPodSource> Read(const std::string& path, std::string& error, std::string& notice);
 };
 
 } // namespace varnel

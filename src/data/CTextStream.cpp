@@ -12,8 +12,6 @@ namespace varnel {
 
 namespace {
 
-constexpr size_t kBufferBytes = 1 << 16;
-
 bool IsSpace(int c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -37,7 +35,7 @@ bool CTextStream::Open(const std::string& path)
     if (fstat(m_fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return Fail("this is not a regular file");
     m_nSize = st.st_size;
-    m_aBuffer.resize(kBufferBytes);
+    m_aBuffer.resize(m_nBufferBytes);
     return Seek(0, 1);
 }
 

@@ -12,9 +12,17 @@ namespace varnel {
 // space) or as lines, counting lines for messages. Outside input: a word or
 // a line longer than MaxItem bytes, a NUL byte or a file that cannot be read
 // ends the reading with Error() set.
+//
+// A word or line returned is a view into the stream's own memory: it stays
+// valid only until the next call that reads (NextWord, NextLine, Seek).
+// Callers that need a word after reading the next one copy it first.
 class CTextStream {
 public:
     static constexpr size_t MaxItem = 1 << 20;
+    static constexpr size_t DefaultBufferBytes = 1 << 16;
+
+    // bufferBytes: the size of one piece read from the file (at least 1).
+    explicit CTextStream(size_t bufferBytes = DefaultBufferBytes) : m_nBufferBytes(bufferBytes ? bufferBytes : 1) {}
 
     // False with Error() set when the file cannot be opened or is not a
     // regular file.
@@ -44,6 +52,7 @@ private:
     // the end.
     int Peek();
 
+    size_t m_nBufferBytes;
     CFileDescriptor m_fd;
     std::vector<char> m_aBuffer;
     std::string m_item; // a word or line that spans two buffer fills

@@ -1,6 +1,7 @@
 #include "data/CVcdReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -49,9 +50,38 @@ double ParseTimeScale(std::string text)
     return 0;
 }
 
+// The level a value character stands for.
+enum Level : uint8_t { kLow, kHigh, kUnknown, kNotALevel };
+
+struct LevelTable {
+    Level a[256];
+    constexpr LevelTable() : a()
+    {
+        for (Level& l : a)
+            l = kNotALevel;
+        for (unsigned char c : std::string_view("0lL"))
+            a[c] = kLow;
+        for (unsigned char c : std::string_view("1hH"))
+            a[c] = kHigh;
+        for (unsigned char c : std::string_view("xXzZuUwW-"))
+            a[c] = kUnknown;
+    }
+};
+constexpr LevelTable kLevels;
+
+Level LevelOf(char c)
+{
+    return kLevels.a[static_cast<unsigned char>(c)];
+}
+
 bool IsValueChar(char c)
 {
-    return c == '0' || c == '1' || c == 'x' || c == 'X' || c == 'z' || c == 'Z';
+    return LevelOf(c) != kNotALevel;
+}
+
+bool IsSkippedType(std::string_view type)
+{
+    return type == "real" || type == "realtime" || type == "real_parameter" || type == "string";
 }
 
 } // namespace
@@ -97,39 +127,71 @@ bool CVcdReader::ReadVar(CTextStream& in)
     if (!SkipSection(in, &name))
         return false;
     const std::string& type = parts[0];
-    if (type == "real" || type == "realtime" || type == "string")
-        return Fail(in, "the " + type + " variable '" + name + "' cannot be read; only wires of bits can");
+    if (IsSkippedType(type)) {
+        if (m_ids.count(parts[2]))
+            return Fail(in, "the " + type + " variable '" + name + "' shares its code with a wire of bits");
+        m_skippedIds.insert(parts[2]);
+        m_aSkipped.push_back(name + " (" + type + ")");
+        return true;
+    }
     int64_t bits = 0;
     if (!ParseCount(parts[1], MaxChannels, &bits) || bits < 1)
         return Fail(in, "the variable '" + name + "' has a bad size '" + parts[1] + "'");
-    if (bits > MaxWireBits)
-        return Fail(in, "the variable '" + name + "' has " + std::to_string(bits) + " bits; at most " +
-                            std::to_string(MaxWireBits) + " can be read");
+    if (m_skippedIds.count(parts[2]))
+        return Fail(in, "the variable '" + name + "' shares its code with a variable that is not bits");
     if (m_nChannels + bits > MaxChannels)
-        return Fail(in, "more than " + std::to_string(MaxChannels) + " channels");
-    if (m_bNewPod || m_aPodBits.empty() || m_aPodBits.back() + bits > 32) {
-        if (int(m_aPodBits.size()) >= CPodFileBuilder::MaxPods)
-            return Fail(in, "more than " + std::to_string(CPodFileBuilder::MaxPods) + " pods");
-        m_aPodBits.push_back(0);
-        m_bNewPod = false;
-    }
+        return Fail(in, "more than " + std::to_string(MaxChannels) + " channels; at most " +
+                            std::to_string(MaxChannels) + " (" + std::to_string(CPodFileBuilder::MaxPods) +
+                            " pods of 32) can be read");
     Wire wire;
-    wire.nPod = int(m_aPodBits.size()) - 1;
-    wire.nShift = m_aPodBits.back();
     wire.nBits = int(bits);
-    m_aPodBits.back() += int(bits);
+    wire.bNewScope = m_bNewScope;
+    m_bNewScope = false;
     m_nChannels += int(bits);
     m_ids[parts[2]].push_back(int(m_aWires.size()));
     m_aWires.push_back(wire);
     return true;
 }
 
-bool CVcdReader::ReadSection(CTextStream& in, std::string_view keyword)
+bool CVcdReader::Layout(bool bByScope)
 {
+    m_aPodBits.clear();
+    for (Wire& wire : m_aWires) {
+        wire.aSegments.clear();
+        for (int from = 0; from < wire.nBits;) {
+            const bool full = m_aPodBits.empty() || m_aPodBits.back() == 32;
+            if (full || (from == 0 && bByScope && wire.bNewScope)) {
+                if (int(m_aPodBits.size()) >= CPodFileBuilder::MaxPods)
+                    return false;
+                m_aPodBits.push_back(0);
+            }
+            // By scope, a wire that fits a pod is not split over two.
+            if (bByScope && from == 0 && wire.nBits <= 32 && m_aPodBits.back() + wire.nBits > 32) {
+                if (int(m_aPodBits.size()) >= CPodFileBuilder::MaxPods)
+                    return false;
+                m_aPodBits.push_back(0);
+            }
+            Segment seg;
+            seg.nPod = int(m_aPodBits.size()) - 1;
+            seg.nShift = m_aPodBits.back();
+            seg.nBits = std::min(wire.nBits - from, 32 - seg.nShift);
+            seg.nFrom = from;
+            wire.aSegments.push_back(seg);
+            m_aPodBits.back() += seg.nBits;
+            from += seg.nBits;
+        }
+    }
+    return true;
+}
+
+bool CVcdReader::ReadSection(CTextStream& in, std::string_view word)
+{
+    // The keyword is kept: reading the section moves the stream on.
+    const std::string keyword(word);
     if (keyword == "$var")
         return ReadVar(in);
     if (keyword == "$scope" || keyword == "$upscope") {
-        EndPod();
+        m_bNewScope = true;
         return SkipSection(in, nullptr);
     }
     std::string text;
@@ -158,6 +220,8 @@ bool CVcdReader::ReadDefinitions(CTextStream& in)
                 return false;
             if (m_aWires.empty())
                 return Fail(in, "the dump declares no wires");
+            if (!Layout(true) && !Layout(false))
+                return Fail(in, "the channels do not fit " + std::to_string(CPodFileBuilder::MaxPods) + " pods");
             m_nBodyOffset = in.Offset();
             m_nBodyLine = in.Line();
             return true;
@@ -180,35 +244,101 @@ bool CVcdReader::Change(CTextStream& in, std::string_view word, bool apply)
     if (IsValueChar(c)) {
         value = word.substr(0, 1);
         id = word.substr(1);
-    } else if (c == 'b' || c == 'B') {
-        value = word.substr(1);
+    } else if (c == 'b' || c == 'B' || c == 'r' || c == 'R' || c == 's' || c == 'S') {
+        // The value is copied: reading the wire's code may refill the
+        // stream's buffer under it.
+        m_strValue.assign(word.substr(1));
+        value = m_strValue;
         if (!in.NextWord(id))
-            return in.Failed() ? false : Fail(in, "a vector value without its wire");
+            return in.Failed() ? false : Fail(in, "a value without its wire");
+        if (c != 'b' && c != 'B') {
+            if (m_skippedIds.count(id))
+                return true;
+            return Fail(in, m_ids.count(id)
+                                ? "a real or string value for the wire of bits '" + std::string(id.substr(0, 40)) + "'"
+                                : "value change of the unknown wire '" + std::string(id.substr(0, 40)) + "'");
+        }
         if (value.empty() || !std::all_of(value.begin(), value.end(), IsValueChar))
-            return Fail(in, "'" + std::string(word.substr(0, 40)) + "' is not a vector value");
-    } else if (c == 'r' || c == 'R') {
-        return Fail(in, "a real value cannot be read; only wires of bits can");
+            return Fail(in, "'b" + std::string(value.substr(0, 40)) + "' is not a vector value");
     } else {
         return Fail(in, "unexpected '" + std::string(word.substr(0, 40)) + "'");
     }
     const auto it = m_ids.find(id);
-    if (id.empty() || it == m_ids.end())
+    if (id.empty() || it == m_ids.end()) {
+        if (m_skippedIds.count(id))
+            return Fail(in, "a bit value for the variable '" + std::string(id.substr(0, 40)) + "' that is not bits");
         return Fail(in, "value change of the unknown wire '" + std::string(id.substr(0, 40)) + "'");
-    if (!apply)
-        return true;
-    // The low bits of the value; x and z read as 0, a short value is
-    // extended with 0.
-    uint32_t v = 0;
-    const size_t from = value.size() > 32 ? value.size() - 32 : 0;
-    for (size_t i = from; i < value.size(); ++i)
-        v = (v << 1) | (value[i] == '1' ? 1u : 0u);
-    for (const int w : it->second) {
-        const Wire& wire = m_aWires[size_t(w)];
-        const uint32_t mask = (wire.nBits >= 32 ? 0xFFFFFFFFu : (1u << wire.nBits) - 1) << wire.nShift;
-        uint32_t& state = m_aState[size_t(wire.nPod)];
-        state = (state & ~mask) | ((v << wire.nShift) & mask);
     }
+    if (apply)
+        for (const int w : it->second)
+            Apply(m_aWires[size_t(w)], value);
     return true;
+}
+
+void CVcdReader::Apply(const Wire& wire, std::string_view value)
+{
+    // A short value is extended with 0, or with x or z when it starts with
+    // one.
+    const char first = value[0];
+    const char extend = (first == 'x' || first == 'X' || first == 'z' || first == 'Z') ? first : '0';
+    const int size = int(value.size());
+    for (const Segment& seg : wire.aSegments) {
+        uint32_t v = 0, u = 0;
+        for (int j = seg.nBits - 1; j >= 0; --j) {
+            const int bit = seg.nFrom + j;
+            const Level level = LevelOf(bit < size ? value[size_t(size - 1 - bit)] : extend);
+            v = (v << 1) | (level == kHigh ? 1u : 0u);
+            u = (u << 1) | (level == kUnknown ? 1u : 0u);
+        }
+        const uint32_t mask = (seg.nBits >= 32 ? 0xFFFFFFFFu : (1u << seg.nBits) - 1) << seg.nShift;
+        uint32_t& state = m_aState[size_t(seg.nPod)];
+        uint32_t bits = (v << seg.nShift) & mask;
+        const uint32_t unknown = (u << seg.nShift) & mask;
+        if (m_eUnknown == CPodOpenOptions::Unknown::One)
+            bits |= unknown;
+        else if (m_eUnknown == CPodOpenOptions::Unknown::Previous)
+            bits = (bits & ~unknown) | (state & unknown);
+        state = (state & ~mask) | bits;
+        uint32_t& now = m_aUnknown[size_t(seg.nPod)];
+        now = (now & ~mask) | unknown;
+    }
+}
+
+bool CVcdReader::Emit(CPodFileBuilder& out)
+{
+    bool any = false;
+    for (size_t p = 0; p < m_aUnknown.size(); ++p)
+        if (m_aUnknown[p]) {
+            m_aUnknownSeen[p] |= m_aUnknown[p];
+            any = true;
+        }
+    m_nUnknownSamples += any ? 1 : 0;
+    return out.Append(m_aState.data());
+}
+
+std::string CVcdReader::Notice() const
+{
+    std::string text;
+    int channels = 0;
+    for (const uint32_t seen : m_aUnknownSeen)
+        channels += std::popcount(seen);
+    if (channels > 0) {
+        static const char* const as[] = {"0", "1", "the value before"};
+        text = std::to_string(channels) + (channels == 1 ? " channel" : " channels") +
+               " held an unknown level (x, z, u, w or -) in " + std::to_string(m_nUnknownSamples) +
+               (m_nUnknownSamples == 1 ? " sample" : " samples") + "; read as " + as[int(m_eUnknown)] + ".";
+    }
+    if (!m_aSkipped.empty()) {
+        if (!text.empty())
+            text += "\n";
+        text += "Skipped the variables that are not bits:";
+        for (size_t i = 0; i < m_aSkipped.size() && i < 20; ++i)
+            text += (i ? ", " : " ") + m_aSkipped[i];
+        if (m_aSkipped.size() > 20)
+            text += " and " + std::to_string(m_aSkipped.size() - 20) + " more";
+        text += ".";
+    }
+    return text;
 }
 
 bool CVcdReader::ScanChanges(CTextStream& in, Scan& scan)
@@ -257,11 +387,13 @@ bool CVcdReader::ScanChanges(CTextStream& in, Scan& scan)
 bool CVcdReader::WriteSamples(CTextStream& in, const Scan& scan, int64_t step, int64_t count, CPodFileBuilder& out)
 {
     m_aState.assign(m_aPodBits.size(), 0);
+    m_aUnknown.assign(m_aPodBits.size(), 0);
+    m_aUnknownSeen.assign(m_aPodBits.size(), 0);
     in.Seek(m_nBodyOffset, m_nBodyLine);
     int64_t k = 0;
     auto emitBefore = [&](int64_t t) {
         for (; k < count && scan.nFirstTime + k * step < t; ++k)
-            if (!out.Append(m_aState.data()))
+            if (!Emit(out))
                 return false;
         return true;
     };
@@ -289,10 +421,13 @@ bool CVcdReader::WriteSamples(CTextStream& in, const Scan& scan, int64_t step, i
     return true;
 }
 
-std::unique_ptr<IPodSource> CVcdReader::Read(const std::string& path, double period, std::string& error)
+std::unique_ptr<IPodSource> CVcdReader::Read(const std::string& path, const CPodOpenOptions& options,
+                                             std::string& error, std::string& notice)
 {
     CVcdReader reader;
-    CTextStream in;
+    reader.m_eUnknown = options.eUnknown;
+    const double period = options.dPeriod;
+    CTextStream in(options.nTextBufferBytes ? options.nTextBufferBytes : CTextStream::DefaultBufferBytes);
     Scan scan;
     if (!in.Open(path) || !reader.ReadDefinitions(in) || !reader.ScanChanges(in, scan)) {
         error = in.Failed() ? in.Error() : reader.m_strError;
@@ -323,6 +458,8 @@ std::unique_ptr<IPodSource> CVcdReader::Read(const std::string& path, double per
     auto source = out.Finish(first, double(step) * reader.m_dUnit);
     if (!source)
         error = out.Error();
+    else
+        notice = reader.Notice();
     return source;
 }
 

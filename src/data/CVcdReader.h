@@ -2,9 +2,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "data/CPodFileIO.h"
 
 namespace varnel {
 
@@ -14,12 +17,16 @@ class IPodSource;
 
 // Reads a value change dump (IEEE 1364) into pods. Every 1-bit or vector
 // wire becomes as many channels (bit 0 of a vector first), in the order of
-// the declarations; the channels fill pods of up to 32 bits, and a new scope
-// starts a new pod (so a dump Varnel wrote comes back with its pods). x and z
-// read as 0. The dump is sampled every period, or at its smallest time step,
-// from its first time stamp on; a last time stamp without changes marks the
-// end of the last sample. A "Trigger at sample N" comment makes sample N
-// index 0.
+// the declarations; the channels fill pods of up to 32 bits (a wider vector
+// goes on in the next pod), and a new scope starts a new pod while the pods
+// fit (so a dump Varnel wrote comes back with its pods); with more scopes
+// than pods the channels are packed in dump order. Levels L and H read as 0
+// and 1; an unknown level (x, z, u, w, -) reads as the options say, and the
+// notice counts the channels and samples that held one. Variables that are
+// not bits (real, string) are skipped and named in the notice. The dump is
+// sampled every period, or at its smallest time step, from its first time
+// stamp on; a last time stamp without changes marks the end of the last
+// sample. A "Trigger at sample N" comment makes sample N index 0.
 //
 // The file is read twice, streaming: once to check it and find the time
 // step and the end, once to write the samples. A file it refuses (unknown
@@ -28,16 +35,22 @@ class IPodSource;
 class CVcdReader {
 public:
     static constexpr int MaxChannels = 2048;
-    static constexpr int MaxWireBits = 32;
 
-    // period: seconds between samples, 0 for the dump's smallest step.
-    static std::unique_ptr<IPodSource> Read(const std::string& path, double period, std::string& error);
+    static std::unique_ptr<IPodSource> Read(const std::string& path, const CPodOpenOptions& options, std::string& error,
+                                            std::string& notice);
 
 private:
-    struct Wire {
+    // A run of a wire's bits in one pod.
+    struct Segment {
         int nPod = 0;
-        int nShift = 0; // the wire's bit 0 in the pod
+        int nShift = 0; // the run's first bit in the pod
         int nBits = 1;
+        int nFrom = 0; // the wire's bit that is the run's first
+    };
+    struct Wire {
+        int nBits = 1;
+        bool bNewScope = false; // the first wire of a scope
+        std::vector<Segment> aSegments;
     };
     // What the first reading learns.
     struct Scan {
@@ -52,21 +65,33 @@ private:
     bool ReadSection(CTextStream& in, std::string_view keyword);
     bool ReadVar(CTextStream& in);
     bool SkipSection(CTextStream& in, std::string* text);
+    // Places the wires' channels in pods; by scope when bByScope.
+    bool Layout(bool bByScope);
     bool ScanChanges(CTextStream& in, Scan& scan);
     bool WriteSamples(CTextStream& in, const Scan& scan, int64_t step, int64_t count, CPodFileBuilder& out);
+    // Appends the present state as one sample, counting unknown levels.
+    bool Emit(CPodFileBuilder& out);
     // Applies one value change word (and, for a vector, the word of its
     // wire's code); false with m_strError set on a bad change.
     bool Change(CTextStream& in, std::string_view word, bool apply);
+    void Apply(const Wire& wire, std::string_view value);
     bool Fail(const CTextStream& in, const std::string& message);
-    void EndPod() { m_bNewPod = true; }
+    std::string Notice() const;
 
+    CPodOpenOptions::Unknown m_eUnknown = CPodOpenOptions::Unknown::Zero;
     double m_dUnit = 1e-9; // seconds per tick
     std::vector<int> m_aPodBits;
     std::vector<Wire> m_aWires;
     std::map<std::string, std::vector<int>, std::less<>> m_ids;
+    std::set<std::string, std::less<>> m_skippedIds;
+    std::vector<std::string> m_aSkipped; // "name (type)"
     std::vector<uint32_t> m_aState;
+    std::vector<uint32_t> m_aUnknown;     // bits of unknown level now
+    std::vector<uint32_t> m_aUnknownSeen; // bits of unknown level in a sample
+    int64_t m_nUnknownSamples = 0;
+    std::string m_strValue; // a vector value while its wire's code is read
     int m_nChannels = 0;
-    bool m_bNewPod = true;
+    bool m_bNewScope = true;
     int64_t m_nTrigger = -1;
     int64_t m_nBodyOffset = 0;
     int64_t m_nBodyLine = 1;

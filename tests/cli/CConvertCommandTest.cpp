@@ -56,3 +56,37 @@ TEST(CConvertCommand, ABadFileExitsWithStatus2NamingTheLineAndWritesNothing)
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("--bits reads signal files (.sig) only"), std::string::npos) << run.err;
 }
+
+TEST(CConvertCommand, SaysWhatItWroteAndWhatItCouldNotReadExactly)
+{
+    CFakePlatform platform;
+    CTempDir dir;
+    // Two scopes, so two pods; x on the wire of the second.
+    std::ofstream(dir.File("two.vcd")) << "$scope module a $end\n$var wire 4 ! n $end\n$upscope $end\n"
+                                          "$scope module b $end\n$var wire 1 # w $end\n$upscope $end\n"
+                                          "$enddefinitions $end\n#0\nb1010 !\nx#\n#1\n1#\n#2\n";
+    // A .sig holds one pod: one file per pod, each named in the message.
+    auto run =
+        RunProgram(VARNEL_CLI_PATH, {"convert", dir.File("two.vcd"), dir.File("out.sig"), "--unknown", "1"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Wrote 2 samples of pod 0 (4 channels) to " + dir.File("out-P0.sig") +
+                           "\nWrote 2 samples of pod 1 (1 channel) to " + dir.File("out-P1.sig") + "\n");
+    EXPECT_NE(run.err.find("1 channel held an unknown level (x, z, u, w or -) in 1 sample; read as 1."),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.sig")));
+    std::string error;
+    auto second = CPodFileIO::Open(dir.File("out-P1.sig"), error);
+    ASSERT_TRUE(second) << error;
+    EXPECT_EQ(second->GetSample(0, 0), 1u);
+    // With --pod, that pod only.
+    run = RunProgram(VARNEL_CLI_PATH, {"convert", dir.File("two.vcd"), dir.File("one.sig"), "--pod", "1"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Wrote 2 samples of pod 1 (1 channel) to " + dir.File("one.sig") + "\n");
+    run = RunProgram(VARNEL_CLI_PATH, {"convert", dir.File("two.vcd"), dir.File("one.sig"), "--pod", "2"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("--pod 2: the input holds 2 pods (0 to 1)"), std::string::npos) << run.err;
+    run = RunProgram(VARNEL_CLI_PATH, {"convert", dir.File("two.vcd"), dir.File("o.sr"), "--unknown", "maybe"}, dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--unknown must be 0, 1 or previous"), std::string::npos) << run.err;
+}

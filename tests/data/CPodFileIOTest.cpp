@@ -92,7 +92,7 @@ TEST(CPodFileIO, EachFormatKeepsTheChannelsAndWhatItCanOfPodsTriggerAndPeriod)
     }
 }
 
-TEST(CPodFileIO, ASignalFileKeepsItsPodAndPretrigger)
+TEST(CPodFileIO, ASignalFileKeepsItsPodPretriggerAndPeriod)
 {
     CFakePlatform platform;
     CTempDir dir;
@@ -106,6 +106,8 @@ TEST(CPodFileIO, ASignalFileKeepsItsPodAndPretrigger)
     ASSERT_EQ(back->GetPodCount(), 1);
     EXPECT_EQ(back->GetBits(0), 12);
     EXPECT_EQ(back->GetFirstIndex(0), -3);
+    // The period goes through the header's external clock fields.
+    EXPECT_NEAR(back->GetSamplePeriod(), 1e-8, 1e-15);
     ASSERT_EQ(back->GetLength(0), 40);
     for (int i = -3; i < 37; ++i)
         EXPECT_EQ(back->GetSample(0, i), source.GetSample(1, i)) << i;
@@ -169,8 +171,12 @@ TEST(CPodFileIO, BadFilesAreRefusedWithAMessageNamingTheLineOrEntry)
         {"empty.vcd", "", {}, "the file is empty"},
         {"unknown.vcd", head + "#0\n1!\n#5\n1?\n", {}, "line 7: value change of the unknown wire '?'"},
         {"back.vcd", head + "#5\n1!\n#3\n0!\n", {}, "line 6: time 3 comes after time 5"},
-        {"real.vcd", "$var real 64 % r $end\n$enddefinitions $end\n", {}, "line 1: the real variable 'r'"},
-        {"wide.vcd", "$var wire 33 % w $end\n$enddefinitions $end\n", {}, "33 bits; at most 32"},
+        {"many.vcd",
+         "$var wire 2048 ! a $end\n$var wire 1 % w $end\n$enddefinitions $end\n",
+         {},
+         "line 2: more than 2048 channels; at most 2048 (64 pods of 32) can be read"},
+        {"realbit.vcd", head + "#0\nr1.5 !\n", {}, "line 5: a real or string value for the wire of bits '!'"},
+        {"level.vcd", head + "#0\nb1Q !\n", {}, "line 5: 'b1Q' is not a vector value"},
         {"nodefs.vcd", "$var wire 1 ! a $end\n#0\n", {}, "'#0' outside a section"},
         {"binary.vcd", std::string("$var wire 1 ! a $end\0", 21), {}, "NUL byte"},
         {"empty.csv", "", {}, "the file is empty"},

@@ -117,3 +117,18 @@ TEST(CSignalFileInterchange, AFileThatCannotBeReadIsReportedOnceAndAManyPodFileO
     ASSERT_EQ(platform.m_aMessages.size(), 1u);
     EXPECT_EQ(platform.m_aMessages[0].strText, "two.vcd holds 2 pods; its first pod (8 channels) is opened.");
 }
+
+TEST(CSignalFileInterchange, WhatADumpHeldThatWasNotReadExactlyIsShownWhenItOpens)
+{
+    CFakePlatform platform;
+    CTempDir dir;
+    std::ofstream(dir.File("x.vcd")) << "$var wire 2 ! b $end\n$var real 64 % r $end\n$enddefinitions $end\n"
+                                        "#0\nbx1 !\nr1.5 %\n#1\nb10 !\n#2\n";
+    CPatternItem item;
+    ASSERT_TRUE(item.LoadFile(8, dir.File("x.vcd").c_str()));
+    EXPECT_EQ(Samples(item), (std::vector<uint32_t>{1, 2}));
+    ASSERT_EQ(platform.m_aMessages.size(), 1u);
+    EXPECT_EQ(platform.m_aMessages[0].strText,
+              "x.vcd: 1 channel held an unknown level (x, z, u, w or -) in 1 sample; read as 0.\n"
+              "Skipped the variables that are not bits: r (real).");
+}

@@ -1,0 +1,168 @@
+// Dumps written by the simulators engineers use, generated here from the
+// small designs in tests/data/dumps/ (Icarus Verilog, GHDL, sigrok-cli;
+// scripts/deps.sh installs them), read by Varnel and compared value by value with a
+// deliberately simple reference reader (dumps/vcd_rows.py) that shares no
+// code with Varnel's. The dumps are generated once per run of the tests.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <sstream>
+
+#include "data/CPodFileIO.h"
+#include "support/CFakePlatform.h"
+#include "support/PodChannels.h"
+#include "support/ProgramRun.h"
+#include "support/TestPaths.h"
+
+using namespace varnel;
+using namespace varnel::test;
+
+namespace {
+
+const std::string kDesigns = VARNEL_TEST_DUMPS_DIR;
+const char* kSigrok = "/usr/bin/sigrok-cli";
+
+bool Have(const char* tool)
+{
+    return ::access(tool, X_OK) == 0;
+}
+
+// Runs a program in the dumps' folder; its standard error on failure.
+std::string RunTool(const CTempDir& dir, const std::string& program, const std::vector<std::string>& args)
+{
+    CProgramStart start;
+    start.strWorkingDir = dir.Path();
+    const auto run = RunProgram(program, args, dir, start);
+    return run.status == 0 ? std::string() : program + ": " + run.err;
+}
+
+// The dumps of the designs, made once.
+class DumpTools : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pDir = new CTempDir;
+        const CTempDir& dir = *s_pDir;
+        if (Have("/usr/bin/iverilog")) {
+            s_strErrors += RunTool(dir, "/usr/bin/iverilog", {"-o", dir.File("buses.vvp"), kDesigns + "/buses.v"});
+            s_strErrors += RunTool(dir, "/usr/bin/vvp", {"-n", dir.File("buses.vvp"), "+ns=40000"});
+            s_strErrors += RunTool(dir, "/usr/bin/iverilog", {"-o", dir.File("long.vvp"), kDesigns + "/long.v"});
+            s_strErrors += RunTool(dir, "/usr/bin/vvp", {"-n", dir.File("long.vvp")});
+        }
+        if (Have(kSigrok)) {
+            const std::string logic = dir.File("logic.sr");
+            s_strErrors += RunTool(dir, kSigrok, {"-d", "demo", "--samples", "300", "-o", dir.File("demo.sr")});
+            s_strErrors +=
+                RunTool(dir, kSigrok, {"-d", "demo", "-C", "D0,D1,D2,D3,D4,D5,D6,D7", "--samples", "300", "-o", logic});
+            s_strErrors += RunTool(dir, kSigrok, {"-i", logic, "-O", "csv", "-o", dir.File("plain.csv")});
+            s_strErrors +=
+                RunTool(dir, kSigrok,
+                        {"-i", logic, "-O", "csv:label=channel:header=false:time=true", "-o", dir.File("timed.csv")});
+        }
+        if (Have("/usr/bin/ghdl"))
+            s_strErrors += RunTool(dir, "/usr/bin/ghdl",
+                                   {"-c", "--std=08", "--workdir=" + dir.Path(), kDesigns + "/levels.vhd", "-r",
+                                    "levels", "--vcd=" + dir.File("levels.vcd")});
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pDir;
+        s_pDir = nullptr;
+    }
+
+    static std::string Dump(const char* name) { return s_pDir->File(name); }
+
+    // The reference reader's rows of a dump.
+    static std::vector<std::vector<int>> ReferenceRows(const std::string& path)
+    {
+        const auto run = RunProgram("/usr/bin/python3", {kDesigns + "/vcd_rows.py", path}, *s_pDir);
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<std::vector<int>> rows;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);) {
+            rows.emplace_back();
+            for (char c : line)
+                rows.back().push_back(c == '1');
+        }
+        return rows;
+    }
+
+    static CTempDir* s_pDir;
+    static std::string s_strErrors;
+};
+
+CTempDir* DumpTools::s_pDir = nullptr;
+std::string DumpTools::s_strErrors;
+
+} // namespace
+
+TEST_F(DumpTools, IcarusAndGhdlDumpsReadAsTheReferenceReaderReadsThem)
+{
+    if (!Have("/usr/bin/iverilog") || !Have("/usr/bin/ghdl") || !Have("/usr/bin/python3"))
+        GTEST_SKIP() << "iverilog, ghdl or python3 is not installed (scripts/deps.sh)";
+    ASSERT_EQ(s_strErrors, "");
+    CFakePlatform platform;
+    for (const char* name : {"buses.vcd", "levels.vcd"}) {
+        const auto reference = ReferenceRows(Dump(name));
+        ASSERT_GT(reference.size(), 10u) << name;
+        // The usual buffer and a small one: value changes cross many refills.
+        for (const size_t buffer : {size_t(0), size_t(7)}) {
+            CPodOpenOptions options;
+            options.nTextBufferBytes = buffer;
+            std::string error, notice;
+            auto pods = CPodFileIO::Open(Dump(name), options, error, notice);
+            ASSERT_TRUE(pods) << name << ": " << error;
+            EXPECT_TRUE(ChannelRows(*pods) == reference) << name << ", buffer " << buffer;
+            // Both dumps hold unknown levels; the buses hold a real.
+            EXPECT_NE(notice.find("held an unknown level"), std::string::npos) << name << ": " << notice;
+        }
+    }
+}
+
+TEST_F(DumpTools, AMillionStepRunReadsEveryStep)
+{
+    if (!Have("/usr/bin/iverilog"))
+        GTEST_SKIP() << "iverilog is not installed (scripts/deps.sh)";
+    ASSERT_EQ(s_strErrors, "");
+    CFakePlatform platform;
+    std::string error;
+    auto pods = CPodFileIO::Open(Dump("long.vcd"), error);
+    ASSERT_TRUE(pods) << error;
+    ASSERT_EQ(pods->GetPodCount(), 1);
+    ASSERT_EQ(pods->GetLength(0), 1000001);
+    EXPECT_NEAR(pods->GetSamplePeriod(), 1e-9, 1e-18);
+    int wrong = 0;
+    for (int i = 0; i < pods->GetLength(0); ++i)
+        wrong += pods->GetSample(0, i) != uint32_t(i & 0xFFFFF);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(DumpTools, SigrokCliSessionsAndBothItsCsvLayoutsReadAlike)
+{
+    if (!Have(kSigrok))
+        GTEST_SKIP() << "sigrok-cli is not installed (scripts/deps.sh)";
+    ASSERT_EQ(s_strErrors, "");
+    CFakePlatform platform;
+    struct Case {
+        const char* name;
+        double period;
+        const char* notice;
+    };
+    std::vector<std::vector<int>> session;
+    for (const Case& c :
+         {Case{"logic.sr", 5e-6, ""}, Case{"plain.csv", 5e-6, ""},
+          Case{"timed.csv", 0, "the time column names no unit: the sample period is not kept."},
+          Case{"demo.sr", 5e-6, "5 analog channels are not read; Varnel reads the logic channels only."}}) {
+        std::string error, notice;
+        auto pods = CPodFileIO::Open(Dump(c.name), CPodOpenOptions{}, error, notice);
+        ASSERT_TRUE(pods) << c.name << ": " << error;
+        EXPECT_EQ(TotalChannels(*pods), 8) << c.name;
+        EXPECT_NEAR(pods->GetSamplePeriod(), c.period, 1e-12) << c.name;
+        EXPECT_EQ(notice, c.notice) << c.name;
+        if (session.empty())
+            session = ChannelRows(*pods);
+        EXPECT_EQ(session.size(), 300u);
+        EXPECT_TRUE(ChannelRows(*pods) == session) << c.name;
+    }
+}
