@@ -4,6 +4,7 @@
 
 namespace varnel {
 
+class CPodSummary;
 class IPodSource;
 
 // A level change of one channel.
@@ -25,8 +26,15 @@ public:
     // the pixel ends at the level it began with, so a glitch stays visible.
     // Returns one past the last sample of the pod inside [a, b) (a when there
     // is none): the line ends there.
+    //
+    // With a summary that matches the pods, spans that lie inside one pixel
+    // are answered from it: a span where the bit toggles gives the pixel both
+    // levels (drawn as a band), a steady span its level; the samples are
+    // read only where a span crosses a pixel border and toggles, or is
+    // unknown. The edges then land in the same pixels with the same levels
+    // as without the summary; only their sample within the pixel may differ.
     static int GetEdges(const IPodSource& pods, int pod, int bit, int a, int b, double samplesPerPixel,
-                        std::vector<CEdge>& edges);
+                        std::vector<CEdge>& edges, const CPodSummary* summary = nullptr);
 };
 
 } // namespace varnel

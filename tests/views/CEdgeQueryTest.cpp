@@ -1,9 +1,12 @@
 #include "views/CEdgeQuery.h"
 
+#include "data/CPodSummary.h"
 #include "support/CVectorPods.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 
 namespace varnel {
@@ -93,6 +96,71 @@ TEST(CEdgeQuery, EmptyAndZeroLengthPods)
     EXPECT_EQ(end, 0);
     EXPECT_EQ(Edges(pods, 0, 0, 50, 10, 1.0, &end), ""); // b before a
     EXPECT_EQ(end, 50);
+}
+
+// Edges as "pixel:level" pairs: what a view draws of them.
+std::string PixelEdges(const IPodSource& pods, int bit, int a, int b, double spp, const CPodSummary* summary)
+{
+    std::vector<CEdge> edges;
+    const int end = CEdgeQuery::GetEdges(pods, 0, bit, a, b, spp, edges, summary);
+    std::string s = "end " + std::to_string(end) + ": ";
+    for (const CEdge& edge : edges)
+        s += std::to_string(static_cast<long long>(std::floor((edge.nSample - a) * (1.0 / spp)))) +
+             (edge.bHigh ? "H " : "L ");
+    return s;
+}
+
+TEST(CEdgeQuery, ASummaryDrawsTheSamePixelsAsTheSamples)
+{
+    // Bits that toggle every sample, in bursts, rarely and never, with a
+    // hole, read at zooms from a sample per pixel to the whole pod in one.
+    CVectorPods pods;
+    const int n = 300000;
+    std::vector<uint32_t> values(size_t(n), 0);
+    std::mt19937 random(7);
+    uint32_t rare = 0;
+    for (int i = 0; i < n; ++i) {
+        if (random() % 20000 == 0)
+            rare ^= 1;
+        const bool burst = (i / 30000) % 3 == 1;
+        values[size_t(i)] = rare | (burst ? (random() & 2) : 0) | ((i & 1) << 2) | ((i >= 123457) << 3);
+    }
+    pods.AddPod(8, values, -1000);
+    pods.AddHole(0, 200000, 700);
+    CPodSummary summary;
+    ASSERT_TRUE(summary.Build(pods));
+    for (double spp : {1.0, 7.5, 511.0, 512.0, 1000.3, 4096.0, 33333.0, 300000.0}) {
+        for (int a : {-1000, -999, 0, 4095, 123456}) {
+            const int b = a + static_cast<int>(1900 * spp) + 1;
+            for (int bit = 0; bit < 5; ++bit)
+                EXPECT_EQ(PixelEdges(pods, bit, a, b, spp, &summary), PixelEdges(pods, bit, a, b, spp, nullptr))
+                    << "spp " << spp << " a " << a << " bit " << bit;
+        }
+    }
+}
+
+TEST(CEdgeQuery, ASummaryAnswersForSpansInsideAPixel)
+{
+    // A summary stands for the samples: a change it has not been told of
+    // stays unseen at a coarse zoom until the summary is updated.
+    CVectorPods pods;
+    pods.AddPod(8, 1 << 16);
+    CPodSummary summary;
+    ASSERT_TRUE(summary.Build(pods));
+    pods.SetSample(0, 5000, 1);
+    EXPECT_EQ(Edges(pods, 0, 0, 0, 1 << 16, 8192.0), "5000H 5001L ");
+    std::vector<CEdge> edges;
+    CEdgeQuery::GetEdges(pods, 0, 0, 0, 1 << 16, 8192.0, edges, &summary);
+    EXPECT_TRUE(edges.empty());
+    summary.Update(pods, 0, 5000, 5001);
+    CEdgeQuery::GetEdges(pods, 0, 0, 0, 1 << 16, 8192.0, edges, &summary);
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_EQ(edges[0].nSample / 8192, 0);
+    EXPECT_EQ(edges[1].nSample / 8192, 0);
+    // A summary of another shape is not used.
+    pods.SetSample(0, 6000, 1);
+    pods.SetLength(0, (1 << 16) - 1);
+    EXPECT_EQ(PixelEdges(pods, 0, 0, 1 << 16, 8192.0, &summary), "end 65535: 0H 0L ");
 }
 
 } // namespace
