@@ -474,6 +474,18 @@ TEST_F(TimingFixture, ZoomToFitDrawsBandsWhereChannelsToggleAndLevelsWhereSteady
     const QImage after = Render(TimingPaintParams::Mid);
     EXPECT_EQ(PixelAt(after, view->Geometry().SampleX(n - 10), 13), b0);
     EXPECT_NE(PixelAt(image, view->Geometry().SampleX(n - 10), 13), b0);
+
+    // For a look: the whole capture with two cursors, at 1x and 2x.
+    if (const QString dir = qEnvironmentVariable("VARNEL_VIEW_PNG_DIR"); !dir.isEmpty()) {
+        view->SetCursor(0, n / 4);
+        view->SetCursor(1, n / 2);
+        for (int scale : {1, 2}) {
+            QImage shot(view->m_rcClient.size() * scale, QImage::Format_RGB32);
+            shot.setDevicePixelRatio(scale);
+            view->RenderTo(shot);
+            shot.save(dir + (scale == 1 ? "/timing-fit-1x.png" : "/timing-fit-2x.png"));
+        }
+    }
 }
 
 TEST_F(TimingFixture, CursorsMeasureAndTheReadoutGoesToTheTopBar)
