@@ -41,6 +41,12 @@ public:
         }
     }
 
+    // The first sample of pixel px.
+    long long PixelStart(long long px) const
+    {
+        return m_nA + static_cast<long long>(std::ceil(double(px) / m_dPixelsPerSample));
+    }
+
     long long Pixel(long long sample) const
     {
         return static_cast<long long>(std::floor(double(sample - m_nA) * m_dPixelsPerSample));
@@ -94,8 +100,20 @@ private:
     void Span(const PodSpan& span, long long s0, long long s1, int level)
     {
         const uint32_t mask = 1u << m_nBit;
-        if (!span.IsKnown() || (span.Toggles(mask) && m_sink.Pixel(s0) != m_sink.Pixel(s1 - 1))) {
+        const bool across = m_sink.Pixel(s0) != m_sink.Pixel(s1 - 1);
+        if (!span.IsKnown() || (span.Toggles(mask) && across && level > 0)) {
             Walk(s0, s1, level - 1);
+            return;
+        }
+        if (span.Toggles(mask) && across) {
+            // A finest span across a pixel border (it is no wider than a
+            // pixel, so it touches two): both pixels get both levels rather
+            // than reading its samples. A band may grow by that one pixel;
+            // a change is never lost.
+            const long long border = std::clamp(m_sink.PixelStart(m_sink.Pixel(s0) + 1), s0 + 1, s1 - 1);
+            Set(s0, !m_bLevel);
+            Set(border, !m_bLevel);
+            Set(border, (span.nLast & mask) != 0);
             return;
         }
         if (span.Toggles(mask)) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <random>
+#include <set>
 #include <string>
 
 namespace varnel {
@@ -98,19 +99,35 @@ TEST(CEdgeQuery, EmptyAndZeroLengthPods)
     EXPECT_EQ(end, 50);
 }
 
-// Edges as "pixel:level" pairs: what a view draws of them.
-std::string PixelEdges(const IPodSource& pods, int bit, int a, int b, double spp, const CPodSummary* summary)
+// What a view draws of the edges: the pixels that hold a change, the level
+// at the end and where the line ends.
+struct Drawn {
+    std::set<long long> aPixels;
+    bool bEndHigh = false;
+    int nEnd = 0;
+};
+
+Drawn Draw(const IPodSource& pods, int bit, int a, int b, double spp, const CPodSummary* summary)
 {
     std::vector<CEdge> edges;
-    const int end = CEdgeQuery::GetEdges(pods, 0, bit, a, b, spp, edges, summary);
-    std::string s = "end " + std::to_string(end) + ": ";
+    Drawn d;
+    d.nEnd = CEdgeQuery::GetEdges(pods, 0, bit, a, b, spp, edges, summary);
     for (const CEdge& edge : edges)
-        s += std::to_string(static_cast<long long>(std::floor((edge.nSample - a) * (1.0 / spp)))) +
-             (edge.bHigh ? "H " : "L ");
-    return s;
+        d.aPixels.insert(static_cast<long long>(std::floor((edge.nSample - a) * (1.0 / spp))));
+    d.bEndHigh = !edges.empty() && edges.back().bHigh;
+    return d;
 }
 
-TEST(CEdgeQuery, ASummaryDrawsTheSamePixelsAsTheSamples)
+std::string PixelEdges(const IPodSource& pods, int bit, int a, int b, double spp, const CPodSummary* summary)
+{
+    const Drawn d = Draw(pods, bit, a, b, spp, summary);
+    std::string s = "end " + std::to_string(d.nEnd) + ": ";
+    for (long long px : d.aPixels)
+        s += std::to_string(px) + " ";
+    return s + (d.bEndHigh ? "H" : "L");
+}
+
+TEST(CEdgeQuery, ASummaryLosesNoChangeAndWidensABandByOnePixelAtMost)
 {
     // Bits that toggle every sample, in bursts, rarely and never, with a
     // hole, read at zooms from a sample per pixel to the whole pod in one.
@@ -132,9 +149,22 @@ TEST(CEdgeQuery, ASummaryDrawsTheSamePixelsAsTheSamples)
     for (double spp : {1.0, 7.5, 511.0, 512.0, 1000.3, 4096.0, 33333.0, 300000.0}) {
         for (int a : {-1000, -999, 0, 4095, 123456}) {
             const int b = a + static_cast<int>(1900 * spp) + 1;
-            for (int bit = 0; bit < 5; ++bit)
-                EXPECT_EQ(PixelEdges(pods, bit, a, b, spp, &summary), PixelEdges(pods, bit, a, b, spp, nullptr))
-                    << "spp " << spp << " a " << a << " bit " << bit;
+            for (int bit = 0; bit < 5; ++bit) {
+                const Drawn raw = Draw(pods, bit, a, b, spp, nullptr);
+                const Drawn fast = Draw(pods, bit, a, b, spp, &summary);
+                const std::string where =
+                    "spp " + std::to_string(spp) + " a " + std::to_string(a) + " bit " + std::to_string(bit);
+                EXPECT_EQ(fast.nEnd, raw.nEnd) << where;
+                EXPECT_EQ(fast.bEndHigh, raw.bEndHigh) << where;
+                for (long long px : raw.aPixels)
+                    EXPECT_TRUE(fast.aPixels.count(px)) << where << " lost pixel " << px;
+                for (long long px : fast.aPixels)
+                    EXPECT_TRUE(raw.aPixels.count(px - 1) || raw.aPixels.count(px) || raw.aPixels.count(px + 1))
+                        << where << " stray pixel " << px;
+                if (spp < 512) {
+                    EXPECT_EQ(fast.aPixels, raw.aPixels) << where; // the samples answer
+                }
+            }
         }
     }
 }
@@ -160,7 +190,7 @@ TEST(CEdgeQuery, ASummaryAnswersForSpansInsideAPixel)
     // A summary of another shape is not used.
     pods.SetSample(0, 6000, 1);
     pods.SetLength(0, (1 << 16) - 1);
-    EXPECT_EQ(PixelEdges(pods, 0, 0, 1 << 16, 8192.0, &summary), "end 65535: 0H 0L ");
+    EXPECT_EQ(PixelEdges(pods, 0, 0, 1 << 16, 8192.0, &summary), "end 65535: 0 L");
 }
 
 } // namespace
