@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace bench {
@@ -43,12 +44,23 @@ struct ViewRig {
         view.Recalc();
         image = QImage(view.m_rcClient.size(), QImage::Format_RGB32);
     }
+    // Samples per cell of the 1-2-5 steps; 0 zooms to fit the whole data.
     void SetSamplesPerCell(int spc)
     {
+        if (spc == 0) {
+            view.ZoomToFit();
+            return;
+        }
         while (view.m_nSamplesPerCell > spc)
             view.TimeInc();
-        while (view.m_nSamplesPerCell < spc)
+        while (view.m_nSamplesPerCell < std::min(spc, 100))
             view.TimeDec();
+        // Past the TIME steps' 100 the way Ctrl+wheel zooms out.
+        int before = 0;
+        while (view.m_nSamplesPerCell < spc && before != view.m_nSamplesPerCell) {
+            before = view.m_nSamplesPerCell;
+            view.ZoomAt(0, false);
+        }
     }
     // Scrolls page by page from the first to the last sample, painting
     // every page, as a user holding Page Down would; returns the pages.

@@ -1,6 +1,7 @@
-// Full repaints of a 1920 x 1080 timing view with 32 channels at each
-// samples-per-cell step, from memory and from a mapped file of samples, and
-// the repaint after a one-cell scroll. Prints frames per second.
+// Full repaints of a 1920 x 1080 timing view with 32 channels at 1, 10, 100
+// and 10,000 samples per cell and zoomed to fit the whole data, from memory
+// and from a mapped file of samples, the repaint after a one-cell scroll,
+// and the build of the overview summaries. Prints frames per second.
 //
 // The mapped file holds 16M samples (64 MB) by default; VARNEL_BENCH_FULL=1
 // makes it 256M samples (1 GB). It lives in the temporary folder only while
@@ -9,6 +10,7 @@
 
 #include "BenchPods.h"
 #include "BenchViewRig.h"
+#include "data/CPodSummary.h"
 
 #include <QApplication>
 #include <QImage>
@@ -64,6 +66,7 @@ void Repaint(benchmark::State& state, uint32_t* data, int length)
     // Jump across the data so that every frame reads other samples.
     const int step = std::max(1, (rig.view.m_nMaxH - rig.view.m_nMinH) / 97);
     int pos = rig.view.m_nMinH;
+    rig.view.RenderTo(rig.image); // the first paint far out builds the summaries
     for (auto _ : state) {
         rig.view.SetPosH(pos, &pos);
         rig.view.RenderTo(rig.image);
@@ -100,10 +103,34 @@ void BM_OneCellScrollRepaint(benchmark::State& state)
 
 } // namespace
 
-#define SPC_STEPS Arg(1)->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)
+// Samples per cell; 0 is the zoom that fits the whole data.
+#define SPC_STEPS Arg(1)->Arg(10)->Arg(100)->Arg(10000)->Arg(0)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_FullRepaintMemory)->SPC_STEPS;
 BENCHMARK(BM_FullRepaintMappedFile)->SPC_STEPS;
 BENCHMARK(BM_OneCellScrollRepaint)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Builds the overview summaries of the mapped file, as the view does the
+// first time it is zoomed out far.
+void BM_SummaryBuildMappedFile(benchmark::State& state)
+{
+    if (!Mapped().Data()) {
+        state.SkipWithError("no sample data");
+        return;
+    }
+    bench::CMemoryPods pods(Mapped().Data(), MappedLength(), 1000);
+    for (auto _ : state) {
+        CPodSummary summary;
+        benchmark::DoNotOptimize(summary.Build(pods));
+        state.counters["bytes"] = double(summary.GetBytes());
+    }
+    state.counters["samples"] = MappedLength();
+}
+
+} // namespace
+
+BENCHMARK(BM_SummaryBuildMappedFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 namespace {
 

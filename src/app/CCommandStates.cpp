@@ -44,6 +44,10 @@ bool Enabled(int id, const CControllerState& s)
         return bList;
     case cmd::kZoomIn:
     case cmd::kZoomOut:
+    case cmd::kZoomToFit:
+    case cmd::kFind:
+    case cmd::kFindNext:
+    case cmd::kFindPrevious:
         return !bList;
     default:
         return true;
@@ -103,6 +107,10 @@ bool CCommandStates::Handles(int id)
     case cmd::kSelectAll:
     case cmd::kZoomIn:
     case cmd::kZoomOut:
+    case cmd::kZoomToFit:
+    case cmd::kFind:
+    case cmd::kFindNext:
+    case cmd::kFindPrevious:
         return true;
     default:
         return false;

@@ -42,6 +42,10 @@ constexpr StringEntry kStrings[] = {
     {40081, "Select the entire data\nSelect all"},
     {40091, "Zoom the selected area to its maximum size\nZoom In"},
     {40092, "Zoom the window to its previous size\nZoom Out"},
+    {40093, "Show the whole data in the window\nZoom to Fit"},
+    {40120, "Find a pod's value or a channel's edge in the timing view\nFind"},
+    {40121, "Find the next match of the last search\nFind Next"},
+    {40122, "Find the previous match of the last search\nFind Previous"},
 
     // Status bar message pane when idle
     {57345, "For Help, press F1"},

@@ -21,6 +21,9 @@ inline constexpr int kEditCut = 57635;
 inline constexpr int kEditPaste = 57637;
 inline constexpr int kEditDelete = 40080;
 inline constexpr int kSelectAll = 40081;
+inline constexpr int kFind = 40120;
+inline constexpr int kFindNext = 40121;
+inline constexpr int kFindPrevious = 40122;
 
 // View
 inline constexpr int kViewStatusBar = 59393;
@@ -28,6 +31,7 @@ inline constexpr int kViewOutput = 40065;
 inline constexpr int kViewInput = 40066;
 inline constexpr int kZoomIn = 40091;
 inline constexpr int kZoomOut = 40092;
+inline constexpr int kZoomToFit = 40093;
 
 // Setup
 inline constexpr int kSetupOutput = 40040;

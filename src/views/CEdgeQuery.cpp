@@ -1,6 +1,7 @@
 #include "views/CEdgeQuery.h"
 
 #include "data/CPatternItem.h"
+#include "data/CPodSummary.h"
 #include "data/IPodSource.h"
 
 #include <algorithm>
@@ -40,12 +41,18 @@ public:
         }
     }
 
-private:
-    long long Pixel(int sample) const
+    // The first sample of pixel px.
+    long long PixelStart(long long px) const
+    {
+        return m_nA + static_cast<long long>(std::ceil(double(px) / m_dPixelsPerSample));
+    }
+
+    long long Pixel(long long sample) const
     {
         return static_cast<long long>(std::floor(double(sample - m_nA) * m_dPixelsPerSample));
     }
 
+private:
     int m_nA;
     double m_dPixelsPerSample;
     std::vector<CEdge>& m_aEdges;
@@ -54,10 +61,127 @@ private:
     int m_nInPixel = 0;
 };
 
+// Walks one bit of one pod from sample to sample or, where a summary
+// holds spans that fit into a pixel, from span to span.
+class CEdgeWalker {
+public:
+    CEdgeWalker(const IPodSource& pods, int pod, int bit, CEdgeSink& sink, const CPodSummary* summary)
+        : m_pods(pods), m_nPod(pod), m_nBit(bit), m_sink(sink), m_pSummary(summary),
+          m_nBytes(CPatternItem::BytesForBits(pods.GetBits(pod)))
+    {
+    }
+
+    // Samples i .. j - 1 at spans of level (below 0: the samples).
+    void Walk(long long i, long long j, int level)
+    {
+        if (level < 0) {
+            ReadSamples(i, j);
+            return;
+        }
+        const long long size = CPodSummary::BlockSize(level);
+        const long long first = m_pSummary->GetFirstIndex(m_nPod);
+        const long long end = first + m_pods.GetLength(m_nPod);
+        long long k = (i - first + size - 1) / size;
+        long long pos = std::min(j, first + k * size);
+        if (pos > i)
+            Walk(i, pos, level - 1);
+        for (const long long count = m_pSummary->GetSpanCount(m_nPod, level); k < count; ++k) {
+            const long long s1 = std::min(end, first + (k + 1) * size);
+            if (s1 > j)
+                break;
+            Span(m_pSummary->GetSpan(m_nPod, level, k), pos, s1, level);
+            pos = s1;
+        }
+        if (pos < j)
+            Walk(pos, j, level - 1);
+    }
+
+private:
+    void Span(const PodSpan& span, long long s0, long long s1, int level)
+    {
+        const uint32_t mask = 1u << m_nBit;
+        const bool across = m_sink.Pixel(s0) != m_sink.Pixel(s1 - 1);
+        if (!span.IsKnown() || (span.Toggles(mask) && across && level > 0)) {
+            Walk(s0, s1, level - 1);
+            return;
+        }
+        if (span.Toggles(mask) && across) {
+            // A finest span across a pixel border (it is no wider than a
+            // pixel, so it touches two): both pixels get both levels rather
+            // than reading its samples. A band may grow by that one pixel;
+            // a change is never lost.
+            const long long border = std::clamp(m_sink.PixelStart(m_sink.Pixel(s0) + 1), s0 + 1, s1 - 1);
+            Set(s0, !m_bLevel);
+            Set(border, !m_bLevel);
+            Set(border, (span.nLast & mask) != 0);
+            return;
+        }
+        if (span.Toggles(mask)) {
+            // Both levels inside one pixel: a change away from the present
+            // level, and back where the span ends there.
+            Set(s0, !m_bLevel);
+            Set(s0, (span.nLast & mask) != 0);
+        } else {
+            Set(s0, (span.nAnd & mask) != 0);
+        }
+    }
+
+    void Set(long long sample, bool high)
+    {
+        if (high == m_bLevel)
+            return;
+        m_bLevel = high;
+        m_sink.Change(static_cast<int>(sample), high);
+    }
+
+    void ReadSamples(long long from, long long to)
+    {
+        // The bit lives in one byte of the little-endian sample word.
+        const int byteOffset = m_nBit / 8;
+        const uint8_t mask = static_cast<uint8_t>(1u << (m_nBit % 8));
+        int i = static_cast<int>(from);
+        const int end = static_cast<int>(to);
+        while (i < end) {
+            const auto run = m_pods.GetRun(m_nPod, i, end - i);
+            const int n = static_cast<int>(run.size() / static_cast<size_t>(m_nBytes));
+            if (n == 0) {
+                // No data at i: the level holds until the next sample that
+                // has data.
+                ++i;
+                continue;
+            }
+            const uint8_t* p = run.data() + byteOffset;
+            for (int k = 0; k < n; ++k, p += m_nBytes)
+                Set(i + k, (*p & mask) != 0);
+            i += n;
+        }
+    }
+
+    const IPodSource& m_pods;
+    int m_nPod;
+    int m_nBit;
+    CEdgeSink& m_sink;
+    const CPodSummary* m_pSummary;
+    int m_nBytes;
+    bool m_bLevel = false;
+};
+
+// The coarsest summary level whose spans are no wider than a pixel; -1 when
+// the samples must be read.
+int TopLevel(const IPodSource& pods, int pod, double samplesPerPixel, const CPodSummary* summary)
+{
+    if (!summary || !summary->Matches(pods))
+        return -1;
+    int level = -1;
+    while (level + 1 < summary->GetLevels(pod) && double(CPodSummary::BlockSize(level + 1)) <= samplesPerPixel)
+        ++level;
+    return level;
+}
+
 } // namespace
 
 int CEdgeQuery::GetEdges(const IPodSource& pods, int pod, int bit, int a, int b, double samplesPerPixel,
-                         std::vector<CEdge>& edges)
+                         std::vector<CEdge>& edges, const CPodSummary* summary)
 {
     edges.clear();
     const int bits = pods.GetBits(pod);
@@ -70,31 +194,9 @@ int CEdgeQuery::GetEdges(const IPodSource& pods, int pod, int bit, int a, int b,
     if (end <= a)
         return a;
 
-    // The bit lives in one byte of the little-endian sample word.
-    const int byteOffset = bit / 8;
-    const uint8_t mask = static_cast<uint8_t>(1u << (bit % 8));
     CEdgeSink sink(a, samplesPerPixel, edges);
-    bool level = false;
-    int i = static_cast<int>(std::max<long long>(a, first));
-    while (i < end) {
-        const auto run = pods.GetRun(pod, i, end - i);
-        const int n = static_cast<int>(run.size() / static_cast<size_t>(bytes));
-        if (n == 0) {
-            // No data at i: the level holds until the next sample that has
-            // data.
-            ++i;
-            continue;
-        }
-        const uint8_t* p = run.data() + byteOffset;
-        for (int k = 0; k < n; ++k, p += bytes) {
-            const bool high = (*p & mask) != 0;
-            if (high != level) {
-                level = high;
-                sink.Change(i + k, high);
-            }
-        }
-        i += n;
-    }
+    CEdgeWalker walker(pods, pod, bit, sink, summary);
+    walker.Walk(std::max<long long>(a, first), end, TopLevel(pods, pod, samplesPerPixel, summary));
     return end;
 }
 

@@ -4,6 +4,7 @@
 
 namespace varnel {
 
+class CPodSummary;
 class IPodSource;
 
 // A level change of one channel.
@@ -25,8 +26,17 @@ public:
     // the pixel ends at the level it began with, so a glitch stays visible.
     // Returns one past the last sample of the pod inside [a, b) (a when there
     // is none): the line ends there.
+    //
+    // With a summary that matches the pods, spans are answered from it: a
+    // span where the bit toggles gives its pixel both levels (drawn as a
+    // band), a steady span its level; a toggling span across a pixel border
+    // is looked at one level finer, and at the finest level gives both of
+    // its pixels both levels. The samples are read only where a span is
+    // unknown. Every pixel with a change then shows one, a band is at most
+    // one pixel wider than the samples make it, and levels and the line's
+    // end are those of the samples.
     static int GetEdges(const IPodSource& pods, int pod, int bit, int a, int b, double samplesPerPixel,
-                        std::vector<CEdge>& edges);
+                        std::vector<CEdge>& edges, const CPodSummary* summary = nullptr);
 };
 
 } // namespace varnel

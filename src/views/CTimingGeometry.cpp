@@ -59,6 +59,7 @@ int CTimingGeometry::SampleX(long long o) const
 CTimingGeometry::Moves CTimingGeometry::Recalc(int clientWidth, int clientHeight, const TimingExtent& extent)
 {
     Moves moves;
+    m_extent = extent;
     m_nPageH = std::max(0, clientWidth) / m_nCellWidth;
     m_nPageV = std::max(0, clientHeight) / m_nRowHeight;
     m_nMinH = -(std::max(0, extent.nPretrigger) / m_nSamplesPerCell);
@@ -126,6 +127,78 @@ bool CTimingGeometry::TimeDec()
         return false;
     m_nSamplesPerCell = std::min(100, NextLarger(m_nSamplesPerCell));
     return true;
+}
+
+int CTimingGeometry::FitSamplesPerCell(const TimingExtent& extent, int pageCells)
+{
+    const long long pre = std::max(0, extent.nPretrigger);
+    const long long end = std::max(0, extent.nEnd);
+    const long long cells = std::max(1, pageCells);
+    int spc = 1;
+    // The steps stop at 10^9 samples per cell, which fits any int extent on
+    // three cells.
+    while (spc < 1000000000 && (pre + spc - 1) / spc + (end + spc - 1) / spc > cells)
+        spc = NextLarger(spc);
+    return spc;
+}
+
+long long CTimingGeometry::SampleAt(int x) const
+{
+    return static_cast<long long>(FirstSample()) + static_cast<long long>(x) * m_nSamplesPerCell / m_nCellWidth;
+}
+
+CTimingGeometry::ZoomResult CTimingGeometry::SetZoom(int samplesPerCell, long long m, int x, int clientWidth,
+                                                     int clientHeight)
+{
+    ZoomResult result;
+    result.bChanged = true;
+    m_nSamplesPerCell = samplesPerCell;
+    const long long left = m - static_cast<long long>(x) * samplesPerCell / m_nCellWidth;
+    // Cells are counted from sample 0; floor towards minus infinity.
+    long long wanted = left >= 0 ? left / samplesPerCell : -((-left + samplesPerCell - 1) / samplesPerCell);
+    wanted = std::clamp<long long>(wanted, INT32_MIN / 2, INT32_MAX / 2);
+    m_nPosH = static_cast<int>(wanted);
+    Recalc(clientWidth, clientHeight, m_extent);
+    if (m_nPosH > wanted)
+        result.clamp = Clamp::Start;
+    else if (m_nPosH < wanted)
+        result.clamp = Clamp::End;
+    return result;
+}
+
+CTimingGeometry::Clamp CTimingGeometry::PlaceSample(long long sample)
+{
+    // A sample outside the data goes to the data's first or last sample.
+    const long long first = -static_cast<long long>(std::max(0, m_extent.nPretrigger));
+    const long long last = std::max(first, static_cast<long long>(m_extent.nEnd) - 1);
+    const Clamp clamp = sample < first ? Clamp::Start : sample > last ? Clamp::End : Clamp::None;
+    sample = std::clamp(sample, first, last);
+    const long long spc = m_nSamplesPerCell;
+    const long long left = sample - static_cast<long long>(m_nPageH / 2) * spc;
+    const long long wanted = left >= 0 ? left / spc : -((-left + spc - 1) / spc);
+    m_nPosH = ClampPosH(static_cast<int>(std::clamp<long long>(wanted, INT32_MIN / 2, INT32_MAX / 2)));
+    return clamp;
+}
+
+CTimingGeometry::ZoomResult CTimingGeometry::ZoomToFit(int clientWidth, int clientHeight)
+{
+    const int pageCells = std::max(0, clientWidth) / m_nCellWidth;
+    const int spc = FitSamplesPerCell(m_extent, pageCells);
+    const int minH = -(std::max(0, m_extent.nPretrigger) / spc);
+    if (spc == m_nSamplesPerCell && m_nPosH == minH)
+        return {};
+    ZoomResult result = SetZoom(spc, static_cast<long long>(minH) * spc, 0, clientWidth, clientHeight);
+    result.clamp = Clamp::None;
+    return result;
+}
+
+CTimingGeometry::ZoomResult CTimingGeometry::ZoomAt(int x, bool in, int clientWidth, int clientHeight)
+{
+    const int fit = FitSamplesPerCell(m_extent, std::max(0, clientWidth) / m_nCellWidth);
+    if (in ? m_nSamplesPerCell <= 1 : m_nSamplesPerCell >= fit)
+        return {};
+    const int spc = in ? std::max(1, NextSmaller(m_nSamplesPerCell)) : std::min(fit, NextLarger(m_nSamplesPerCell));
+    return SetZoom(spc, SampleAt(x), x, clientWidth, clientHeight);
 }
 
 void CTimingGeometry::ZoomInOn(const ViewRect& sel, int clientWidth, int clientHeight)

@@ -25,6 +25,14 @@ public:
         bool bPosH = false;
         bool bPosV = false;
     };
+    // Where a zoom or a move ended when it asked for more than the data
+    // holds.
+    enum class Clamp { None, Start, End };
+    // What a zoom did.
+    struct ZoomResult {
+        bool bChanged = false; // false: refused at a limit, nothing changed
+        Clamp clamp = Clamp::None;
+    };
     // The one sample a double-click toggles.
     struct BitHit {
         int nRow = 0;    // screen row
@@ -53,6 +61,22 @@ public:
     // Fewer / more samples per cell; false at the end of the steps.
     bool TimeInc();
     bool TimeDec();
+
+    // The fewest samples per cell of the steps 1, 2, 5, 10, 20, 50, ... that
+    // show the whole extent on pageCells cells.
+    static int FitSamplesPerCell(const TimingExtent& extent, int pageCells);
+    // Shows the whole extent (the pretrigger and every pod) on one page.
+    ZoomResult ZoomToFit(int clientWidth, int clientHeight);
+    // One step of the 1-2-5 series in (fewer samples per cell) or out around
+    // client x, keeping the sample under x where it is as far as the data
+    // allows. Refused in at one sample per cell and out once the whole extent
+    // shows.
+    ZoomResult ZoomAt(int x, bool in, int clientWidth, int clientHeight);
+    // The sample at client x.
+    long long SampleAt(int x) const;
+    // Moves so that sample shows in the middle of the page, as far as the
+    // data allows; says where it stopped when it could not.
+    Clamp PlaceSample(long long sample);
 
     // Zoom in on a selection (client pixels) or by one step; Zoom Out undoes
     // a selection zoom or steps back, false when refused.
@@ -85,6 +109,12 @@ public:
     int m_nPosH = 0, m_nPosV = 0;
     int m_nPageH = 0, m_nPageV = 0;
     int m_nSavedCellWidth = 0, m_nSavedRowHeight = 0, m_nSavedPosH = 0, m_nSavedPosV = 0;
+    TimingExtent m_extent; // of the last Recalc
+
+private:
+    // Sets samples per cell, puts sample m at client x (clamped by Recalc)
+    // and says where it ended.
+    ZoomResult SetZoom(int samplesPerCell, long long m, int x, int clientWidth, int clientHeight);
 };
 
 } // namespace varnel

@@ -39,6 +39,8 @@ public:
     virtual void SetTriggerX(int x) = 0;
     virtual void SetPositionText(const std::string& text) = 0;
     virtual void SetScaleText(const std::string& text) = 0;
+    // The timing view's cursor readout for the top bar (empty: none).
+    virtual void SetCursorText(const std::string& text) = 0;
     // The bars' SetUnits and SetValue.
     virtual void SetBarUnits(ViewBar bar, int unitPixels, int visibleUnits, int viewType) = 0;
     virtual void SetBarValue(ViewBar bar, int kind, int value, bool repaint) = 0;

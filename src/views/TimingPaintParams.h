@@ -14,7 +14,7 @@ struct TimingPaintParams {
     enum Layer : unsigned {
         Back = 1,  // background runs, no-data colour, compare marks, selection, grid, outline
         Mid = 2,   // waveforms
-        Front = 4, // trigger line
+        Front = 4, // trigger line, cursors
         All = 7,
     };
 
@@ -32,6 +32,11 @@ struct TimingPaintParams {
     int nSyncOffset = 0;
     bool bSelection = false; // a selection is shown
     ViewRect rcSel;
+    // The two measuring cursors (A, B) and the last search match (2) as
+    // sample indices, where set.
+    bool abCursor[3] = {false, false, false};
+    long long anCursor[3] = {0, 0, 0};
+    ViewColor acrCursor[3] = {Rgb(255, 255, 0), Rgb(0, 255, 255), Rgb(255, 0, 255)};
 };
 
 } // namespace varnel

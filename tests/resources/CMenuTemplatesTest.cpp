@@ -23,8 +23,10 @@ TEST(CMenuTemplates, MainMenuHoldsEveryPopupAndItemInOrder)
     const std::vector<std::string> expected = {
         "&File: 57601 &Open\tCtrl+O 57603 &Save\tCtrl+S 57604 Save &As... - 40002 Open Setup 40003 Save Setup "
         "40004 Save Setup As... - 57665 E&xit",
-        "&Edit: 57632 Clea&r\tCtrl+R - 40081 Select &All\tCtrl+A",
-        "&View: 59393 &Status Bar - 40065 &Output 40066 &Input - 40091 Zoom In 40092 Zoom Out",
+        "&Edit: 57632 Clea&r\tCtrl+R - 40081 Select &All\tCtrl+A - 40120 &Find...\tCtrl+F 40121 Find "
+        "&Next\tF9 40122 Find &Previous\tShift+F9",
+        "&View: 59393 &Status Bar - 40065 &Output 40066 &Input - 40091 Zoom In 40092 Zoom Out 40093 Zoom to "
+        "&Fit\tCtrl+0",
         "&Setup: 40040 Setup &Output 40041 Setup &Input - 40043 &Compare",
         "&Action: 40020 &Generate\tF5 40023 Generate && Capture\tF6 40021 &Capture\tF7 - 40022 &Manual Trigger\tF8 - "
         "40024 &Compare\tF2 40027 &Next Difference\tF3 40028 &Previous Difference\tF4 - 40029 S&ync Scroll "
@@ -54,7 +56,8 @@ TEST(CMenuTemplates, AcceleratorTableOfTheMainWindow)
     std::string all;
     for (const CAccelerator& key : *keys)
         all += key.strKey + "=" + std::to_string(key.nCommand) + " ";
-    EXPECT_EQ(all, "Ctrl+A=40081 Ctrl+O=57601 Ctrl+R=57632 Ctrl+S=57603 Ctrl+Up=40091 Ctrl+Down=40092 F1=57670 "
+    EXPECT_EQ(all, "Ctrl+A=40081 Ctrl+O=57601 Ctrl+R=57632 Ctrl+S=57603 Ctrl+Up=40091 Ctrl+Down=40092 Ctrl+0=40093 "
+                   "Ctrl+F=40120 F9=40121 Shift+F9=40122 F1=57670 "
                    "Shift+F1=57669 F2=40024 F3=40027 F4=40028 F5=40020 F6=40023 F7=40021 F8=40022 Right=40095 "
                    "Left=40096 Up=40097 Down=40098 ");
     EXPECT_EQ(CMenuTemplates::FindAccelerators(132), nullptr);

@@ -30,6 +30,7 @@ public:
     void SetTriggerX(int x) override { m_nTriggerX = x; }
     void SetPositionText(const std::string& text) override { m_szPosition = text; }
     void SetScaleText(const std::string& text) override { m_szScale = text; }
+    void SetCursorText(const std::string& text) override { m_szCursor = text; }
     void SetBarUnits(ViewBar bar, int unitPixels, int visibleUnits, int) override
     {
         (bar == ViewBar::Top ? m_top : m_left) = {unitPixels, visibleUnits};
@@ -66,6 +67,7 @@ public:
     int m_nTriggerX = 0;
     std::string m_szPosition;
     std::string m_szScale;
+    std::string m_szCursor;
     std::pair<int, int> m_top{0, 0};
     std::pair<int, int> m_left{0, 0};
     int m_nLeftFirstRow = 0;

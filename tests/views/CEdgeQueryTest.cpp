@@ -1,9 +1,13 @@
 #include "views/CEdgeQuery.h"
 
+#include "data/CPodSummary.h"
 #include "support/CVectorPods.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <set>
 #include <string>
 
 namespace varnel {
@@ -93,6 +97,100 @@ TEST(CEdgeQuery, EmptyAndZeroLengthPods)
     EXPECT_EQ(end, 0);
     EXPECT_EQ(Edges(pods, 0, 0, 50, 10, 1.0, &end), ""); // b before a
     EXPECT_EQ(end, 50);
+}
+
+// What a view draws of the edges: the pixels that hold a change, the level
+// at the end and where the line ends.
+struct Drawn {
+    std::set<long long> aPixels;
+    bool bEndHigh = false;
+    int nEnd = 0;
+};
+
+Drawn Draw(const IPodSource& pods, int bit, int a, int b, double spp, const CPodSummary* summary)
+{
+    std::vector<CEdge> edges;
+    Drawn d;
+    d.nEnd = CEdgeQuery::GetEdges(pods, 0, bit, a, b, spp, edges, summary);
+    for (const CEdge& edge : edges)
+        d.aPixels.insert(static_cast<long long>(std::floor((edge.nSample - a) * (1.0 / spp))));
+    d.bEndHigh = !edges.empty() && edges.back().bHigh;
+    return d;
+}
+
+std::string PixelEdges(const IPodSource& pods, int bit, int a, int b, double spp, const CPodSummary* summary)
+{
+    const Drawn d = Draw(pods, bit, a, b, spp, summary);
+    std::string s = "end " + std::to_string(d.nEnd) + ": ";
+    for (long long px : d.aPixels)
+        s += std::to_string(px) + " ";
+    return s + (d.bEndHigh ? "H" : "L");
+}
+
+TEST(CEdgeQuery, ASummaryLosesNoChangeAndWidensABandByOnePixelAtMost)
+{
+    // Bits that toggle every sample, in bursts, rarely and never, with a
+    // hole, read at zooms from a sample per pixel to the whole pod in one.
+    CVectorPods pods;
+    const int n = 300000;
+    std::vector<uint32_t> values(size_t(n), 0);
+    std::mt19937 random(7);
+    uint32_t rare = 0;
+    for (int i = 0; i < n; ++i) {
+        if (random() % 20000 == 0)
+            rare ^= 1;
+        const bool burst = (i / 30000) % 3 == 1;
+        values[size_t(i)] = rare | (burst ? (random() & 2) : 0) | ((i & 1) << 2) | ((i >= 123457) << 3);
+    }
+    pods.AddPod(8, values, -1000);
+    pods.AddHole(0, 200000, 700);
+    CPodSummary summary;
+    ASSERT_TRUE(summary.Build(pods));
+    for (double spp : {1.0, 7.5, 511.0, 512.0, 1000.3, 4096.0, 33333.0, 300000.0}) {
+        for (int a : {-1000, -999, 0, 4095, 123456}) {
+            const int b = a + static_cast<int>(1900 * spp) + 1;
+            for (int bit = 0; bit < 5; ++bit) {
+                const Drawn raw = Draw(pods, bit, a, b, spp, nullptr);
+                const Drawn fast = Draw(pods, bit, a, b, spp, &summary);
+                const std::string where =
+                    "spp " + std::to_string(spp) + " a " + std::to_string(a) + " bit " + std::to_string(bit);
+                EXPECT_EQ(fast.nEnd, raw.nEnd) << where;
+                EXPECT_EQ(fast.bEndHigh, raw.bEndHigh) << where;
+                for (long long px : raw.aPixels)
+                    EXPECT_TRUE(fast.aPixels.count(px)) << where << " lost pixel " << px;
+                for (long long px : fast.aPixels)
+                    EXPECT_TRUE(raw.aPixels.count(px - 1) || raw.aPixels.count(px) || raw.aPixels.count(px + 1))
+                        << where << " stray pixel " << px;
+                if (spp < 512) {
+                    EXPECT_EQ(fast.aPixels, raw.aPixels) << where; // the samples answer
+                }
+            }
+        }
+    }
+}
+
+TEST(CEdgeQuery, ASummaryAnswersForSpansInsideAPixel)
+{
+    // A summary stands for the samples: a change it has not been told of
+    // stays unseen at a coarse zoom until the summary is updated.
+    CVectorPods pods;
+    pods.AddPod(8, 1 << 16);
+    CPodSummary summary;
+    ASSERT_TRUE(summary.Build(pods));
+    pods.SetSample(0, 5000, 1);
+    EXPECT_EQ(Edges(pods, 0, 0, 0, 1 << 16, 8192.0), "5000H 5001L ");
+    std::vector<CEdge> edges;
+    CEdgeQuery::GetEdges(pods, 0, 0, 0, 1 << 16, 8192.0, edges, &summary);
+    EXPECT_TRUE(edges.empty());
+    summary.Update(pods, 0, 5000, 5001);
+    CEdgeQuery::GetEdges(pods, 0, 0, 0, 1 << 16, 8192.0, edges, &summary);
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_EQ(edges[0].nSample / 8192, 0);
+    EXPECT_EQ(edges[1].nSample / 8192, 0);
+    // A summary of another shape is not used.
+    pods.SetSample(0, 6000, 1);
+    pods.SetLength(0, (1 << 16) - 1);
+    EXPECT_EQ(PixelEdges(pods, 0, 0, 1 << 16, 8192.0, &summary), "end 65535: 0 L");
 }
 
 } // namespace

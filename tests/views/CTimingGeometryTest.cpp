@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace varnel {
 namespace {
 
@@ -210,6 +212,82 @@ TEST(CTimingGeometry, DoubleClickHitsOnlyTheLevelBand)
     EXPECT_EQ(hit->nSample, 20);
     EXPECT_EQ(g.BitCell(*hit), (ViewRect{30, 20, 34, 41}));
     EXPECT_FALSE(g.HitBit(-1, 26).has_value());
+}
+
+TEST(CTimingGeometry, FitSamplesPerCellShowsTheWholeExtent)
+{
+    struct Case {
+        int end, pre, cells, spc;
+    };
+    const Case cases[] = {
+        {100, 0, 128, 1},               // already fits
+        {129, 0, 128, 2},               //
+        {1000, 100, 128, 10},           // pretrigger counts: 1100 samples
+        {1000, 5, 100, 20},             // 50 + 1 cells at 20 (ceil of both sides)
+        {1 << 30, 1000, 128, 10000000}, // a gigasample capture
+        {INT32_MAX, 0, 3, 1000000000},  // the steps end
+        {0, 0, 0, 1},                   // no data, no page
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CTimingGeometry::FitSamplesPerCell({c.end, c.pre, 1}, c.cells), c.spc) << c.end << "/" << c.cells;
+}
+
+TEST(CTimingGeometry, ZoomToFitAndZoomAroundAPoint)
+{
+    // 1920 pixels of 15-pixel cells: 128 cells.
+    CTimingGeometry g = Recalced(1920, 400, {1 << 30, 1000, 8}, 1);
+    g.m_nPosH = 5000;
+    auto r = g.ZoomToFit(1920, 400);
+    EXPECT_TRUE(r.bChanged);
+    EXPECT_EQ(g.m_nSamplesPerCell, 10000000);
+    EXPECT_EQ(g.m_nPosH, g.m_nMinH);
+    EXPECT_FALSE(g.ZoomToFit(1920, 400).bChanged);
+    EXPECT_FALSE(g.ZoomAt(600, false, 1920, 400).bChanged); // nothing more to show
+
+    // Zooming in keeps the sample under the mouse under it.
+    const long long m = g.SampleAt(600);
+    r = g.ZoomAt(600, true, 1920, 400);
+    EXPECT_TRUE(r.bChanged);
+    EXPECT_EQ(r.clamp, CTimingGeometry::Clamp::None);
+    EXPECT_EQ(g.m_nSamplesPerCell, 5000000);
+    EXPECT_LE(std::llabs(g.SampleAt(600) - m), g.m_nSamplesPerCell);
+    while (g.ZoomAt(600, true, 1920, 400).bChanged) {
+    }
+    EXPECT_EQ(g.m_nSamplesPerCell, 1);
+    EXPECT_LE(std::llabs(g.SampleAt(600) - m), 1);
+
+    // Near the start the zoom clamps, and says so.
+    CTimingGeometry s = Recalced(1920, 400, {100000, 0, 8}, 100);
+    r = s.ZoomAt(1900, false, 1920, 400);
+    EXPECT_TRUE(r.bChanged);
+    EXPECT_EQ(r.clamp, CTimingGeometry::Clamp::Start);
+    EXPECT_EQ(s.m_nPosH, 0);
+    s.m_nPosH = s.ClampPosH(INT32_MAX);
+    s.ZoomAt(1900, true, 1920, 400); // 50 per cell, at the end
+    r = s.ZoomAt(0, false, 1920, 400);
+    EXPECT_EQ(r.clamp, CTimingGeometry::Clamp::End);
+    EXPECT_EQ(s.m_nPosH, s.m_nMaxH - s.m_nPageH);
+    EXPECT_FALSE(Recalced(1920, 400, {100000, 0, 8}, 1).ZoomAt(5, true, 1920, 400).bChanged);
+}
+
+TEST(CTimingGeometry, PlaceSampleCentresItOrSaysWhereItStopped)
+{
+    struct Case {
+        long long sample;
+        int firstSample;
+        CTimingGeometry::Clamp clamp;
+    };
+    // 20 cells of 10 samples over samples -100 .. 9999.
+    const Case cases[] = {
+        {5000, 4900, CTimingGeometry::Clamp::None},     {-95, -100, CTimingGeometry::Clamp::None},
+        {-500, -100, CTimingGeometry::Clamp::Start},    {9999, 9800, CTimingGeometry::Clamp::None},
+        {1LL << 40, 9800, CTimingGeometry::Clamp::End},
+    };
+    for (const Case& c : cases) {
+        CTimingGeometry g = Recalced(300, 200, {10000, 100, 4}, 10);
+        EXPECT_EQ(g.PlaceSample(c.sample), c.clamp) << c.sample;
+        EXPECT_EQ(g.FirstSample(), c.firstSample) << c.sample;
+    }
 }
 
 } // namespace

@@ -300,6 +300,10 @@ void CIoView::RouteFileCommand(int id)
         break;
     case cmd::kZoomIn:
     case cmd::kZoomOut:
+    case cmd::kZoomToFit:
+    case cmd::kFind:
+    case cmd::kFindNext:
+    case cmd::kFindPrevious:
         RouteViewCommand(id, false);
         break;
     default:

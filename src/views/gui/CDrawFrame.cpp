@@ -140,6 +140,11 @@ void CDrawFrame::SetScaleText(const std::string& text)
     m_pSizeBar->SetScaleText(text);
 }
 
+void CDrawFrame::SetCursorText(const std::string& text)
+{
+    m_pSizeBar->SetCursorText(text);
+}
+
 void CDrawFrame::SetBarUnits(ViewBar bar, int unitPixels, int visibleUnits, int viewType)
 {
     CDrawBar* target = bar == ViewBar::Top ? static_cast<CDrawBar*>(m_pSizeBar) : m_pLabelBar;
@@ -172,6 +177,10 @@ void CDrawFrame::MarkModified()
 {
     if (m_pPods)
         m_pPods->MarkModified();
+    // The timing view updates its summaries for its own edits; an edit
+    // elsewhere makes them stale.
+    if (m_pTiming && m_pCurView != m_pTiming)
+        m_pTiming->InvalidateSummary();
     emit Modified();
 }
 

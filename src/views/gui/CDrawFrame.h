@@ -77,6 +77,7 @@ public:
     void SetTriggerX(int x) override;
     void SetPositionText(const std::string& text) override;
     void SetScaleText(const std::string& text) override;
+    void SetCursorText(const std::string& text) override;
     void SetBarUnits(ViewBar bar, int unitPixels, int visibleUnits, int viewType) override;
     void SetBarValue(ViewBar bar, int kind, int value, bool repaint) override;
     void ReportSelection(int kind, int row) override;

@@ -5,11 +5,15 @@
 #include "views/gui/CColorChooser.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFontMetrics>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QToolTip>
 
 #include <cmath>
 #include <memory>
@@ -64,6 +68,15 @@ void CDrawWnd::Redraw(bool bRecalc)
     if (bRecalc)
         Recalc();
     viewport()->update();
+}
+
+void CDrawWnd::ShowStatus(const char* text)
+{
+    m_szStatus = text;
+    if (auto* main = qobject_cast<QMainWindow*>(window()); main && main->statusBar())
+        main->statusBar()->showMessage(QString::fromUtf8(text), 5000);
+    else if (isVisible())
+        QToolTip::showText(QCursor::pos(), QString::fromUtf8(text), this);
 }
 
 bool CDrawWnd::SetPosH(int, int*)

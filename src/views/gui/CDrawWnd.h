@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -68,6 +69,10 @@ public:
     // Runs a context-menu command; the base handles "&BkColor..." (40088).
     virtual void OnCommand(int id);
 
+    // Shows a short message in the main window's status bar (or as a tool
+    // tip where the view has no main window).
+    void ShowStatus(const char* text);
+
     // Frame switches.
     void SetSync(bool bOn, int nOffset);
     void SetCompare(bool bOn, int nOffset);
@@ -120,6 +125,7 @@ public:
     bool m_bSync = false;
     int m_nSyncOffset = 0;
     int m_nMenuPod = -1;
+    std::string m_szStatus; // the last ShowStatus text
 
 protected:
     // Paints the client area (size m_rcClient) with painter p; the base

@@ -52,6 +52,12 @@ void CSizeBar::SetScaleText(const std::string& text)
     update(m_rcScale);
 }
 
+void CSizeBar::SetCursorText(const std::string& text)
+{
+    m_szCursor = QString::fromStdString(text);
+    update(QRect(m_rcThird.left(), 0, width() - m_rcThird.left(), m_cyChar + 1));
+}
+
 void CSizeBar::SetRadix(bool bHex)
 {
     m_bHex = bHex;
@@ -96,6 +102,9 @@ void CSizeBar::PaintTiming(QPainter& p)
     p.setFont(font());
     p.drawText(QRect(77, 0, m_rcPosition.right() - 77, m_cyChar), Qt::AlignLeft | Qt::AlignVCenter, m_szPosition);
     p.drawText(QRect(160, 1, m_rcScale.width(), m_cyChar), Qt::AlignLeft | Qt::AlignVCenter, m_szScale);
+    if (!m_szCursor.isEmpty())
+        p.drawText(QRect(m_rcThird.left(), 1, width() - m_rcThird.left() - 16, m_cyChar),
+                   Qt::AlignLeft | Qt::AlignVCenter, m_szCursor);
 
     const CBarGeometry::MarkerPlace place = CBarGeometry::TriggerMarker(m_nTriggerOffset, m_nTriggerX, width());
     if (place.kind == CBarGeometry::Marker::None)

@@ -19,6 +19,8 @@ public:
 
     void SetPositionText(const std::string& text);
     void SetScaleText(const std::string& text);
+    // The timing view's cursor readout, right of the scale text.
+    void SetCursorText(const std::string& text);
     void SetRadix(bool bHex);
     // The list view's pod columns: characters per pod and the first visible
     // character column (scrolls the headers).
@@ -30,6 +32,7 @@ public:
 
     QString GetPositionText() const { return m_szPosition; }
     QString GetScaleText() const { return m_szScale; }
+    QString GetCursorText() const { return m_szCursor; }
     bool IsHex() const { return m_bHex; }
     QToolButton* GetSizeButton() const { return m_pSizeButton; }
 
@@ -49,6 +52,7 @@ private:
 
     QString m_szPosition;
     QString m_szScale;
+    QString m_szCursor;
     QString m_szThird;
     bool m_bHex = false;
     int m_nListOffset = 0;

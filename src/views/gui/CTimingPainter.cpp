@@ -1,8 +1,10 @@
 #include "views/gui/CTimingPainter.h"
 
 #include "data/CPatternItem.h"
+#include "data/CPodSummary.h"
 #include "data/IPodSource.h"
 #include "views/CChannelTable.h"
+#include "views/gui/CGridCache.h"
 #include "views/gui/CDrawWnd.h"
 
 #include <QPainter>
@@ -11,14 +13,33 @@
 
 namespace varnel {
 
-CTimingPainter::CTimingPainter(const TimingPaintParams& params, const IPodSource* pods, const CChannelTable* table)
-    : m_params(params), m_pPods(pods), m_pTable(table)
+CTimingPainter::CTimingPainter(const TimingPaintParams& params, const IPodSource* pods, const CChannelTable* table,
+                               const CPodSummary* summary, CGridCache* grid)
+    : m_params(params), m_pPods(pods), m_pTable(table), m_pSummary(summary), m_pGrid(params.bGrid ? grid : nullptr)
 {
 }
 
 void CTimingPainter::FillAll(QPainter& p, ViewColor color)
 {
-    p.fillRect(QRect(0, 0, m_params.nWidth, m_params.nHeight), QColor::fromRgb(color));
+    FillBack(p, QRect(0, 0, m_params.nWidth, m_params.nHeight), color);
+}
+
+void CTimingPainter::FillBack(QPainter& p, const QRect& r, ViewColor color)
+{
+    if (!m_pGrid) {
+        p.fillRect(r, QColor::fromRgb(color));
+        return;
+    }
+    const QRect clipped = r & QRect(0, 0, m_params.nWidth, m_params.nHeight);
+    if (clipped.isEmpty())
+        return;
+    const qreal dpr = p.device()->devicePixelRatioF();
+    const QImage& image = m_pGrid->Get(color, m_params, dpr);
+    const QRectF source(QPointF(clipped.topLeft()) * dpr, QSizeF(clipped.size()) * dpr);
+    const QPainter::CompositionMode mode = p.compositionMode();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QRectF(clipped), image, source);
+    p.setCompositionMode(mode);
 }
 
 void CTimingPainter::FillColumns(QPainter& p, long long o0, long long o1, ViewColor color)
@@ -26,7 +47,7 @@ void CTimingPainter::FillColumns(QPainter& p, long long o0, long long o1, ViewCo
     const int x0 = std::max(0, m_params.geo.SampleX(o0));
     const int x1 = std::min(m_params.nWidth, m_params.geo.SampleX(o1));
     if (x1 > x0)
-        p.fillRect(QRect(x0, 0, x1 - x0, m_params.nHeight), QColor::fromRgb(color));
+        FillBack(p, QRect(x0, 0, x1 - x0, m_params.nHeight), color);
 }
 
 void CTimingPainter::PaintRunBackground(QPainter& p)
@@ -38,9 +59,24 @@ void CTimingPainter::PaintRunBackground(QPainter& p)
     const int e = m_params.geo.EndSample();
     const bool hasPod = m_pPods && m_pPods->GetPodCount() > 0;
     const int bytes = hasPod ? std::max(1, CPatternItem::BytesForBits(m_pPods->GetBits(0))) : 1;
+    // Spans the summary knows to hold data need no reading; elsewhere runs
+    // are read up to the next border of a finest span.
+    const CPodSummary* summary = hasPod && m_pSummary && m_pSummary->Matches(*m_pPods) ? m_pSummary : nullptr;
+    const long long first = hasPod ? m_pPods->GetFirstIndex(0) : 0;
     int i = s;
     while (i < e) {
-        const auto run = hasPod ? m_pPods->GetRun(0, i, e - i) : std::span<uint8_t>();
+        if (summary) {
+            if (const long long j = summary->KnownRunEnd(0, i); j > i) {
+                i = static_cast<int>(std::min<long long>(j, e));
+                continue;
+            }
+        }
+        int count = e - i;
+        if (summary && i >= first) {
+            const long long size = CPodSummary::BlockSize(0);
+            count = static_cast<int>(std::min<long long>(count, size - (i - first) % size));
+        }
+        const auto run = hasPod ? m_pPods->GetRun(0, i, count) : std::span<uint8_t>();
         const int n = static_cast<int>(run.size()) / bytes;
         if (n > 0) {
             i += n;
@@ -59,19 +95,13 @@ void CTimingPainter::PaintSelectionAndGrid(QPainter& p)
     const int h = m_params.nHeight;
     const ViewRect& sel = m_params.rcSel;
     if (m_params.bSelection)
-        p.fillRect(QRect(sel.left, sel.top, sel.Width(), sel.Height()), QColor::fromRgb(m_params.crSelFill));
+        FillBack(p, QRect(sel.left, sel.top, sel.Width(), sel.Height()), m_params.crSelFill);
+    // Without the cache the dots are drawn over whatever lies below.
+    if (m_params.bGrid && !m_pGrid)
+        CGridCache::PaintDots(p, m_params);
 
     std::vector<QRect> dots;
     const auto dot = [&dots](int x, int y) { dots.emplace_back(x, y, 1, 1); };
-    if (m_params.bGrid) {
-        for (int x = 0; x < w; x += m_params.geo.m_nCellWidth)
-            for (int y = 0; y < h; y += 5)
-                dot(x, y);
-        for (int y = 0; y < h; y += m_params.geo.m_nRowHeight)
-            for (int x = 0; x < w; x += 5)
-                dot(x, y);
-        CDrawWnd::FillPixels(p, dots, m_params.crGrid);
-    }
 
     if (m_params.bSelection && sel.right > 0 && sel.bottom > 0 && sel.left < w && sel.top < h) {
         dots.clear();
@@ -100,7 +130,7 @@ void CTimingPainter::PaintWaveforms(QPainter& p)
         const ChannelInfo* c = m_pTable->GetChannel(m_pTable->GetVisibleChannel(f + geo.m_nPosV));
         if (!c)
             continue;
-        const int end = CEdgeQuery::GetEdges(*m_pPods, c->nPod, c->nBit, s, e, samplesPerPixel, m_aEdges);
+        const int end = CEdgeQuery::GetEdges(*m_pPods, c->nPod, c->nBit, s, e, samplesPerPixel, m_aEdges, m_pSummary);
         if (end <= s)
             continue;
         trace.clear();
@@ -150,6 +180,21 @@ void CTimingPainter::PaintTrigger(QPainter& p)
     if (!x || *x < 0 || *x > m_params.nWidth)
         return;
     CDrawWnd::FillPixels(p, {QRect(QPoint(*x, 0), QPoint(*x, m_params.nHeight))}, Rgb(255, 255, 255));
+}
+
+void CTimingPainter::PaintCursors(QPainter& p)
+{
+    const CTimingGeometry& geo = m_params.geo;
+    for (int k = 0; k < 3; ++k) {
+        if (!m_params.abCursor[k])
+            continue;
+        const long long o = m_params.anCursor[k] - geo.FirstSample();
+        if (o < 0 || o >= static_cast<long long>(geo.EndSample()) - geo.FirstSample())
+            continue;
+        const int x = geo.SampleX(o);
+        if (x < m_params.nWidth)
+            CDrawWnd::FillPixels(p, {QRect(x, 0, 1, m_params.nHeight)}, m_params.acrCursor[k]);
+    }
 }
 
 } // namespace varnel

@@ -2,14 +2,23 @@
 
 #include "data/IPodSource.h"
 #include "views/CChannelTable.h"
+#include "views/CProbeText.h"
+#include "views/CTimeValue.h"
+#include "data/SampleFormat.h"
+#include "platform/Format.h"
 #include "views/gui/CTimingPainter.h"
 
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <bit>
 
 namespace varnel {
 
@@ -18,6 +27,7 @@ CTimingWnd::CTimingWnd(IViewFrame* frame, QWidget* parent) : CDrawWnd(frame, par
     m_crBack = Rgb(0, 0, 0);
     m_crDiff = Rgb(64, 0, 0);
     m_crNoData = Rgb(96, 96, 96);
+    viewport()->setMouseTracking(true);
     Publish();
 }
 
@@ -92,6 +102,7 @@ void CTimingWnd::SetStateMode(int mode)
     m_bStateMode = mode != 0;
     RefreshPositionText();
     RefreshScaleText();
+    RefreshCursorText();
 }
 
 void CTimingWnd::RefreshPositionText()
@@ -200,6 +211,305 @@ void CTimingWnd::ZoomOut()
     viewport()->update();
 }
 
+void CTimingWnd::ZoomToFit()
+{
+    AfterZoom(m_geo.ZoomToFit(m_rcClient.width(), m_rcClient.height()));
+}
+
+void CTimingWnd::ZoomAt(int x, bool in)
+{
+    const auto result = m_geo.ZoomAt(x, in, m_rcClient.width(), m_rcClient.height());
+    if (!result.bChanged) {
+        ShowStatus(in ? "Zoomed in to one sample per cell" : "The whole data is shown");
+        return;
+    }
+    AfterZoom(result);
+}
+
+void CTimingWnd::AfterZoom(const CTimingGeometry::ZoomResult& result)
+{
+    if (!result.bChanged)
+        return;
+    m_nSelState = 0;
+    Recalc();
+    RefreshScaleText();
+    RefreshPositionText();
+    viewport()->update();
+    if (m_pFrame) {
+        m_pFrame->OnViewScrolled(0, 0, m_geo.FirstSample());
+        if ((m_bSync || m_bCompare) && !m_bFromPartner)
+            m_pFrame->ScrollPartner(m_geo.m_nPosH - m_nSyncOffset);
+    }
+    if (result.clamp == CTimingGeometry::Clamp::Start)
+        ShowStatus("Zoom stopped at the start of the data");
+    else if (result.clamp == CTimingGeometry::Clamp::End)
+        ShowStatus("Zoom stopped at the end of the data");
+}
+
+void CTimingWnd::Pan(int cells)
+{
+    const int wanted = m_geo.m_nPosH + cells;
+    SetPosH(wanted);
+    if (m_geo.m_nPosH != wanted)
+        ShowStatus(cells < 0 ? "At the start of the data" : "At the end of the data");
+}
+
+void CTimingWnd::GoTo(long long sample)
+{
+    const int before = m_geo.m_nPosH;
+    const auto clamp = m_geo.PlaceSample(sample);
+    const int pos = m_geo.m_nPosH;
+    m_geo.m_nPosH = before;
+    SetPosH(pos);
+    if (clamp == CTimingGeometry::Clamp::Start)
+        ShowStatus("Before the data: moved to its first sample");
+    else if (clamp == CTimingGeometry::Clamp::End)
+        ShowStatus("Beyond the data: moved to its last sample");
+}
+
+void CTimingWnd::GoToDialog()
+{
+    const double period = m_bStateMode ? 0 : GetSamplePeriodNs() * 1e-9;
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("Go To"),
+                                               period > 0 ? QStringLiteral("Sample index or time (1500, 2.5 us, 3 ms):")
+                                                          : QStringLiteral("Sample index:"),
+                                               QLineEdit::Normal, QString::number(MouseSample()), &ok);
+    if (!ok)
+        return;
+    const auto sample = CTimeValue::ParsePosition(text.toStdString(), period);
+    if (!sample) {
+        QMessageBox::warning(this, QStringLiteral("Go To"),
+                             QStringLiteral("\"%1\" is not a sample index%2.")
+                                 .arg(text, period > 0 ? QStringLiteral(" or a time with a unit") : QString()));
+        return;
+    }
+    GoTo(*sample);
+}
+
+void CTimingWnd::SetCursor(int which, long long sample)
+{
+    if (which < 0 || which > 1)
+        return;
+    m_anCursor[which] = sample;
+    RefreshCursorText();
+    viewport()->update();
+}
+
+void CTimingWnd::ClearCursors()
+{
+    m_anCursor[0].reset();
+    m_anCursor[1].reset();
+    RefreshCursorText();
+    viewport()->update();
+}
+
+std::optional<long long> CTimingWnd::GetCursor(int which) const
+{
+    return which == 0 || which == 1 ? m_anCursor[which] : std::nullopt;
+}
+
+void CTimingWnd::RefreshCursorText()
+{
+    if (!m_pFrame)
+        return;
+    const double period = m_bStateMode ? 0 : GetSamplePeriodNs() * 1e-9;
+    std::string text;
+    if (m_anCursor[0] && m_anCursor[1])
+        text = CTimeValue::CursorReadout(*m_anCursor[0], *m_anCursor[1], period);
+    else if (m_anCursor[0] || m_anCursor[1])
+        text = Format("%s %lld", m_anCursor[0] ? "A" : "B", m_anCursor[0] ? *m_anCursor[0] : *m_anCursor[1]);
+    m_pFrame->SetCursorText(text);
+}
+
+int CTimingWnd::CursorNear(int x) const
+{
+    for (int k = 0; k < 2; ++k)
+        if (m_anCursor[k] && std::abs(m_geo.SampleX(*m_anCursor[k] - m_geo.FirstSample()) - x) <= 3)
+            return k;
+    return -1;
+}
+
+long long CTimingWnd::MouseSample() const
+{
+    if (viewport()->rect().contains(m_ptMouse) && viewport()->underMouse())
+        return m_geo.SampleAt(m_ptMouse.x());
+    return m_geo.SampleAt(m_rcClient.width() / 2);
+}
+
+std::string CTimingWnd::ProbeText(QPoint pt) const
+{
+    const IPodSource* pods = GetPods();
+    const CChannelTable* table = GetChannelTable();
+    if (!pods || !table || m_geo.m_nRowHeight <= 0 || pt.y() < 0)
+        return {};
+    const int row = pt.y() / m_geo.m_nRowHeight;
+    if (row >= m_geo.m_nPageV)
+        return {};
+    const ChannelInfo* c = table->GetChannel(GetVisibleChannel(row + m_geo.m_nPosV));
+    const double period = m_bStateMode ? 0 : GetSamplePeriodNs() * 1e-9;
+    return CProbeText::Text(*pods, c, m_geo.SampleAt(pt.x()), period);
+}
+
+void CTimingWnd::FindDialog()
+{
+    const IPodSource* pods = GetPods();
+    const CChannelTable* table = GetChannelTable();
+    if (!pods || !table || pods->GetPodCount() <= 0) {
+        ShowStatus("There is no data to search");
+        return;
+    }
+    std::vector<int> podBits;
+    for (int p = 0; p < pods->GetPodCount(); ++p)
+        podBits.push_back(pods->GetBits(p));
+    std::vector<CFindDlg::Channel> channels;
+    for (int n = 0; n < GetVisibleChannelCount(); ++n)
+        if (const ChannelInfo* c = table->GetChannel(GetVisibleChannel(n)))
+            channels.push_back({QString::fromUtf8(c->szLabel), c->nPod, c->nBit});
+    CFindDlg::Request last = m_lastFind;
+    if (!m_bHaveFind)
+        last.query.nMask = podBits.empty() ? 0 : SampleFormat::Mask(podBits[0]);
+    CFindDlg dlg(podBits, channels, last, this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    m_lastFind = dlg.GetRequest();
+    if (m_lastFind.bEdge) {
+        const CFindDlg::Channel& c = channels[size_t(m_lastFind.nChannel)];
+        m_lastFind.query.nPod = c.nPod;
+        m_lastFind.query.nMask = 1u << c.nBit;
+    }
+    m_bHaveFind = true;
+    m_nFound.reset();
+    Find(m_lastFind);
+}
+
+bool CTimingWnd::Find(const CFindDlg::Request& request)
+{
+    const IPodSource* pods = GetPods();
+    if (!pods)
+        return false;
+    // From the last match on, else from the page's first (forward) or last
+    // (backward) sample.
+    const long long from = m_nFound           ? *m_nFound + (request.bForward ? 1 : -1)
+                           : request.bForward ? m_geo.FirstSample()
+                                              : m_geo.EndSample() - 1;
+    std::optional<int> found;
+    const CPodSummary* summary = Summary();
+    if (request.bEdge) {
+        const int bit = std::countr_zero(request.query.nMask);
+        found = CPodSearch::FindEdge(*pods, summary, request.query.nPod, bit, m_nFound ? *m_nFound : from,
+                                     request.bForward);
+    } else {
+        found = CPodSearch::FindValue(*pods, summary, request.query, from, request.bForward);
+    }
+    if (!found) {
+        ShowStatus(request.bForward ? "Not found up to the end of the data"
+                                    : "Not found back to the start of the data");
+        return false;
+    }
+    m_nFound = *found;
+    GoTo(*found);
+    viewport()->update();
+    ShowStatus(Format("Found at sample %d", *found).c_str());
+    return true;
+}
+
+void CTimingWnd::FindAgain(bool forward)
+{
+    if (!m_bHaveFind) {
+        FindDialog();
+        return;
+    }
+    m_lastFind.bForward = forward;
+    Find(m_lastFind);
+}
+
+void CTimingWnd::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_A:
+    case Qt::Key_B:
+        SetCursor(event->key() == Qt::Key_A ? 0 : 1, MouseSample());
+        break;
+    case Qt::Key_G:
+        GoToDialog();
+        break;
+    case Qt::Key_Escape:
+        ClearCursors();
+        break;
+    default:
+        CDrawWnd::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CTimingWnd::leaveEvent(QEvent* event)
+{
+    m_ptMouse = QPoint(-1, -1);
+    CDrawWnd::leaveEvent(event);
+}
+
+void CTimingWnd::wheelEvent(QWheelEvent* event)
+{
+    const QPoint angle = event->angleDelta();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // One zoom step per notch (120 eighths of a degree); a touchpad's
+        // small deltas add up to notches.
+        m_nWheelAngle += angle.y();
+        while (std::abs(m_nWheelAngle) >= 120) {
+            const bool in = m_nWheelAngle > 0;
+            m_nWheelAngle += in ? -120 : 120;
+            ZoomAt(static_cast<int>(event->position().x()), in);
+        }
+        event->accept();
+        return;
+    }
+    // Shift+wheel and the horizontal wheel pan by a tenth of a page per
+    // notch, at least one cell.
+    const int delta = (event->modifiers() & Qt::ShiftModifier) ? angle.y() + angle.x() : angle.x();
+    if (delta != 0 && ((event->modifiers() & Qt::ShiftModifier) || angle.y() == 0)) {
+        const int step = std::max(1, m_geo.m_nPageH / 10);
+        const int cells = -delta * step / 120;
+        Pan(cells != 0 ? cells : (delta > 0 ? -1 : 1));
+        event->accept();
+        return;
+    }
+    CDrawWnd::wheelEvent(event);
+}
+
+void CTimingWnd::Redraw(bool bRecalc)
+{
+    InvalidateSummary();
+    CDrawWnd::Redraw(bRecalc);
+}
+
+void CTimingWnd::InvalidateSummary()
+{
+    m_summary.Clear();
+    m_bSummaryFailed = false;
+}
+
+const CPodSummary* CTimingWnd::PaintSummary()
+{
+    // Below a span of the finest level per pixel the samples are read anyway.
+    const double samplesPerPixel = double(m_geo.m_nSamplesPerCell) / m_geo.m_nCellWidth;
+    return samplesPerPixel >= double(CPodSummary::BlockSize(0)) ? Summary() : nullptr;
+}
+
+const CPodSummary* CTimingWnd::Summary()
+{
+    const IPodSource* pods = GetPods();
+    if (!pods || m_bSummaryFailed)
+        return nullptr;
+    if (!m_summary.Matches(*pods) && !m_summary.Build(*pods)) {
+        m_bSummaryFailed = true;
+        ShowStatus("Not enough memory for the overview: the view reads every sample");
+        return nullptr;
+    }
+    return &m_summary;
+}
+
 TimingPaintParams CTimingWnd::GetPaintParams() const
 {
     TimingPaintParams params;
@@ -217,13 +527,19 @@ TimingPaintParams CTimingWnd::GetPaintParams() const
     params.nSyncOffset = m_nSyncOffset;
     params.bSelection = m_nSelState == 1;
     params.rcSel = m_rcSel;
+    for (int k = 0; k < 2; ++k) {
+        params.abCursor[k] = m_anCursor[k].has_value();
+        params.anCursor[k] = m_anCursor[k].value_or(0);
+    }
+    params.abCursor[2] = m_nFound.has_value();
+    params.anCursor[2] = m_nFound.value_or(0);
     return params;
 }
 
 void CTimingWnd::RenderLayers(QImage& image, unsigned layers)
 {
     const TimingPaintParams params = GetPaintParams();
-    CTimingPainter painter(params, GetPods(), GetChannelTable());
+    CTimingPainter painter(params, GetPods(), GetChannelTable(), PaintSummary(), &m_gridCache);
     QPainter p(&image);
     painter.Paint(p, layers, [this](int i) { return IsSame(i); });
 }
@@ -231,7 +547,7 @@ void CTimingWnd::RenderLayers(QImage& image, unsigned layers)
 void CTimingWnd::PaintView(QPainter& p)
 {
     const TimingPaintParams params = GetPaintParams();
-    CTimingPainter painter(params, GetPods(), GetChannelTable());
+    CTimingPainter painter(params, GetPods(), GetChannelTable(), PaintSummary(), &m_gridCache);
     painter.Paint(p, TimingPaintParams::All, [this](int i) { return IsSame(i); });
     if (const auto x = m_geo.TriggerX(); x && m_pFrame)
         m_pFrame->SetTriggerX(*x);
@@ -258,7 +574,12 @@ ViewRect CTimingWnd::Band() const
 
 void CTimingWnd::mousePressEvent(QMouseEvent* event)
 {
+    m_ptMouse = event->position().toPoint();
     if (event->button() != Qt::LeftButton)
+        return;
+    // A press on a cursor line drags the cursor instead of a rubber band.
+    m_nDragCursor = CursorNear(m_ptMouse.x());
+    if (m_nDragCursor >= 0)
         return;
     if (m_nSelState == 1)
         viewport()->update();
@@ -270,7 +591,18 @@ void CTimingWnd::mousePressEvent(QMouseEvent* event)
 
 void CTimingWnd::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_bTracking || event->position().toPoint() == m_ptCurrent)
+    m_ptMouse = event->position().toPoint();
+    if (m_nDragCursor >= 0) {
+        SetCursor(m_nDragCursor, m_geo.SampleAt(std::max(0, m_ptMouse.x())));
+        return;
+    }
+    if (!m_bTracking) {
+        const std::string text = ProbeText(m_ptMouse);
+        if (!text.empty())
+            ShowStatus(text.c_str());
+        return;
+    }
+    if (event->position().toPoint() == m_ptCurrent)
         return;
     m_ptCurrent = event->position().toPoint();
     m_rcSel = Band();
@@ -279,6 +611,10 @@ void CTimingWnd::mouseMoveEvent(QMouseEvent* event)
 
 void CTimingWnd::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && m_nDragCursor >= 0) {
+        m_nDragCursor = -1;
+        return;
+    }
     if (event->button() != Qt::LeftButton || !m_bTracking)
         return;
     m_bTracking = false;
@@ -314,6 +650,7 @@ void CTimingWnd::ToggleBit(int x, int y)
     // Samples are little-endian words: the bit lives in byte nBit / 8.
     run[static_cast<size_t>(c->nBit / 8)] ^= static_cast<uint8_t>(1u << (c->nBit % 8));
     m_bModified = true;
+    m_summary.Update(*pods, c->nPod, hit->nSample, hit->nSample + 1);
     if (m_pFrame)
         m_pFrame->MarkModified();
     const ViewRect cell = m_geo.BitCell(*hit);
@@ -327,7 +664,12 @@ QMenu* CTimingWnd::CreateContextMenu()
     return CreateMenu({{"&BkColor...", ID_BKCOLOR},
                        {"&Grid", ID_GRID, m_bGrid},
                        {"Zoom &In", ID_ZOOM_IN},
-                       {"Zoom &Out", ID_ZOOM_OUT}});
+                       {"Zoom &Out", ID_ZOOM_OUT},
+                       {"Zoom to &Fit", ID_ZOOM_FIT},
+                       {"Set Cursor &A Here", ID_CURSOR_A},
+                       {"Set Cursor &B Here", ID_CURSOR_B},
+                       {"&Clear Cursors", ID_CLEAR_CURSORS},
+                       {"&Go To...", ID_GOTO}});
 }
 
 void CTimingWnd::OnCommand(int id)
@@ -339,6 +681,18 @@ void CTimingWnd::OnCommand(int id)
         ZoomIn();
     } else if (id == ID_ZOOM_OUT) {
         ZoomOut();
+    } else if (id == ID_ZOOM_FIT) {
+        ZoomToFit();
+    } else if (id == ID_CURSOR_A || id == ID_CURSOR_B) {
+        SetCursor(id == ID_CURSOR_A ? 0 : 1, m_geo.SampleAt(std::max(0, m_ptMouse.x())));
+    } else if (id == ID_CLEAR_CURSORS) {
+        ClearCursors();
+    } else if (id == ID_GOTO) {
+        GoToDialog();
+    } else if (id == ID_FIND) {
+        FindDialog();
+    } else if (id == ID_FIND_NEXT || id == ID_FIND_PREVIOUS) {
+        FindAgain(id == ID_FIND_NEXT);
     } else {
         CDrawWnd::OnCommand(id);
     }

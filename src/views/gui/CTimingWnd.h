@@ -1,9 +1,15 @@
 #pragma once
+#include "data/CPodSummary.h"
 #include "views/CTimingGeometry.h"
 #include "views/TimingPaintParams.h"
 #include "views/gui/CDrawWnd.h"
+#include "views/gui/CFindDlg.h"
+#include "views/gui/CGridCache.h"
 
 #include <QPoint>
+
+#include <optional>
+#include <string>
 
 namespace varnel {
 
@@ -16,7 +22,11 @@ class CTimingWnd : public CDrawWnd {
     Q_OBJECT
 public:
     // Command ids of context menu 134.
-    enum { ID_GRID = 40086, ID_BKCOLOR = 40088, ID_ZOOM_IN = 40091, ID_ZOOM_OUT = 40092 };
+    enum { ID_GRID = 40086, ID_BKCOLOR = 40088, ID_ZOOM_IN = 40091, ID_ZOOM_OUT = 40092, ID_ZOOM_FIT = 40093 };
+    // The view's own context commands.
+    enum { ID_CURSOR_A = 41001, ID_CURSOR_B = 41002, ID_CLEAR_CURSORS = 41003, ID_GOTO = 41004 };
+    // Edit > Find..., Find Next, Find Previous.
+    enum { ID_FIND = 40120, ID_FIND_NEXT = 40121, ID_FIND_PREVIOUS = 40122 };
 
     explicit CTimingWnd(IViewFrame* frame, QWidget* parent = nullptr);
 
@@ -32,6 +42,40 @@ public:
     void SetStateMode(int mode);
     void ZoomIn();
     void ZoomOut();
+    // Shows the whole data on one page.
+    void ZoomToFit();
+    // One zoom step around client x (Ctrl+wheel); in: fewer samples per cell.
+    void ZoomAt(int x, bool in);
+    // Pans by cells (Shift+wheel, the horizontal wheel).
+    void Pan(int cells);
+    // Shows sample in the middle of the page, as far as the data allows.
+    void GoTo(long long sample);
+    // Asks for a sample index or a time and goes there.
+    void GoToDialog();
+    // Measuring cursor which (0: A, 1: B) at a sample; the readout goes to
+    // the top bar.
+    void SetCursor(int which, long long sample);
+    void ClearCursors();
+    std::optional<long long> GetCursor(int which) const;
+    // Asks what to find, then finds it.
+    void FindDialog();
+    // Runs a search and shows the match in the middle of the page; false
+    // (with a message) when there is none.
+    bool Find(const CFindDlg::Request& request);
+    // Repeats the last search one way (the dialog when there was none).
+    void FindAgain(bool forward);
+    // The sample the last search found.
+    std::optional<long long> GetFound() const { return m_nFound; }
+    // The status text for client point pt (sample, bit and pod value).
+    std::string ProbeText(QPoint pt) const;
+    void Redraw(bool bRecalc) override;
+    // The summaries the waveforms are drawn from at coarse zooms, built for
+    // the present data when first needed.
+    const CPodSummary* Summary();
+    // The summaries when the present zoom draws from them, else nullptr.
+    const CPodSummary* PaintSummary();
+    // The data changed: the summaries are built anew when next needed.
+    void InvalidateSummary();
     void OnCommand(int id) override;
     QMenu* CreateContextMenu() override;
 
@@ -62,6 +106,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // Copies the geometry into the base fields the frame reads.
@@ -73,9 +120,28 @@ private:
     void ShiftSelection(int dx, int dy);
     ViewRect Band() const;
     void ToggleBit(int x, int y);
+    // Moves the bars, the texts and the partner after a zoom; says where a
+    // clamped zoom ended.
+    void AfterZoom(const CTimingGeometry::ZoomResult& result);
+    void RefreshCursorText();
+    // The cursor whose line lies within a few pixels of x, or -1.
+    int CursorNear(int x) const;
+    // The sample under the mouse, or in the middle of the page when the
+    // mouse is elsewhere.
+    long long MouseSample() const;
 
     CTimingGeometry m_geo;
     bool m_bFromPartner = false; // a ScrollTo move: no partner step
+    CPodSummary m_summary;
+    std::optional<long long> m_anCursor[2];
+    CFindDlg::Request m_lastFind;
+    bool m_bHaveFind = false;
+    std::optional<long long> m_nFound; // where the last search stopped
+    int m_nDragCursor = -1;            // the cursor being dragged
+    QPoint m_ptMouse;                  // the last mouse position over the view
+    CGridCache m_gridCache;
+    bool m_bSummaryFailed = false; // the last build ran out of memory
+    int m_nWheelAngle = 0;         // Ctrl+wheel eighths of a degree not yet used
 };
 
 } // namespace varnel

@@ -7,6 +7,9 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -341,7 +344,9 @@ TEST_F(TimingFixture, ContextMenu134)
     QStringList texts;
     for (QAction* a : menu->actions())
         texts << a->text() + "=" + a->data().toString();
-    EXPECT_EQ(texts.join(","), "&BkColor...=40088,&Grid=40086,Zoom &In=40091,Zoom &Out=40092");
+    EXPECT_EQ(texts.join(","),
+              "&BkColor...=40088,&Grid=40086,Zoom &In=40091,Zoom &Out=40092,Zoom to &Fit=40093,"
+              "Set Cursor &A Here=41001,Set Cursor &B Here=41002,&Clear Cursors=41003,&Go To...=41004");
     EXPECT_TRUE(menu->actions()[1]->isChecked());
     view->OnCommand(CTimingWnd::ID_ZOOM_IN);
     EXPECT_EQ(view->Geometry().m_nCellWidth, 18);
@@ -393,6 +398,165 @@ TEST_F(TimingFixture, RendersAtSeveralZoomsAndTwiceTheScale)
     view->ZoomIn();
     view->ZoomIn();
     save(Render(), "timing-zoomed");
+}
+
+// A wheel event at client x with modifiers; angle in eighths of a degree.
+void Wheel(CTimingWnd& view, int x, QPoint angle, Qt::KeyboardModifiers modifiers)
+{
+    QWheelEvent event(QPointF(x, 50), view.viewport()->mapToGlobal(QPointF(x, 50)), QPoint(), angle, Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &event);
+}
+
+TEST_F(TimingFixture, CtrlWheelZoomsAroundTheMouseAndShiftWheelPans)
+{
+    pods.AddPod(8, 1 << 20);
+    Open();
+    view->SetPosH(5000);
+    const long long under = view->Geometry().SampleAt(300);
+    Wheel(*view, 300, {0, -120}, Qt::ControlModifier); // out: 2 per cell
+    EXPECT_EQ(view->m_nSamplesPerCell, 2);
+    EXPECT_LE(std::llabs(view->Geometry().SampleAt(300) - under), 2);
+    EXPECT_EQ(frame.m_szScale, "2 Pts/Div");
+    Wheel(*view, 300, {0, 240}, Qt::ControlModifier); // in twice: stops at 1
+    EXPECT_EQ(view->m_nSamplesPerCell, 1);
+    EXPECT_EQ(view->m_szStatus, "Zoomed in to one sample per cell");
+    EXPECT_EQ(view->Geometry().SampleAt(300), under);
+
+    // Shift+wheel and the horizontal wheel pan a tenth of a page per notch.
+    const int pos = view->GetPosition();
+    Wheel(*view, 300, {0, -120}, Qt::ShiftModifier);
+    EXPECT_EQ(view->GetPosition(), pos + 4);
+    Wheel(*view, 300, {120, 0}, Qt::NoModifier);
+    EXPECT_EQ(view->GetPosition(), pos);
+    view->SetPosH(0);
+    Wheel(*view, 300, {120, 0}, Qt::NoModifier);
+    EXPECT_EQ(view->m_szStatus, "At the start of the data");
+    // The plain wheel still scrolls the rows.
+    pods.AddPod(32, 1 << 20);
+    frame.Rebuild();
+    view->Recalc();
+    Wheel(*view, 300, {0, -120}, Qt::NoModifier);
+    EXPECT_GT(view->m_nPosV, 0);
+    EXPECT_EQ(view->m_nSamplesPerCell, 1);
+}
+
+TEST_F(TimingFixture, ZoomToFitDrawsBandsWhereChannelsToggleAndLevelsWhereSteady)
+{
+    // Bit 0 toggles every sample in the first half only; bit 1 is high from
+    // the middle on; 2M samples on 40 cells: 50000 samples per cell.
+    const int n = 2 << 20;
+    pods.AddPod(8, n);
+    for (int i = 0; i < n; ++i)
+        pods.SetSample(0, i, (i < n / 2 ? (i & 1) : 0) | (i >= n / 2 ? 2 : 0));
+    Open();
+    view->OnCommand(CTimingWnd::ID_ZOOM_FIT);
+    EXPECT_EQ(view->m_nSamplesPerCell, 100000);
+    EXPECT_EQ(view->GetPosition(), 0);
+    ASSERT_NE(view->PaintSummary(), nullptr);
+    const QImage image = Render(TimingPaintParams::Mid);
+    const unsigned b0 = CChannelTable::CycleColor(0);
+    const unsigned b1 = CChannelTable::CycleColor(1);
+    const int mid = view->Geometry().SampleX(n / 2);
+    // channel 0: a solid band from the low to the high line, then low
+    for (int y = 6; y <= 20; ++y)
+        EXPECT_EQ(PixelAt(image, mid / 2, y), b0) << y;
+    EXPECT_EQ(PixelAt(image, mid + 20, 20), b0);
+    EXPECT_NE(PixelAt(image, mid + 20, 13), b0);
+    // channel 1: low, one edge, high
+    EXPECT_EQ(PixelAt(image, mid / 2, 40), b1);
+    EXPECT_NE(PixelAt(image, mid / 2, 33), b1);
+    EXPECT_EQ(PixelAt(image, mid + 20, 26), b1);
+    EXPECT_EQ(PixelAt(image, mid, 33), b1);
+    // An edit reaches the picture: the summary is made anew.
+    pods.SetSample(0, n - 10, 3);
+    view->Redraw(false);
+    const QImage after = Render(TimingPaintParams::Mid);
+    EXPECT_EQ(PixelAt(after, view->Geometry().SampleX(n - 10), 13), b0);
+    EXPECT_NE(PixelAt(image, view->Geometry().SampleX(n - 10), 13), b0);
+
+    // For a look: the whole capture with two cursors, at 1x and 2x.
+    if (const QString dir = qEnvironmentVariable("VARNEL_VIEW_PNG_DIR"); !dir.isEmpty()) {
+        view->SetCursor(0, n / 4);
+        view->SetCursor(1, n / 2);
+        for (int scale : {1, 2}) {
+            QImage shot(view->m_rcClient.size() * scale, QImage::Format_RGB32);
+            shot.setDevicePixelRatio(scale);
+            view->RenderTo(shot);
+            shot.save(dir + (scale == 1 ? "/timing-fit-1x.png" : "/timing-fit-2x.png"));
+        }
+    }
+}
+
+TEST_F(TimingFixture, CursorsMeasureAndTheReadoutGoesToTheTopBar)
+{
+    pods.AddPod(8, 1000);
+    pods.SetSamplePeriod(1e-6);
+    Open();
+    view->SetStateMode(0);
+    view->SetCursor(0, 10);
+    EXPECT_EQ(frame.m_szCursor, "A 10");
+    view->SetCursor(1, 30);
+    EXPECT_EQ(frame.m_szCursor, "A 10  B 30  \xCE\x94 20  20.00 us  1/\xCE\x94t 50.00 kHz");
+    const QImage image = Render(TimingPaintParams::Front);
+    EXPECT_EQ(PixelAt(image, 150, 100), Rgb(255, 255, 0));
+    EXPECT_EQ(PixelAt(image, 450, 100), Rgb(0, 255, 255));
+    // A cursor line drags.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(451, 100));
+    QTest::mouseMove(view->viewport(), QPoint(300, 100));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(300, 100));
+    EXPECT_EQ(view->GetCursor(1), 20);
+    EXPECT_EQ(view->m_nSelState, 0); // no rubber band
+    view->ClearCursors();
+    EXPECT_EQ(frame.m_szCursor, "");
+}
+
+TEST_F(TimingFixture, GoToClampsAndTheValueUnderTheMouseShows)
+{
+    pods.AddPod(8, 1000, -100);
+    for (int i = -100; i < 900; ++i)
+        pods.SetSample(0, i, static_cast<uint32_t>(i & 0xff));
+    Open();
+    view->GoTo(500);
+    EXPECT_EQ(view->Geometry().FirstSample(), 480);
+    view->GoTo(5000);
+    EXPECT_EQ(view->Geometry().FirstSample(), 900 - 40);
+    EXPECT_EQ(view->m_szStatus, "Beyond the data: moved to its last sample");
+    view->GoTo(-5000);
+    EXPECT_EQ(view->Geometry().FirstSample(), -100);
+    EXPECT_EQ(view->m_szStatus, "Before the data: moved to its first sample");
+    // Row 2 is bit 2; x 30 is sample -98 (0x9E).
+    EXPECT_EQ(view->ProbeText(QPoint(30, 45)), "Sample -98  B2: 1  Pod 0 = 0x9E (158)");
+    QTest::mouseMove(view->viewport(), QPoint(30, 45));
+    EXPECT_EQ(view->m_szStatus, "Sample -98  B2: 1  Pod 0 = 0x9E (158)");
+}
+
+TEST_F(TimingFixture, FindJumpsToAValueAndToEdges)
+{
+    pods.AddPod(16, 100000);
+    for (int i = 0; i < 100000; ++i)
+        pods.SetSample(0, i, static_cast<uint32_t>(i / 4));
+    Open();
+    CFindDlg::Request r;
+    r.query = {0, 0xffff, 20000};
+    ASSERT_TRUE(view->Find(r));
+    EXPECT_EQ(view->GetFound(), 80000);
+    EXPECT_LE(view->Geometry().FirstSample(), 80000);
+    EXPECT_GT(view->Geometry().EndSample(), 80000);
+    EXPECT_EQ(view->m_szStatus, "Found at sample 80000");
+    ASSERT_TRUE(view->Find(r)); // samples 80000 .. 80003 hold 20000
+    EXPECT_EQ(view->GetFound(), 80001);
+    r.bForward = false;
+    ASSERT_TRUE(view->Find(r));
+    EXPECT_EQ(view->GetFound(), 80000);
+    EXPECT_FALSE(view->Find(r));
+    EXPECT_EQ(view->m_szStatus, "Not found back to the start of the data");
+    // Bit 3 of the count changes every 32 samples.
+    r.bEdge = true;
+    r.bForward = true;
+    r.query = {0, 1u << 3, 0};
+    ASSERT_TRUE(view->Find(r));
+    EXPECT_EQ(view->GetFound(), 80032);
 }
 
 } // namespace

@@ -1,0 +1,81 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace varnel {
+
+class IPodSource;
+
+// What the samples of one span of a pod hold, per channel: the OR and the
+// AND of the samples (a channel toggles inside the span where its OR bit and
+// AND bit differ, and is steady at its AND bit elsewhere) and the last
+// sample. A span with a sample that had no data when the summary was built
+// is unknown: its AND has a bit its OR lacks.
+struct PodSpan {
+    uint32_t nOr = 0;
+    uint32_t nAnd = ~0u;
+    uint32_t nLast = 0;
+
+    bool IsKnown() const { return (nAnd & ~nOr) == 0; }
+    bool Toggles(uint32_t mask) const { return ((nOr ^ nAnd) & mask) != 0; }
+};
+
+// Summaries of every pod of a source at a few power-of-two levels: level 0
+// spans BlockSize(0) samples, each further level LevelFactor times more.
+// Spans are counted from the pod's first index. They let a view ask what a
+// channel does across thousands of samples per pixel, and a search skip
+// spans that cannot match, without reading the samples. They take about
+// 12 bytes per 512 samples over all levels (under N/16 bytes for N samples).
+//
+// The summary belongs to one state of the data: Matches tells whether the
+// source still has the shape it was built for, Update rebuilds the spans over
+// an edited range. Spans whose samples had no data stay unknown and readers
+// fall back to the samples there.
+class CPodSummary {
+public:
+    static constexpr int kBaseShift = 9;  // level 0 spans 512 samples
+    static constexpr int kLevelShift = 3; // each level spans 8 of the one below
+
+    static constexpr long long BlockSize(int level) { return 1LL << (kBaseShift + kLevelShift * level); }
+
+    // Builds the summaries of every pod. False (and an empty summary) when
+    // the memory for them cannot be had: readers then use the samples.
+    bool Build(const IPodSource& pods);
+    void Clear();
+    // Whether the summary was built for a source of this shape (pod count,
+    // widths, first indices, lengths); a source of another shape needs Build.
+    bool Matches(const IPodSource& pods) const;
+    // Rebuilds the spans of pod that hold samples a .. b - 1 after an edit.
+    void Update(const IPodSource& pods, int pod, int a, int b);
+
+    // Levels of pod (0 when it has no summary).
+    int GetLevels(int pod) const;
+    // Number of spans of pod at level.
+    long long GetSpanCount(int pod, int level) const;
+    // Span k of pod at level; k must be below GetSpanCount.
+    const PodSpan& GetSpan(int pod, int level, long long k) const;
+    // The end of the largest known span of pod that begins at sample i:
+    // every sample from i to there has data. i when no such span begins
+    // there.
+    long long KnownRunEnd(int pod, long long i) const;
+    // First index of the pod the summary was built for.
+    int GetFirstIndex(int pod) const;
+    // Bytes the spans take.
+    size_t GetBytes() const;
+
+private:
+    struct PodLevels {
+        int nBits = 0;
+        int nFirst = 0;
+        int nLength = 0;
+        std::vector<std::vector<PodSpan>> aLevels;
+    };
+
+    static void BuildLevel0(const IPodSource& pods, int pod, long long k0, long long k1, std::vector<PodSpan>& spans);
+    static void BuildLevel(const std::vector<PodSpan>& below, long long k0, long long k1, std::vector<PodSpan>& spans);
+
+    std::vector<PodLevels> m_aPods;
+};
+
+} // namespace varnel

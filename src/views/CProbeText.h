@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace varnel {
+
+class IPodSource;
+struct ChannelInfo;
+
+// The status text for the sample under the mouse in the timing view: the
+// sample (and its time), the channel's bit and its pod's value in
+// hexadecimal and decimal.
+class CProbeText {
+public:
+    // channel may be nullptr (no row under the mouse). Empty outside the
+    // pod; "no data" where the sample has none.
+    static std::string Text(const IPodSource& pods, const ChannelInfo* channel, long long sample, double period);
+};
+
+} // namespace varnel

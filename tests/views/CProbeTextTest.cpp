@@ -1,0 +1,29 @@
+#include "views/CProbeText.h"
+
+#include "support/CVectorPods.h"
+#include "views/CChannelTable.h"
+
+#include <gtest/gtest.h>
+
+namespace varnel {
+namespace {
+
+TEST(CProbeText, BitAndPodValueUnderTheMouse)
+{
+    test::CVectorPods pods;
+    pods.AddPod(12, {0x0a5, 0xfff, 0x800}, -1);
+    pods.AddHole(0, 0, 1);
+    ChannelInfo c;
+    c.nPod = 0;
+    c.nBit = 2;
+    std::snprintf(c.szLabel, sizeof c.szLabel, "CLK:");
+    EXPECT_EQ(CProbeText::Text(pods, &c, -1, 0), "Sample -1  CLK: 1  Pod 0 = 0x0A5 (165)");
+    EXPECT_EQ(CProbeText::Text(pods, &c, 1, 1e-6), "Sample 1 (1.000 us)  CLK: 0  Pod 0 = 0x800 (2048)");
+    EXPECT_EQ(CProbeText::Text(pods, &c, 0, 0), "Sample 0  no data");
+    EXPECT_EQ(CProbeText::Text(pods, &c, 2, 0), ""); // beyond the pod
+    EXPECT_EQ(CProbeText::Text(pods, &c, -2, 0), "");
+    EXPECT_EQ(CProbeText::Text(pods, nullptr, 0, 0), "");
+}
+
+} // namespace
+} // namespace varnel
