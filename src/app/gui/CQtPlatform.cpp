@@ -47,6 +47,19 @@ QSettings Profile()
 
 int CQtPlatform::MessageBox(const std::string& text, unsigned style)
 {
+    if (m_notices.Offer(text, style))
+        return IDOK;
+    return ShowMessageBox(text, style);
+}
+
+void CQtPlatform::ShowHeldNotices()
+{
+    for (const CNoticeQueue::CNotice& notice : m_notices.TakeHeld())
+        ShowMessageBox(notice.strText, notice.nStyle);
+}
+
+int CQtPlatform::ShowMessageBox(const std::string& text, unsigned style)
+{
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QStringLiteral("Varnel"));
     box.setText(QString::fromStdString(text));

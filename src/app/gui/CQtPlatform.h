@@ -1,4 +1,5 @@
 #pragma once
+#include "app/CNoticeQueue.h"
 #include "platform/CPlatformBase.h"
 
 namespace varnel {
@@ -23,6 +24,16 @@ public:
     // viewers take no section to open at.
     void ShowHelpTopic(int topic) override;
     bool OpenDocument(const std::string& path) override;
+
+    // Notices raised from now on wait (each text once) until ShowHeldNotices.
+    void HoldNotices() { m_notices.Hold(); }
+    // Shows the notices held since HoldNotices, and shows later ones at once.
+    void ShowHeldNotices();
+
+private:
+    int ShowMessageBox(const std::string& text, unsigned style);
+
+    CNoticeQueue m_notices;
 };
 
 } // namespace varnel
