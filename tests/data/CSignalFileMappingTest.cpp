@@ -85,6 +85,22 @@ ino_t InodeOf(const std::string& path)
     return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
+// A large 32-bit counter file to open in place, and a temporary folder of
+// its own to see what the platform leaves there.
+struct CLargeFileInPlace {
+    explicit CLargeFileInPlace(const std::string& name) : path(dir.File(name))
+    {
+        platform.m_strTempDir = temp.Path();
+        WriteCounterFile(path, 600000);
+        original = ReadBytes(path);
+    }
+    CTempFullPlatform platform;
+    CTempDir dir;
+    CTempDir temp;
+    std::string path;
+    std::vector<uint8_t> original;
+};
+
 } // namespace
 
 TEST(CSignalFileMapping, FilesNeedingMoreThanTwoMillionBytesAreMapped)
@@ -139,13 +155,8 @@ TEST(CSignalFileMapping, WorkingCopyIsPrivateTemporaryAndGoesWithItsItem)
 
 TEST(CSignalFileMapping, LargeFileOpensInPlaceAndSaveWritesItsChanges)
 {
-    CTempFullPlatform platform;
-    CTempDir dir;
-    CTempDir temp;
-    platform.m_strTempDir = temp.Path();
-    const std::string path = dir.File("edit.sig");
-    WriteCounterFile(path, 600000);
-    const auto original = ReadBytes(path);
+    CLargeFileInPlace f("edit.sig");
+    auto& [platform, dir, temp, path, original] = f;
     const ino_t inode = InodeOf(path);
     CPatternItem item;
     ASSERT_TRUE(item.LoadFile(32, path.c_str()));
@@ -217,13 +228,8 @@ TEST(CSignalFileMapping, NarrowLargeFilesLoadIntoItemsOfTheirOwnWidth)
 
 TEST(CSignalFileMapping, KilledEditingSessionLeavesNoTemporaryFile)
 {
-    CTempFullPlatform platform;
-    CTempDir dir;
-    CTempDir temp;
-    platform.m_strTempDir = temp.Path();
-    const std::string path = dir.File("kill.sig");
-    WriteCounterFile(path, 600000);
-    const auto original = ReadBytes(path);
+    CLargeFileInPlace f("kill.sig");
+    auto& [platform, dir, temp, path, original] = f;
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
