@@ -59,9 +59,11 @@ CFilePair& Files()
     return files;
 }
 
-// Runs a program with standard output and error discarded; its exit status,
-// or -1.
-int Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {})
+// Runs a program with standard error discarded and standard output into
+// the file out (a real file: some programs do less when their output is
+// /dev/null); its exit status, or -1.
+int Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
+          const std::string& out = "/dev/null")
 {
     std::vector<char*> argv;
     for (const auto& a : args)
@@ -77,7 +79,7 @@ int Spawn(const std::vector<std::string>& args, const std::vector<std::string>& 
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -130,9 +132,11 @@ void SpawnOverFiles(benchmark::State& state, const std::vector<std::string>& pro
     std::vector<std::string> args = program;
     args.push_back(Files().a);
     args.push_back(Files().b);
+    const std::string out = bench::BenchPath("compare-out.txt");
     for (auto _ : state)
-        if (Spawn(args) != 1)
+        if (Spawn(args, {}, out) != 1)
             state.SkipWithError("the program did not report the differences");
+    std::remove(out.c_str());
     state.counters["positions/s"] =
         benchmark::Counter(double(kSamples) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -144,8 +148,10 @@ void BM_CliCompareFiles(benchmark::State& state)
 BENCHMARK(BM_CliCompareFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer: cmp of the same bytes (header included), for the ratio. It
-// lists every differing byte (-l), so it reads both files to the end as
-// compare does; `cmp -s` would stop at the first difference.
+// lists every differing byte (-l) into a file, so it reads both files to
+// the end as compare does; with its output on /dev/null (or -s) GNU cmp
+// stops at the first difference. The differences lie every 100000 samples
+// through the whole file.
 void BM_CmpSameFiles(benchmark::State& state)
 {
     SpawnOverFiles(state, {"cmp", "-l"});

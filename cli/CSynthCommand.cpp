@@ -1,20 +1,48 @@
 #include "CSynthCommand.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "CCliArguments.h"
 #include "PatternKinds.h"
 #include "data/CPatternItem.h"
 #include "data/CSignalFile.h"
 #include "data/SampleFormat.h"
+#include "patterns/CPatternSynthesizer.h"
 
 namespace varnel {
+
+bool CSynthCommand::WriteStreamed(const std::string& path, int length, int bits, int kind)
+{
+    // The signal file a pattern save writes, made block by block: memory
+    // stays at one block whatever the length.
+    constexpr int kBlockBytes = 1 << 20;
+    CSignalFile file;
+    CSignalSaveInfo info;
+    if (!file.OpenForSave(&info, path.c_str(), false))
+        return false;
+    file.m_header.SetSampleFormat(bits);
+    file.m_header.SetPatternAddresses(length);
+    const int bytes = SampleFormat::BytesForBits(bits);
+    const int perBlock = kBlockBytes / bytes;
+    std::vector<uint8_t> block(size_t(perBlock) * bytes);
+    CPatternSynthesizer synth(length, bits, kind);
+    bool ok = file.WriteHeader();
+    for (int64_t done = 0; ok && done < length; done += perBlock) {
+        const int n = int(std::min<int64_t>(perBlock, length - done));
+        synth.Generate(block.data(), n);
+        ok = file.WriteSamples(block.data(), -1, uint64_t(n) * bytes);
+    }
+    return file.FinishSave(ok);
+}
 
 const char* CSynthCommand::Help() const
 {
     return "Usage: varnel-cli synth --kind KIND --bits N --length N OUT.sig\n"
            "\n"
            "Creates a pattern and saves it as a signal file (OUT.asc saves it as text).\n"
+           "A signal file is written in blocks: a pattern of any length takes little memory.\n"
            "\n"
            "  --kind KIND    counter, sine, triangle, square, ttl or empty\n"
            "  --bits N       sample width: 8, 12, 16, 24 or 32 (default 32)\n"
@@ -39,15 +67,21 @@ int CSynthCommand::Run(const std::vector<std::string>& args)
     const int kind = PatternKindOf(kindName);
     if (kind < 0)
         return UsageError(kindName.empty() ? "--kind is required" : "unknown kind '" + kindName + "'");
-    if (int64_t(length) * SampleFormat::BytesForBits(bits) > 0x7FFFFFFF)
-        return UsageError("--length is too large for a pattern held in memory");
-
-    CPatternItem item;
-    if (!item.Create(length, bits, kind))
-        return Failure("not enough memory for a pattern of " + std::to_string(length) + " samples");
     const std::string& out = a.Positional()[0];
-    if (!item.Save(false, out.c_str()))
-        return Failure("could not save " + out);
+    const int type = CSignalFile::TypeFromName(out);
+    if (type != CSignalSaveInfo::TypeText && type != CSignalSaveInfo::TypeInterchange) {
+        if (!WriteStreamed(out, length, bits, kind))
+            return Failure("could not save " + out);
+    } else {
+        // Text and interchange files are written from a pattern in memory.
+        if (int64_t(length) * SampleFormat::BytesForBits(bits) > 0x7FFFFFFF)
+            return UsageError("--length is too large for a pattern held in memory");
+        CPatternItem item;
+        if (!item.Create(length, bits, kind))
+            return Failure("not enough memory for a pattern of " + std::to_string(length) + " samples");
+        if (!item.Save(false, out.c_str()))
+            return Failure("could not save " + out);
+    }
     std::printf("Wrote %d samples of %d bits (%s) to %s\n", length, bits, kindName.c_str(), out.c_str());
     return ExitOk;
 }

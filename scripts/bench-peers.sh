@@ -4,7 +4,9 @@
 #   .sig -> VCD of N samples x 32 channels   vs  sigrok-cli converting the raw samples to VCD
 #   VCD -> .sr (reading the dump)            vs  sigrok-cli reading the same VCD
 #   .sig -> CSV                              vs  od printing the raw samples
-#   compare of two N-sample 32-bit files     vs  cmp of the same files
+#   compare of two N-sample 32-bit files     vs  cmp -l of the same files
+#   synth of N 32-bit samples                vs  dd + fsync of the same bytes
+#   .sig -> text, with and without the time  vs  dd + fsync of the same bytes
 # and varnel-cli's peak memory (which stays flat with the file size). The
 # ratio is of processor time (user + system): on a machine shared with other
 # work the elapsed time mostly measures the waiting; it is printed beside.
@@ -28,12 +30,13 @@ trap 'rm -rf "$work"' EXIT
 "$cli" synth --kind counter --bits 32 --length "$n" "$work/a.sig" >/dev/null
 tail -c +513 "$work/a.sig" >"$work/raw.bin"
 
-# "cpu-seconds elapsed-seconds peak-KB" of one command, its output thrown
-# away; "fail" when it exits with a status other than those allowed.
+# "cpu-seconds elapsed-seconds peak-KB" of one command, its output into a
+# file (a real one: GNU cmp does less when its output is /dev/null); "fail"
+# when it exits with a status other than those allowed.
 measure() {
   local ok=$1; shift
   local status=0
-  /usr/bin/time -f "%U %S %e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || status=$?
+  /usr/bin/time -f "%U %S %e %M" -o "$work/time" "$@" >"$work/stdout" 2>"$work/err" || status=$?
   if [[ " $ok " != *" $status "* ]]; then
     echo "fail"
     return
@@ -71,14 +74,29 @@ v=$(measure 0 "$cli" convert "$work/a.sig" "$work/a.csv")
 p=$(measure 0 od -An -v -tx4 -w4 "$work/raw.bin")
 row ".sig -> CSV vs od" "$v" "$p"
 
-# Two files that differ in one sample near the end.
+# Two files that differ in 100 samples spread through the whole file.
 cp "$work/a.sig" "$work/b.sig"
-printf '\x55' | dd of="$work/b.sig" bs=1 seek=$((512 + 4 * (n - 7))) conv=notrunc status=none
-if "$cli" compare --help >/dev/null 2>&1; then
-  v=$(measure "0 1" "$cli" compare "$work/a.sig" "$work/b.sig")
-  p=$(measure "0 1" cmp "$work/a.sig" "$work/b.sig")
-  # The goal for compare: within 2x of cmp, a ratio of at least 0.5.
-  row "compare vs cmp (>= 0.5)" "$v" "$p"
-else
-  echo "compare vs cmp: skipped: this varnel-cli has no compare command yet"
-fi
+for k in $(seq 0 99); do
+  printf '\x55' | dd of="$work/b.sig" bs=1 seek=$((512 + 4 * (n / 100 * k + 7))) conv=notrunc status=none
+done
+v=$(measure "0 1" "$cli" compare "$work/a.sig" "$work/b.sig")
+p=$(measure "0 1" cmp -l "$work/a.sig" "$work/b.sig")
+# The goal for compare: half of cmp's time or less, a ratio of at least 2.
+row "compare vs cmp -l (>= 2)" "$v" "$p"
+
+# Writing at disk speed: the peer writes the same number of bytes and
+# flushes them, as a save does. Goals: synth at 0.8 of dd or better, text
+# export within 2x of dd (a ratio of at least 0.5), in elapsed time.
+dd_like() { measure 0 dd if=/dev/zero of="$work/dd.out" bs=1M count="$1" iflag=count_bytes conv=fsync status=none; }
+v=$(measure 0 "$cli" synth --kind counter --bits 32 --length "$n" "$work/s.sig")
+p=$(dd_like "$(stat -c %s "$work/s.sig")")
+row "synth vs dd + fsync (>= 0.8)" "$v" "$p"
+
+v=$(measure 0 "$cli" convert "$work/a.sig" "$work/a.asc")
+p=$(dd_like "$(stat -c %s "$work/a.asc")")
+row ".sig -> text vs dd + fsync (>= 0.5)" "$v" "$p"
+
+v=$(measure 0 "$cli" convert "$work/a.sig" "$work/t.asc" --time-column --period 1e-8)
+p=$(dd_like "$(stat -c %s "$work/t.asc")")
+row ".sig -> text + time vs dd (>= 0.5)" "$v" "$p"
+rm -f "$work"/*.asc "$work/dd.out"

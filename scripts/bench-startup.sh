@@ -2,11 +2,14 @@
 # Start-up time: from starting the process to its main window shown on the
 # screen, for Varnel with the simulated boards and — for comparison, under
 # the same X server — PulseView, when it is installed. Prints the median of
-# several starts of each and their ratio.
-#   scripts/bench-startup.sh [BUILD] [RUNS]
+# several starts of each and their ratio. With FILE, Varnel starts with that
+# signal file on its command line (its pane shows the file in the first
+# frame) and the peak memory of one such start is printed too.
+#   scripts/bench-startup.sh [BUILD] [RUNS] [FILE]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-5}
+file=${3:-}
 varnel=$(realpath "$build/varnel")
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "needs Xvfb and xdotool"; exit 2; }
 
@@ -24,7 +27,12 @@ start_ms() {
   t0=$(date +%s%N)
   "$@" >/dev/null 2>&1 &
   pid=$!
-  timeout 30 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
+  # Polled every 5 ms: xdotool's own --sync looks only every half second.
+  local deadline=$((t0 + 30000000000))
+  until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
+    (($(date +%s%N) < deadline)) || break
+    sleep 0.005
+  done
   t1=$(date +%s%N)
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
   echo $(((t1 - t0) / 1000000))
@@ -40,8 +48,18 @@ measure() {
   printf '%s\n' "${times[@]}" | median
 }
 
-v=$(measure varnel "$varnel")
-printf '%-10s %6d ms (median of %d starts)\n' varnel "$v" "$runs"
+args=("$varnel")
+[ -n "$file" ] && args+=("$(realpath "$file")")
+v=$(measure varnel "${args[@]}")
+printf '%-10s %6d ms (median of %d starts)%s\n' varnel "$v" "$runs" "${file:+ with $file}"
+if [ -n "$file" ] && [ -x /usr/bin/time ]; then
+  # Peak memory of a start that stays up for three seconds, without and
+  # with the file.
+  peak() { /usr/bin/time -f '%M' -o "$home/peak" timeout -s INT 3 "$@" >/dev/null 2>&1 || true; tail -n 1 "$home/peak"; }
+  empty=$(peak "$varnel")
+  full=$(peak "${args[@]}")
+  printf '%-10s %6d KB peak memory empty, %d KB with the file (+%d KB)\n' varnel "$empty" "$full" $((full - empty))
+fi
 if command -v pulseview >/dev/null; then
   p=$(measure pulseview pulseview)
   printf '%-10s %6d ms (median of %d starts)\n' pulseview "$p" "$runs"

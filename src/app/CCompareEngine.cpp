@@ -248,14 +248,23 @@ void CCompareEngine::ComparePod(int pod, int start, int end)
             ++k;
             continue;
         }
-        if (!bytewise || std::memcmp(a.data(), b.data(), size_t(n) * size_t(outBytes)) != 0) {
-            auto differ = [this, k](int j) { MarkDifferent(k + j); };
+        // Equal stretches are passed by memcmp in pieces, so a long run
+        // with a few differences is compared sample by sample only where
+        // they are.
+        constexpr int kPiece = 4096;
+        for (int j = 0; j < n; j += kPiece) {
+            const int m = std::min(kPiece, n - j);
+            const uint8_t* pa = a.data() + size_t(j) * size_t(outBytes);
+            const uint8_t* pb = b.data() + size_t(j) * size_t(inBytes);
+            if (bytewise && std::memcmp(pa, pb, size_t(m) * size_t(outBytes)) == 0)
+                continue;
+            auto differ = [this, at = k + j](int i) { MarkDifferent(at + i); };
             if (outBytes == 1)
-                CompareSamplesA<1>(a.data(), b.data(), n, inBytes, outMask, inMask, differ);
+                CompareSamplesA<1>(pa, pb, m, inBytes, outMask, inMask, differ);
             else if (outBytes == 2)
-                CompareSamplesA<2>(a.data(), b.data(), n, inBytes, outMask, inMask, differ);
+                CompareSamplesA<2>(pa, pb, m, inBytes, outMask, inMask, differ);
             else
-                CompareSamplesA<4>(a.data(), b.data(), n, inBytes, outMask, inMask, differ);
+                CompareSamplesA<4>(pa, pb, m, inBytes, outMask, inMask, differ);
         }
         k += n;
     }

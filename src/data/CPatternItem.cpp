@@ -189,7 +189,7 @@ bool CPatternItem::LoadFile(int bits, const char* path)
     if (need > s_nMapThreshold) {
         m_nBits = bits;
         m_nBytes = bytes;
-        ok = LoadMapped(file, expanded);
+        ok = !expanded && file->DeliversStoredWords(bytes) ? LoadInPlace(file) : LoadMapped(file, expanded);
     } else {
         auto* p = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(need), 1));
         ok = p && file->ReadSamples(p, 0, length);
@@ -215,6 +215,16 @@ bool CPatternItem::LoadFile(int bits, const char* path)
     return true;
 }
 
+bool CPatternItem::LoadInPlace(std::unique_ptr<CSignalFile>& file)
+{
+    // The file's own words are the item's samples: it is read where it lies
+    // and edits wait beside it until Save.
+    m_bWritable = file->KeepChangesApart() ? 1 : 0;
+    if (!m_bWritable)
+        Platform().MessageBox(CStringTable::Load(61284));
+    return MapFile(file);
+}
+
 bool CPatternItem::LoadMapped(std::unique_ptr<CSignalFile>& file, bool expanded)
 {
     // Working copies hold 32-bit samples; a narrower item cannot map them.
@@ -229,6 +239,11 @@ bool CPatternItem::LoadMapped(std::unique_ptr<CSignalFile>& file, bool expanded)
     } else {
         m_bWritable = 1;
     }
+    return MapFile(file);
+}
+
+bool CPatternItem::MapFile(std::unique_ptr<CSignalFile>& file)
+{
     auto* p = static_cast<uint8_t*>(std::calloc(WindowSamples * 4, 1));
     if (!p)
         return false;
@@ -303,8 +318,8 @@ bool CPatternItem::SaveMapped(bool saveAs, const char* path)
 {
     const char* failed = "Failed to save mapped data.";
     // A window that was not changed need not be written into a file that
-    // cannot take it.
-    if (m_bModified || !m_pFile->m_bReadOnly) {
+    // cannot take it, nor among the edits of a file edited in place.
+    if (m_bModified || (!m_pFile->m_bReadOnly && !m_pFile->IsEditedInPlace())) {
         m_bModified = 0;
         if (!WriteWindowBack()) {
             Platform().MessageBox(failed);

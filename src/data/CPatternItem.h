@@ -50,8 +50,10 @@ public:
 
     // Loads a signal file as samples of the given width; no path asks for
     // the file. Files that would need more than MapThreshold() are mapped:
-    // a window of WindowSamples slides over a 32-bit working copy (or, when
-    // no copy can be made, over the file itself, read-only).
+    // a window of WindowSamples slides over the file itself when its stored
+    // words are the item's samples (any width; edits are kept apart until
+    // Save), else over a 32-bit working copy (or, when no copy can be made,
+    // over the file itself, read-only).
     bool LoadFile(int bits, const char* path);
     // Writes the item to a signal or text file. Asks for the name unless the
     // item came from a file and saveAs is FALSE, or a path is given.
@@ -116,7 +118,9 @@ private:
     std::unique_ptr<uint8_t, CFree> m_hData; // owns m_pData
 
     bool Reallocate(int64_t bytes);
+    bool LoadInPlace(std::unique_ptr<CSignalFile>& file);
     bool LoadMapped(std::unique_ptr<CSignalFile>& file, bool expanded);
+    bool MapFile(std::unique_ptr<CSignalFile>& file);
     bool SaveMapped(bool saveAs, const char* path);
     bool WriteWindowBack();
     void MapWindowFor(int index);

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "data/CAtomicFile.h"
+#include "data/CPageOverlay.h"
+#include "data/CTextLineFormat.h"
 #include "data/CPodFileIO.h"
 #include "data/SampleFormat.h"
 #include "resources/CStringTable.h"
@@ -107,6 +109,7 @@ std::string CSignalFile::GetDisplayName() const
 
 void CSignalFile::CloseHandle()
 {
+    m_pOverlay.reset();
     m_fd.Reset();
     m_nCachedBlock = -1;
 }
@@ -315,10 +318,10 @@ bool CSignalFile::FillCache(int64_t block, bool twoChannels, int size)
     m_nCachedBlock = block;
     size_t got = 0;
     if (!twoChannels || size == 4)
-        return ReadAll(m_fd.Get(), m_cache, CacheBytes, kHeader + block * CacheBytes, &got);
+        return ReadAt(m_cache, CacheBytes, kHeader + block * CacheBytes, &got);
     const int half = CacheBytes / 2;
-    bool ok = ReadAll(m_fd.Get(), m_cache, half, kHeader + block * half, &got);
-    return ReadAll(m_fd.Get(), m_cache + half, half, m_nChannelBOffset + block * half, &got) && ok;
+    bool ok = ReadAt(m_cache, half, kHeader + block * half, &got);
+    return ReadAt(m_cache + half, half, m_nChannelBOffset + block * half, &got) && ok;
 }
 
 uint32_t CSignalFile::RawSample(int64_t k)
@@ -352,9 +355,26 @@ bool CSignalFile::ReadDirect(void* dst, int first, int count, int elemBytes)
     size_t want = size_t(count) * elemBytes;
     size_t got = 0;
     int64_t offset = kHeader + (int64_t(first) + m_nStart) * elemBytes;
-    bool ok = ReadAll(m_fd.Get(), dst, want, offset, &got);
+    bool ok = ReadAt(dst, want, offset, &got);
     std::memset(static_cast<uint8_t*>(dst) + got, 0, want - got);
     return ok;
+}
+
+bool CSignalFile::ReadAt(void* dst, size_t n, int64_t offset, size_t* got) const
+{
+    if (m_pOverlay)
+        return m_pOverlay->Read(dst, n, offset, got);
+    return ReadAll(m_fd.Get(), dst, n, offset, got);
+}
+
+bool CSignalFile::DeliversStoredWords(int bytes) const
+{
+    const int size = m_header.StorageSize();
+    const bool oneChannel = m_header.nChannelMode != 1 || size == 4;
+    const bool plain =
+        m_nStartBit == 0 && m_header.bInverted != 1 &&
+        (m_nReadOption == ReadSignExtended || (m_nReadOption == ReadZeroFilled && m_nWidth >= 8 * bytes));
+    return m_fd.IsOpen() && oneChannel && plain && size == bytes;
 }
 
 bool CSignalFile::ReadSamples(void* dst, int first, int count)
@@ -366,11 +386,7 @@ bool CSignalFile::ReadSamples(void* dst, int first, int count)
     const int elem = ElementBytes(m_nDestBits);
     if (elem == 0 || count == 0)
         return true;
-    const int size = m_header.StorageSize();
-    const bool oneChannel = m_header.nChannelMode != 1 || size == 4;
-    const bool plain = m_nStartBit == 0 && m_header.bInverted != 1 &&
-                       (m_nReadOption == ReadSignExtended || (m_nReadOption == ReadZeroFilled && m_nWidth >= 8 * elem));
-    if (oneChannel && plain && size == elem)
+    if (DeliversStoredWords(elem))
         return ReadDirect(dst, first, count, elem);
 
     const int f = m_nReadOption == ReadMultiplexed ? std::max(m_nDestBits / std::max(m_nWidth, 1), 1) : 1;
@@ -465,7 +481,8 @@ bool CSignalFile::OpenForSave(CSignalSaveInfo* info, const char* defaultName, bo
 
 bool CSignalFile::RefuseReadOnly()
 {
-    if (!m_bReadOnly)
+    // Edits kept apart never reach the file: a read-only file takes them.
+    if (!m_bReadOnly || (m_pOverlay && !m_pSave))
         return false;
     Platform().MessageBox(MsgReadOnlyWrite);
     return true;
@@ -474,10 +491,13 @@ bool CSignalFile::RefuseReadOnly()
 bool CSignalFile::WriteAt(const void* data, size_t n, int64_t offset)
 {
     bool ok;
-    if (m_pSave)
+    if (m_pSave) {
         ok = m_pSave->WriteAt(data, n, offset);
-    else
-        ok = m_fd.IsOpen() && CAtomicFile::WriteAll(m_fd.Get(), data, n, offset);
+    } else {
+        m_nCachedBlock = -1;
+        ok = m_pOverlay ? m_pOverlay->Write(data, n, offset)
+                        : m_fd.IsOpen() && CAtomicFile::WriteAll(m_fd.Get(), data, n, offset);
+    }
     if (ok) {
         m_nPos = offset + int64_t(n);
         if (!m_pSave)
@@ -554,6 +574,8 @@ bool CSignalFile::WritePadding(int bytes)
     int64_t end = m_nFileLength;
     if (m_pSave) {
         end = m_pSave->Size();
+    } else if (m_pOverlay) {
+        end = m_pOverlay->Size();
     } else {
         struct stat st {};
         if (!m_fd.IsOpen() || fstat(m_fd.Get(), &st) != 0)
@@ -567,7 +589,8 @@ bool CSignalFile::WriteDelivered(const void* src, int first, int count, int srcB
 {
     const int size = m_header.StorageSize();
     const bool oneChannel = m_header.nChannelMode != 1 || size == 4;
-    const bool straight = m_nStartBit == 0 && m_nReadOption != ReadMultiplexed && m_nWidth >= 8 * size;
+    const bool straight =
+        DeliversStoredWords(size) || (m_nStartBit == 0 && m_nReadOption != ReadMultiplexed && m_nWidth >= 8 * size);
     if (!m_fd.IsOpen() || !oneChannel || !straight || size != srcBytes || first < 0)
         return false;
     int64_t n = std::min<int64_t>(count, int64_t(m_nEnd) - m_nStart - first);
@@ -615,12 +638,11 @@ void CSignalFile::WriteText(const void* src, unsigned bytes, CSignalSaveInfo* in
     const int size = m_header.StorageSize();
     const unsigned count = bytes / size;
     const uint32_t keep = m_header.nSampleBits == 12 ? 0x0FFF : m_header.nSampleBits == 14 ? 0x3FFF : 0xFFFFFFFF;
-    const char* withTime = CStringTable::Text(61295);
-    const char* valueOnly = CStringTable::Text(61294);
     const auto* in = static_cast<const uint8_t*>(src);
-    std::string text;
-    text.reserve(1 << 17);
-    char line[80];
+    // Lines are formatted straight into one block that is written whole.
+    constexpr size_t kBlock = 1 << 17;
+    std::string text(kBlock, '\0');
+    size_t used = 0;
     for (unsigned i = 0; i < count; ++i) {
         const uint8_t* p = in + size_t(i) * size;
         uint32_t v = SampleFormat::Load(p, size);
@@ -629,17 +651,17 @@ void CSignalFile::WriteText(const void* src, unsigned bytes, CSignalSaveInfo* in
                 v = ~v & SampleFormat::Mask(8 * size);
             v &= keep;
         }
-        const size_t n = info->m_bTimeColumn ? FormatTo(line, sizeof line, withTime, info->m_dTime, v)
-                                             : FormatTo(line, sizeof line, valueOnly, v);
-        text.append(line, n);
+        char* line = text.data() + used;
+        used +=
+            info->m_bTimeColumn ? CTextLineFormat::TimedValue(line, info->m_dTime, v) : CTextLineFormat::Value(line, v);
         info->m_dTime += info->m_dPeriod * 1e-9;
-        if (text.size() >= (1 << 17) - 100) {
-            WriteAt(text.data(), text.size(), m_nPos);
-            text.clear();
+        if (used > kBlock - CTextLineFormat::MaxLine) {
+            WriteAt(text.data(), used, m_nPos);
+            used = 0;
         }
     }
-    if (!text.empty())
-        WriteAt(text.data(), text.size(), m_nPos);
+    if (used > 0)
+        WriteAt(text.data(), used, m_nPos);
 }
 
 bool CSignalFile::CheckDiskSpace(uint64_t bytes, const char* path, std::string* rootOut)
@@ -767,8 +789,55 @@ bool CSignalFile::Expand()
     return true;
 }
 
+bool CSignalFile::KeepChangesApart()
+{
+    if (!m_fd.IsOpen())
+        return false;
+    // The platform's temporary folder, found through a name it hands out.
+    const std::string probe = Platform().CreateTempFile("BIT ");
+    if (probe.empty())
+        return false;
+    const bool room = CheckDiskSpace(PageBytes, probe.c_str(), nullptr);
+    ::unlink(probe.c_str());
+    const size_t slash = probe.rfind('/');
+    auto overlay = std::make_unique<CPageOverlay>(m_fd.Get(), m_nFileLength);
+    if (!room || slash == std::string::npos || !overlay->Create(probe.substr(0, std::max<size_t>(slash, 1))))
+        return false;
+    m_pOverlay = std::move(overlay);
+    m_nCachedBlock = -1;
+    return true;
+}
+
+bool CSignalFile::CommitChanges(const std::string& target)
+{
+    const bool self = target == m_szPath;
+    if (self && !m_pOverlay->IsModified())
+        return true;
+    CAtomicFile out(target);
+    const bool written = out.Open() && m_pOverlay->CopyTo(out) && out.Commit();
+    if (!written) {
+        Platform().MessageBox("An error happened while saving Sorel signal file.\n\nError = " +
+                              Platform().ErrorText(out.Error() ? out.Error() : EIO));
+        return false;
+    }
+    // Read on from the saved file, which now holds the changes.
+    auto overlay = std::move(m_pOverlay);
+    const std::string previous = m_szPath;
+    m_szPath = target;
+    if (OpenHandle() != OpenOk) {
+        m_szPath = previous;
+        return false;
+    }
+    overlay->Rebase(m_fd.Get(), m_nFileLength);
+    m_pOverlay = std::move(overlay);
+    m_szTitle = NamePart(m_szPath);
+    return true;
+}
+
 bool CSignalFile::CommitTo(const char* path)
 {
+    if (m_pOverlay && m_fd.IsOpen())
+        return CommitChanges(path ? path : m_szPath);
     std::string target = path ? path : m_strOriginalPath;
     if (target.empty())
         return true;

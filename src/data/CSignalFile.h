@@ -10,6 +10,7 @@
 namespace varnel {
 
 class CAtomicFile;
+class CPageOverlay;
 class IPodSource;
 struct CFileFormatChoice;
 
@@ -110,7 +111,24 @@ public:
     bool Expand();
     // Copies the open file to path (none: back to the user's file of a
     // working copy), replacing the target only when the copy is complete.
+    // A file edited in place is written with its changes, to path or (none)
+    // to itself; saving an unedited file onto itself writes nothing. The
+    // file then reads the target, whose content the changes now are.
     bool CommitTo(const char* path);
+
+    // --- editing in place --------------------------------------------------
+    // TRUE when the samples delivered as words of bytes each are the stored
+    // words themselves: one channel of that size, read straight from bit 0,
+    // not inverted. Such a file can be edited in place.
+    bool DeliversStoredWords(int bytes) const;
+    // From now on writes into the open (reading) file are kept apart from it
+    // in an unnamed temporary file until CommitTo; the file itself is never
+    // written. FALSE (nothing changes) when the temporary folder has no room
+    // or takes no file.
+    bool KeepChangesApart();
+    bool IsEditedInPlace() const { return m_pOverlay != nullptr; }
+    // The open file's descriptor (-1 when none), for mapping it.
+    int GetHandle() const { return m_fd.Get(); }
 
     std::string GetDisplayName() const;
     void Close();
@@ -151,9 +169,12 @@ private:
     bool WriteAt(const void* data, size_t n, int64_t offset);
     bool RefuseReadOnly();
     bool WriteExpansion(int fd, int64_t count);
+    bool ReadAt(void* dst, size_t n, int64_t offset, size_t* got) const;
+    bool CommitChanges(const std::string& target);
 
     CFileDescriptor m_fd;
     std::unique_ptr<CAtomicFile> m_pSave;
+    std::unique_ptr<CPageOverlay> m_pOverlay;
     int64_t m_nPos = 0;
     uint8_t m_cache[CacheBytes];
 };

@@ -35,12 +35,6 @@ const CWidthLevels* LevelsFor(int bits)
     return nullptr;
 }
 
-// Stores the low bytes of v into sample i's word: values outside the word wrap.
-inline void Store(uint8_t* data, int i, int bytes, int64_t v)
-{
-    SampleFormat::Store(data + static_cast<size_t>(i) * bytes, bytes, static_cast<uint32_t>(v));
-}
-
 // Truncation toward zero into a 64-bit integer.
 inline int64_t Truncate(double r)
 {
@@ -49,80 +43,66 @@ inline int64_t Truncate(double r)
 
 } // namespace
 
+CPatternSynthesizer::CPatternSynthesizer(int length, int bits, int kind)
+    : m_nLength(length), m_nBits(bits), m_nKind(LevelsFor(bits) && length > 0 ? kind : 0),
+      m_nBytes(SampleFormat::BytesForBits(bits))
+{
+}
+
 void CPatternSynthesizer::Fill(uint8_t* data, int length, int bits, int kind)
 {
-    const CWidthLevels* levels = LevelsFor(bits);
-    if (!data || length <= 0 || !levels)
+    if (!data || length <= 0 || !LevelsFor(bits))
         return;
-    const int bytes = SampleFormat::BytesForBits(bits);
-    switch (kind) {
-    case 1:
-        Sine(data, length, bits, bytes);
+    CPatternSynthesizer(length, bits, kind).Generate(data, length);
+}
+
+void CPatternSynthesizer::Generate(uint8_t* data, int count)
+{
+    if (!data || count <= 0 || m_nBytes == 0)
+        return;
+    for (int k = 0; k < count; ++k, ++m_nNext)
+        SampleFormat::Store(data + size_t(k) * m_nBytes, m_nBytes, m_nNext < m_nLength ? Sample(m_nNext) : 0);
+}
+
+uint32_t CPatternSynthesizer::Sample(int64_t i)
+{
+    const CWidthLevels& levels = *LevelsFor(m_nBits);
+    const int64_t n = m_nLength;
+    int64_t v = 0;
+    switch (m_nKind) {
+    case 1: {
+        // One period over the pattern; the constant is the one the waveform
+        // has always been made with, not a more precise 2 pi.
+        const double x = 6.2831852 / n;
+        v = Truncate(std::sin(x * double(int(i))) * levels.sineAmplitude);
+        v = m_nBits == 8 ? 128 - v : v;
         break;
-    case 2:
-        Triangle(data, length, bits, bytes);
+    }
+    case 2: {
+        // The step comes before the sample is stored.
+        const double s = 4.0 / n;
+        if (i <= n / 4 || i > (3 * n) / 4)
+            m_dLevel -= s;
+        else
+            m_dLevel += s;
+        v = Truncate(m_dLevel * levels.triangleAmplitude);
+        v = m_nBits == 8 ? 128 - v : v;
         break;
+    }
     case 3:
-        Halves(data, length, bytes, levels->squareLow, levels->squareHigh);
+        v = i < n / 2 ? levels.squareLow : levels.squareHigh;
         break;
     case 4:
-        Halves(data, length, bytes, levels->ttlLow, levels->ttlHigh);
+        v = i < n / 2 ? levels.ttlLow : levels.ttlHigh;
         break;
     case 5:
-        Counter(data, length, bits, bytes);
+        v = m_nBits == 8 ? 0x80 - i : m_nBits == 12 ? -i : i;
         break;
     default:
         break;
     }
-}
-
-void CPatternSynthesizer::Sine(uint8_t* data, int n, int bits, int bytes)
-{
-    // One period over the pattern; the constant is the one the waveform has
-    // always been made with, not a more precise 2 pi.
-    const double x = 6.2831852 / n;
-    const double amplitude = LevelsFor(bits)->sineAmplitude;
-    for (int i = 0; i < n; ++i) {
-        int64_t v = Truncate(std::sin(x * i) * amplitude);
-        Store(data, i, bytes, bits == 8 ? 128 - v : v);
-    }
-}
-
-void CPatternSynthesizer::Triangle(uint8_t* data, int n, int bits, int bytes)
-{
-    const double s = 4.0 / n;
-    const double amplitude = LevelsFor(bits)->triangleAmplitude;
-    const int64_t quarter = n / 4;
-    const int64_t threeQuarters = (3 * int64_t(n)) / 4;
-    double a = 0.0;
-    for (int i = 0; i < n; ++i) {
-        // The step comes before the sample is stored.
-        if (i <= quarter || i > threeQuarters)
-            a -= s;
-        else
-            a += s;
-        int64_t v = Truncate(a * amplitude);
-        Store(data, i, bytes, bits == 8 ? 128 - v : v);
-    }
-}
-
-void CPatternSynthesizer::Halves(uint8_t* data, int n, int bytes, uint32_t low, uint32_t high)
-{
-    const int h = n / 2;
-    for (int i = 0; i < n; ++i)
-        Store(data, i, bytes, i < h ? low : high);
-}
-
-void CPatternSynthesizer::Counter(uint8_t* data, int n, int bits, int bytes)
-{
-    for (int i = 0; i < n; ++i) {
-        int64_t v = i;
-        if (bits == 8)
-            v = 0x80 - i;
-        else if (bits == 12)
-            v = -i;
-        Store(data, i, bytes, v);
-    }
+    // The low bytes of v are the word: values outside it wrap.
+    return static_cast<uint32_t>(v);
 }
 
 } // namespace varnel

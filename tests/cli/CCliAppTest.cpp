@@ -35,17 +35,20 @@ TEST(CCliApp, SynthWritesAFileThatReadsBackIdentically)
         const char* kind;
         int bits;
         int kindCode;
+        int length; // 300000 32-bit samples take more than one block
     };
-    for (const Case& c : {Case{"counter", 16, CPatternItem::KindCounter}, Case{"sine", 32, CPatternItem::KindSine},
-                          Case{"ttl", 8, CPatternItem::KindTtl}}) {
-        auto run = RunCli(dir, {"synth", "--kind", c.kind, "--bits", std::to_string(c.bits), "--length=1000", path});
+    for (const Case& c :
+         {Case{"counter", 16, CPatternItem::KindCounter, 1000}, Case{"sine", 32, CPatternItem::KindSine, 1000},
+          Case{"ttl", 8, CPatternItem::KindTtl, 1000}, Case{"triangle", 32, CPatternItem::KindTriangle, 300000}}) {
+        auto run = RunCli(dir, {"synth", "--kind", c.kind, "--bits", std::to_string(c.bits),
+                                "--length=" + std::to_string(c.length), path});
         ASSERT_EQ(run.status, 0) << run.err;
         CPatternItem expected;
-        ASSERT_TRUE(expected.Create(1000, c.bits, c.kindCode));
+        ASSERT_TRUE(expected.Create(c.length, c.bits, c.kindCode));
         CPatternItem back;
         ASSERT_TRUE(back.LoadFile(c.bits, path.c_str()));
-        ASSERT_EQ(back.m_nLength, 1000);
-        for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(back.m_nLength, c.length);
+        for (int i = 0; i < c.length; ++i)
             ASSERT_EQ(back.GetSample(i), expected.GetSample(i)) << c.kind << " " << i;
     }
     EXPECT_TRUE(platform.m_aMessages.empty());

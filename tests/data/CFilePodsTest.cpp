@@ -93,27 +93,40 @@ TEST(CFilePods, WidthFollowsTheReadOptions)
     EXPECT_EQ(platform.m_nUnexpected, 0);
 }
 
-TEST(CFilePods, StreamsAFileLongerThanItsWindowEitherWay)
+TEST(CFilePods, ReadsAFileLongerThanItsWindowEitherWayMappedOrStreamed)
 {
     CFakePlatform platform;
     CTempDir dir;
     const int count = CFilePods::WindowSamples * 3 + 17;
     const std::string path = WriteFile(dir, 16, count, 0);
-    CSignalFile file;
-    ASSERT_EQ(file.Open(path.c_str(), 16, false, false), CSignalFile::OpenOk);
-    CFilePods pods(file);
-    ASSERT_EQ(pods.GetLength(0), count);
-    for (int i = count - 1; i >= 0; --i) {
-        bool ok = false;
-        ASSERT_EQ(pods.GetSample(0, i, &ok), (uint32_t(i) * 7 + 3) & 0xFFFF) << i;
-        ASSERT_TRUE(ok);
+    // A file with edits kept apart from it cannot be mapped: it streams.
+    for (const bool edited : {false, true}) {
+        CSignalFile file;
+        ASSERT_EQ(file.Open(path.c_str(), 16, false, false), CSignalFile::OpenOk);
+        if (edited) {
+            ASSERT_TRUE(file.KeepChangesApart());
+            const uint8_t word[2] = {0x34, 0x12};
+            ASSERT_TRUE(file.WriteDelivered(word, 40000, 1, 2));
+        }
+        CFilePods pods(file);
+        EXPECT_EQ(pods.IsMapped(), !edited);
+        ASSERT_EQ(pods.GetLength(0), count);
+        for (int i = count - 1; i >= 0; --i) {
+            bool ok = false;
+            const uint32_t expected = edited && i == 40000 ? 0x1234 : (uint32_t(i) * 7 + 3) & 0xFFFF;
+            ASSERT_EQ(pods.GetSample(0, i, &ok), expected) << i;
+            ASSERT_TRUE(ok);
+        }
+        // A streamed run never reaches past the window, and the next one
+        // goes on from it; a mapped run holds all that was asked.
+        const auto run = pods.GetRun(0, 5, count);
+        EXPECT_EQ(run.size(), edited ? size_t(CFilePods::WindowSamples) * 2 : size_t(count - 5) * 2);
+        const auto next = pods.GetRun(0, 5 + CFilePods::WindowSamples, 1);
+        ASSERT_EQ(next.size(), 2u);
+        EXPECT_EQ(LoadWord(next.data(), 2), (uint32_t(5 + CFilePods::WindowSamples) * 7 + 3) & 0xFFFF);
+        EXPECT_EQ(LoadWord(pods.GetRun(0, count - 1, 9).data(), 2), (uint32_t(count - 1) * 7 + 3) & 0xFFFF);
     }
-    // A run never reaches past the window, and the next one goes on from it.
-    const auto run = pods.GetRun(0, 5, count);
-    EXPECT_EQ(run.size(), size_t(CFilePods::WindowSamples) * 2);
-    const auto next = pods.GetRun(0, 5 + CFilePods::WindowSamples, 1);
-    ASSERT_EQ(next.size(), 2u);
-    EXPECT_EQ(LoadWord(next.data(), 2), (uint32_t(5 + CFilePods::WindowSamples) * 7 + 3) & 0xFFFF);
+    EXPECT_EQ(ReadBytes(path).size(), 512u + size_t(count) * 2); // the edit stayed apart
 }
 
 TEST(CFilePods, AFileThatIsNotOpenHasNoPods)

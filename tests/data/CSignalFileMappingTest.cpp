@@ -1,8 +1,13 @@
 // Large files: mapped items, working copies and saving them back.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "support/CFakePlatform.h"
@@ -17,7 +22,7 @@ using namespace varnel::test;
 
 namespace {
 
-// A platform whose temporary folder can be made full.
+// A platform whose temporary folder can be made full, or be a given folder.
 class CTempFullPlatform : public CFakePlatform {
 public:
     uint64_t FreeDiskSpace(const std::string& path) override
@@ -28,23 +33,34 @@ public:
     }
     std::string CreateTempFile(const std::string& prefix) override
     {
-        m_strLastTemp = CFakePlatform::CreateTempFile(prefix);
+        if (m_strTempDir.empty()) {
+            m_strLastTemp = CFakePlatform::CreateTempFile(prefix);
+        } else {
+            std::string name = m_strTempDir + "/" + prefix + "XXXXXX";
+            const int fd = mkstemp(name.data());
+            m_strLastTemp = fd < 0 ? std::string() : name;
+            if (fd >= 0)
+                close(fd);
+        }
         return m_strLastTemp;
     }
     bool m_bTempFull = false;
+    std::string m_strTempDir;
     std::string m_strLastTemp;
 };
 
-// A 32-bit file of count samples whose sample i holds i * 3 + 1.
+// A 32-bit file of count samples whose sample i holds i * 3 + 1 (in the
+// bits a 12-bit file keeps, for 12 bits).
 void WriteCounterFile(const std::string& path, int count, int bits = 32, int16_t inverted = 0)
 {
+    const uint32_t keep = bits == 12 ? 0x0FFF : 0xFFFFFFFF;
     CSignalHeader h = MakeHeader(bits, count);
     h.bInverted = inverted;
     const int size = h.StorageSize();
     std::vector<uint8_t> data(size_t(count) * size);
     for (int i = 0; i < count; ++i)
         for (int b = 0; b < size; ++b)
-            data[size_t(i) * size + b] = static_cast<uint8_t>((uint32_t(i) * 3 + 1) >> (8 * b));
+            data[size_t(i) * size + b] = static_cast<uint8_t>(((uint32_t(i) * 3 + 1) & keep) >> (8 * b));
     WriteSignalFile(path, h, data);
 }
 
@@ -53,10 +69,37 @@ void PutSample(CPatternItem& item, int index, uint32_t value)
     int count = 1;
     uint8_t* p = item.GetSamples(index, &count);
     ASSERT_NE(p, nullptr);
-    for (int b = 0; b < 4; ++b)
+    for (int b = 0; b < item.m_nBytes; ++b)
         p[b] = static_cast<uint8_t>(value >> (8 * b));
     item.m_bModified = 1;
 }
+
+bool IsEmptyFolder(const std::string& dir)
+{
+    return std::filesystem::is_empty(dir);
+}
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A large 32-bit counter file to open in place, and a temporary folder of
+// its own to see what the platform leaves there.
+struct CLargeFileInPlace {
+    explicit CLargeFileInPlace(const std::string& name) : path(dir.File(name))
+    {
+        platform.m_strTempDir = temp.Path();
+        WriteCounterFile(path, 600000);
+        original = ReadBytes(path);
+    }
+    CTempFullPlatform platform;
+    CTempDir dir;
+    CTempDir temp;
+    std::string path;
+    std::vector<uint8_t> original;
+};
 
 } // namespace
 
@@ -93,7 +136,7 @@ TEST(CSignalFileMapping, WorkingCopyIsPrivateTemporaryAndGoesWithItsItem)
     CTempFullPlatform platform;
     CTempDir dir;
     const std::string path = dir.File("big.sig");
-    WriteCounterFile(path, 600000);
+    WriteCounterFile(path, 1100000, 16); // read as 32-bit data: converted into a copy
     std::string copy;
     {
         CPatternItem item;
@@ -110,28 +153,106 @@ TEST(CSignalFileMapping, WorkingCopyIsPrivateTemporaryAndGoesWithItsItem)
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 
-TEST(CSignalFileMapping, WindowChangesGoToTheCopyAndSaveCopiesThemBack)
+TEST(CSignalFileMapping, LargeFileOpensInPlaceAndSaveWritesItsChanges)
 {
-    CTempFullPlatform platform;
-    CTempDir dir;
-    const std::string path = dir.File("edit.sig");
-    WriteCounterFile(path, 600000);
-    const auto original = ReadBytes(path);
+    CLargeFileInPlace f("edit.sig");
+    auto& [platform, dir, temp, path, original] = f;
+    const ino_t inode = InodeOf(path);
     CPatternItem item;
     ASSERT_TRUE(item.LoadFile(32, path.c_str()));
+    EXPECT_FALSE(item.m_pFile->IsWorkingCopy());
+    EXPECT_TRUE(item.m_pFile->IsEditedInPlace());
+    EXPECT_TRUE(IsEmptyFolder(temp.Path())); // the page store has no name
+
+    // Saving an unedited file writes nothing, not even the same bytes.
+    ASSERT_TRUE(item.Save(false));
+    EXPECT_EQ(InodeOf(path), inode);
+
     PutSample(item, 5, 0xDEADBEEF);
-    EXPECT_EQ(item.GetSample(400000), 1200001u); // the window moves, the change is kept in the copy
+    EXPECT_EQ(item.GetSample(400000), 1200001u); // the window moves, the change is kept
     PutSample(item, 400000, 0x12345678);
     EXPECT_EQ(item.GetSample(5), 0xDEADBEEFu);
     EXPECT_EQ(ReadBytes(path), original); // the user's file changes only on Save
+    EXPECT_TRUE(IsEmptyFolder(temp.Path()));
 
     ASSERT_TRUE(item.Save(false));
-    EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Mapped data saved successfully."});
-    CPatternItem back;
-    ASSERT_TRUE(back.LoadFile(32, path.c_str()));
-    EXPECT_EQ(back.GetSample(5), 0xDEADBEEFu);
-    EXPECT_EQ(back.GetSample(400000), 0x12345678u);
-    EXPECT_EQ(back.GetSample(599999), 599999u * 3 + 1);
+    auto expected = original;
+    for (auto [index, value] : {std::pair{5, 0xDEADBEEFu}, std::pair{400000, 0x12345678u}})
+        for (int b = 0; b < 4; ++b)
+            expected[512 + size_t(index) * 4 + b] = uint8_t(value >> (8 * b));
+    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(platform.Texts(),
+              (std::vector<std::string>{"Mapped data saved successfully.", "Mapped data saved successfully."}));
+    // The item reads on from the saved file and edits it again.
+    EXPECT_EQ(item.GetSample(5), 0xDEADBEEFu);
+    PutSample(item, 7, 1);
+    ASSERT_TRUE(item.Save(false));
+    expected[512 + 7 * 4] = 1;
+    expected[512 + 7 * 4 + 1] = expected[512 + 7 * 4 + 2] = expected[512 + 7 * 4 + 3] = 0;
+    EXPECT_EQ(ReadBytes(path), expected);
+}
+
+TEST(CSignalFileMapping, NarrowLargeFilesLoadIntoItemsOfTheirOwnWidth)
+{
+    CTempFullPlatform platform;
+    CTempDir dir;
+    struct Case {
+        int bits;
+        int count; // more than 2,000,000 bytes of samples
+        int bytes;
+    };
+    for (const Case& c : {Case{8, 2100000, 1}, Case{12, 1100000, 2}, Case{16, 1100000, 2}, Case{24, 600000, 4}}) {
+        const std::string path = dir.File("n" + std::to_string(c.bits) + ".sig");
+        WriteCounterFile(path, c.count, c.bits);
+        const auto original = ReadBytes(path);
+        CPatternItem item;
+        ASSERT_TRUE(item.LoadFile(c.bits, path.c_str())) << c.bits;
+        ASSERT_TRUE(item.IsMapped()) << c.bits;
+        EXPECT_EQ(item.m_nBytes, c.bytes);
+        EXPECT_EQ(item.m_nLength, c.count);
+        const uint32_t mask = (1u << c.bits) - 1;
+        EXPECT_EQ(item.GetSample(c.count - 1), (uint32_t(c.count - 1) * 3 + 1) & mask) << c.bits;
+        PutSample(item, c.count - 2, 0x5A);
+        EXPECT_EQ(item.GetSample(3), 10u);
+        ASSERT_TRUE(item.Save(false)) << c.bits;
+        auto expected = original;
+        const size_t at = 512 + size_t(c.count - 2) * c.bytes;
+        std::fill_n(expected.begin() + at, c.bytes, 0);
+        expected[at] = 0x5A;
+        const auto saved = ReadBytes(path);
+        ASSERT_EQ(saved.size(), expected.size()) << c.bits;
+        const auto diff = std::mismatch(saved.begin(), saved.end(), expected.begin());
+        EXPECT_EQ(diff.first, saved.end()) << c.bits << " bits differ at byte " << (diff.first - saved.begin());
+    }
+}
+
+TEST(CSignalFileMapping, KilledEditingSessionLeavesNoTemporaryFile)
+{
+    CLargeFileInPlace f("kill.sig");
+    auto& [platform, dir, temp, path, original] = f;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CPatternItem item;
+        if (item.LoadFile(32, path.c_str())) {
+            PutSample(item, 1, 99);
+            item.GetSample(500000); // the edited window goes to the page store
+            (void)!write(ready[1], "x", 1);
+        }
+        pause();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_TRUE(IsEmptyFolder(temp.Path()));
+    EXPECT_EQ(ReadBytes(path), original);
 }
 
 TEST(CSignalFileMapping, SaveAsToANewNameKeepsTheUsersFile)
@@ -170,8 +291,7 @@ TEST(CSignalFileMapping, FullTemporaryVolumeGivesReadOnlyMapping)
     EXPECT_TRUE(item.IsMapped());
     EXPECT_EQ(item.m_bWritable, 0);
     EXPECT_EQ(item.m_pFile->m_szPath, path);
-    EXPECT_EQ(platform.Texts(), (std::vector<std::string>{"There is not enough space on the drive to expand the file.",
-                                                          CStringTable::Load(61284)}));
+    EXPECT_EQ(platform.Texts(), std::vector<std::string>{CStringTable::Load(61284)});
     EXPECT_FALSE(std::filesystem::exists(platform.m_strLastTemp));
 
     // Scrolling away discards the change.
@@ -261,7 +381,7 @@ TEST(CSignalFileMapping, NarrowItemsRefuseFilesTooLargeForMemory)
     CTempFullPlatform platform;
     CTempDir dir;
     const std::string path = dir.File("wide.sig");
-    WriteCounterFile(path, 2100000, 8);
+    WriteCounterFile(path, 2100000, 32); // wider than the item: it would need a copy
     CPatternItem item;
     EXPECT_FALSE(item.LoadFile(8, path.c_str()));
     EXPECT_EQ(

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "data/CPatternItem.h"
+#include "patterns/CPatternSynthesizer.h"
 
 using namespace varnel;
 
@@ -108,4 +110,28 @@ TEST(CPatternSynthesizer, Sine32StartsAtZeroAndStaysBelowFullScale)
         most = std::max(most, static_cast<int32_t>(w));
     EXPECT_GT(most, 2147000000);
     EXPECT_LT(most, 2147483647);
+}
+
+TEST(CPatternSynthesizer, PiecesOfAnySizeGiveTheSamplesOfOneFill)
+{
+    const int length = 10007;
+    for (int bits : {8, 12, 16, 24, 32}) {
+        for (int kind = 0; kind <= 5; ++kind) {
+            const int bytes = CPatternItem::BytesForBits(bits);
+            std::vector<uint8_t> whole(size_t(length) * bytes);
+            CPatternSynthesizer::Fill(whole.data(), length, bits, kind);
+            CPatternSynthesizer synth(length, bits, kind);
+            std::vector<uint8_t> pieces(size_t(length + 5) * bytes, 0xAA);
+            int done = 0;
+            for (int piece : {1, 4096, 3, 5000, 912}) {
+                synth.Generate(pieces.data() + size_t(done) * bytes, piece);
+                done += piece;
+            }
+            EXPECT_EQ(synth.Position(), length + 5);
+            EXPECT_TRUE(std::equal(whole.begin(), whole.end(), pieces.begin())) << bits << " kind " << kind;
+            // Past the pattern's end the samples are 0.
+            EXPECT_TRUE(
+                std::all_of(pieces.begin() + ptrdiff_t(whole.size()), pieces.end(), [](uint8_t b) { return b == 0; }));
+        }
+    }
 }

@@ -52,6 +52,19 @@ int CQtPlatform::MessageBox(const std::string& text, unsigned style)
         m_pCollected->push_back(text);
         return IDOK;
     }
+    if (m_notices.Offer(text, style))
+        return IDOK;
+    return ShowMessageBox(text, style);
+}
+
+void CQtPlatform::ShowHeldNotices()
+{
+    for (const CNoticeQueue::CNotice& notice : m_notices.TakeHeld())
+        ShowMessageBox(notice.strText, notice.nStyle);
+}
+
+int CQtPlatform::ShowMessageBox(const std::string& text, unsigned style)
+{
     // The parent may go while the box is open (the splash closes itself on a
     // timer) and take the box along: the box is never on the stack.
     QPointer<QMessageBox> box = new QMessageBox(QApplication::activeWindow());

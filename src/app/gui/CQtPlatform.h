@@ -1,4 +1,5 @@
 #pragma once
+#include "app/CNoticeQueue.h"
 #include "platform/CPlatformBase.h"
 
 namespace varnel {
@@ -28,9 +29,16 @@ public:
     // added to it instead of shown, so that a batch of work can report its
     // failures together; nullptr shows them again.
     void CollectMessages(std::vector<std::string>* pSink) { m_pCollected = pSink; }
+    // Notices raised from now on wait (each text once) until ShowHeldNotices.
+    void HoldNotices() { m_notices.Hold(); }
+    // Shows the notices held since HoldNotices, and shows later ones at once.
+    void ShowHeldNotices();
 
 private:
+    int ShowMessageBox(const std::string& text, unsigned style);
+
     std::vector<std::string>* m_pCollected = nullptr;
+    CNoticeQueue m_notices;
 };
 
 } // namespace varnel

@@ -1,5 +1,8 @@
 #include "app/gui/CVarnelApp.h"
 
+#include <QEvent>
+#include <QTimer>
+
 #include "app/COpenFailures.h"
 #include "app/gui/CAppPictures.h"
 #include "app/gui/CIoView.h"
@@ -63,16 +66,29 @@ bool CVarnelApp::InitInstance()
     // 5. The splash covers the time the drivers take to load.
     m_pSplash = new CSplashWnd(m_pMainFrame.get());
     processEvents();
-    // 6. The controller finds the boards and fills the client area.
+    // 6. The controller finds the boards and fills the client area. Notices
+    // about the files it opens wait for the frame's first paint.
+    m_pPlatform->HoldNotices();
     InitializeController();
     // 7. The splash goes (unless a key or click took it already) and the
     // frame comes up as it was left.
     if (m_pSplash)
         m_pSplash->close();
+    m_pMainFrame->installEventFilter(this);
     m_pMainFrame->ShowFromProfile();
     // Requests of later starts that came during the start-up waited until now.
     m_pInstance->SetReady();
     return true;
+}
+
+bool CVarnelApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pMainFrame.get() && event->type() == QEvent::Paint) {
+        // After this paint has reached the screen, the held notices show.
+        m_pMainFrame->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { m_pPlatform->ShowHeldNotices(); });
+    }
+    return QApplication::eventFilter(watched, event);
 }
 
 void CVarnelApp::InitializeController()

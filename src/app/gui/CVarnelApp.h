@@ -37,6 +37,9 @@ public:
     int SelectedOutput() const { return m_commandLine.m_nSelectedOutput; }
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void InitializeController();
     void OpenHandedOverFiles(const std::vector<std::string>& files);
