@@ -23,7 +23,8 @@ TEST(CMenuTemplates, MainMenuHoldsEveryPopupAndItemInOrder)
     const std::vector<std::string> expected = {
         "&File: 57601 &Open\tCtrl+O 57603 &Save\tCtrl+S 57604 Save &As... - 40002 Open Setup 40003 Save Setup "
         "40004 Save Setup As... - 57665 E&xit",
-        "&Edit: 57632 Clea&r\tCtrl+R - 40081 Select &All\tCtrl+A",
+        "&Edit: 57635 Cu&t\tCtrl+X 57634 &Copy\tCtrl+C 57637 &Paste\tCtrl+V 40080 &Delete\tDel - "
+        "57632 Clea&r\tCtrl+R - 40081 Select &All\tCtrl+A",
         "&View: 59393 &Status Bar - 40065 &Output 40066 &Input - 40091 Zoom In 40092 Zoom Out",
         "&Setup: 40040 Setup &Output 40041 Setup &Input - 40043 &Compare",
         "&Action: 40020 &Generate\tF5 40023 Generate && Capture\tF6 40021 &Capture\tF7 - 40022 &Manual Trigger\tF8 - "
