@@ -524,23 +524,28 @@ TEST_F(ListFixture, CutMovesRowsToTheClipboard)
     EXPECT_EQ(pods.GetSample(0, 1), 3u);
 }
 
-// Two running instances exchange a block through the desktop clipboard. The
-// offscreen platform keeps its clipboard inside the process, so both peers
-// run on one virtual X display.
-TEST(CListWndClipboardTest, CopyInOneProcessPasteInAnother)
+// Runs the clipboard peer: "$1 copy" serves a copied block (and its text)
+// while steps run; $1 is the peer, $2 the mark the copying one leaves. The
+// offscreen platform keeps its clipboard inside the process, so everything
+// runs on one virtual X display.
+test::CProgramRun RunWithCopyingPeer(const std::string& steps)
 {
-    const char* xvfb = "/usr/bin/xvfb-run";
-    if (access(xvfb, X_OK) != 0)
-        GTEST_SKIP() << "xvfb-run is not installed: the offscreen platform has no clipboard shared between processes";
     test::CTempDir dir;
     const std::string script = "\"$1\" copy \"$2\" & peer=$!\n"
-                               "for i in $(seq 200); do [ -e \"$2\" ] && break; sleep 0.1; done\n"
-                               "\"$1\" paste; status=$?\n"
-                               "kill $peer; wait $peer\n"
-                               "exit $status\n";
-    const auto run =
-        test::RunProgram(xvfb, {"-a", "/bin/sh", "-c", script, "sh", VARNEL_LIST_CLIPBOARD_PEER, dir.File("copied")},
-                         dir, {{"QT_QPA_PLATFORM=xcb"}, ""});
+                               "for i in $(seq 200); do [ -e \"$2\" ] && break; sleep 0.1; done\n" +
+                               steps + "exit $status\n";
+    return test::RunProgram("/usr/bin/xvfb-run",
+                            {"-a", "/bin/sh", "-c", script, "sh", VARNEL_LIST_CLIPBOARD_PEER, dir.File("copied")}, dir,
+                            {{"QT_QPA_PLATFORM=xcb"}, ""});
+}
+
+// Two running instances exchange a block through the desktop clipboard.
+TEST(CListWndClipboardTest, CopyInOneProcessPasteInAnother)
+{
+    if (access("/usr/bin/xvfb-run", X_OK) != 0)
+        GTEST_SKIP() << "xvfb-run is not installed: the offscreen platform has no clipboard shared between processes";
+    const auto run = RunWithCopyingPeer("\"$1\" paste; status=$?\n"
+                                        "kill $peer; wait $peer\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "12AB\n3456\nBEEF\n") << run.err;
 }
@@ -550,20 +555,12 @@ TEST(CListWndClipboardTest, CopyInOneProcessPasteInAnother)
 // another instance pastes.
 TEST(CListWndClipboardTest, TextTravelsToAndFromOtherPrograms)
 {
-    const char* xvfb = "/usr/bin/xvfb-run";
-    if (access(xvfb, X_OK) != 0 || access("/usr/bin/xclip", X_OK) != 0)
+    if (access("/usr/bin/xvfb-run", X_OK) != 0 || access("/usr/bin/xclip", X_OK) != 0)
         GTEST_SKIP() << "xvfb-run or xclip is not installed";
-    test::CTempDir dir;
-    const std::string script = "\"$1\" copy \"$2\" & peer=$!\n"
-                               "for i in $(seq 200); do [ -e \"$2\" ] && break; sleep 0.1; done\n"
-                               "xclip -o -selection clipboard; status=$?\n"
-                               "kill $peer; wait $peer\n"
-                               "printf '0x1234\\n5678\\n' | xclip -selection clipboard\n"
-                               "\"$1\" paste || status=1\n"
-                               "exit $status\n";
-    const auto run =
-        test::RunProgram(xvfb, {"-a", "/bin/sh", "-c", script, "sh", VARNEL_LIST_CLIPBOARD_PEER, dir.File("copied")},
-                         dir, {{"QT_QPA_PLATFORM=xcb"}, ""});
+    const auto run = RunWithCopyingPeer("xclip -o -selection clipboard; status=$?\n"
+                                        "kill $peer; wait $peer\n"
+                                        "printf '0x1234\\n5678\\n' | xclip -selection clipboard\n"
+                                        "\"$1\" paste || status=1\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "12AB\n3456\nBEEF\n1234\n5678\n0000\n") << run.err;
 }

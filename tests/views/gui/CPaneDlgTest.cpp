@@ -408,6 +408,12 @@ TEST(CPaneDlgBoardsTest, AttachedToTheSimulatedChain)
     EXPECT_GT(pods.GetLength(0), 0);
     auto* time = qobject_cast<QComboBox*>(pane.Control(1036));
     EXPECT_TRUE(time->isEnabled());
+    // The timing view starts in the time mode the combo shows, and the
+    // operation combo shows "Counter" whole.
+    EXPECT_EQ(time->currentIndex(), 0); // Timing
+    EXPECT_FALSE(pane.Frame()->GetTimingView()->m_bStateMode);
+    auto* op = qobject_cast<QComboBox*>(pane.Control(1037));
+    EXPECT_LE(op->fontMetrics().horizontalAdvance(QStringLiteral("Counter")), CPaneDlg::ComboTextRoom(*op));
     EXPECT_EQ(qobject_cast<CHexEdit*>(pane.Control(1044))->text().size(), 18);
 
     // List disables the time mode, Digital gives it back: the boards run on
@@ -533,25 +539,4 @@ TEST_F(PaneFixture, RangeFieldsOfAMouseSelectionAreWhollyReadOnly)
     EXPECT_FALSE(list->HasSelection());
     EXPECT_FALSE(to->isReadOnly());
     EXPECT_NE(to->palette().color(QPalette::Base), to->palette().color(QPalette::Window));
-}
-
-// The operation combo shows "Counter" whole, and the timing view starts in
-// the time mode its combo shows.
-TEST(CPaneDlgBoardsTest, CombosAgreeWithWhatTheyShow)
-{
-    test::CSimRig::COptions options;
-    options.strPtxIni = test::DefaultPtxIni("", 1);
-    test::CSimRig rig(options);
-    rig.Discover();
-    ASSERT_NE(rig.Out(), nullptr);
-    test::CTestPaneHost host;
-    CPaneDlg pane(host);
-    pane.show();
-    pane.Attach(rig.Out(), false);
-    auto* time = qobject_cast<QComboBox*>(pane.Control(1036));
-    EXPECT_EQ(time->currentIndex(), 0); // Timing
-    EXPECT_FALSE(pane.Frame()->GetTimingView()->m_bStateMode);
-
-    auto* op = qobject_cast<QComboBox*>(pane.Control(1037));
-    EXPECT_LE(op->fontMetrics().horizontalAdvance(QStringLiteral("Counter")), CPaneDlg::ComboTextRoom(*op));
 }
