@@ -70,6 +70,12 @@ bool KeepsSelection(int key)
     return key == Qt::Key_Delete || (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_F);
 }
 
+bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_AltGr ||
+           key == Qt::Key_Meta;
+}
+
 } // namespace
 
 CListWnd::CListWnd(IViewFrame* frame, QWidget* parent) : CDrawWnd(frame, parent)
@@ -390,6 +396,12 @@ void CListWnd::keyPressEvent(QKeyEvent* event)
     const bool bShift = event->modifiers() & Qt::ShiftModifier;
     const bool bCtrl = event->modifiers() & Qt::ControlModifier;
     const int key = event->key();
+    // A modifier alone, or a key with Alt (the menu bar's), is not the
+    // view's: it keeps the selection, so Alt+E still finds it for Copy.
+    if (IsModifierKey(key) || (event->modifiers() & Qt::AltModifier)) {
+        event->ignore();
+        return;
+    }
     if (!bShift && !bCtrl && !KeepsSelection(key))
         ClearSelection();
     switch (key) {

@@ -493,6 +493,10 @@ TEST_F(ListFixture, TextOnTheClipboardBothWays)
     Key(Qt::Key_C, Qt::ControlModifier); // the desktop's Copy key
     EXPECT_EQ(platform.GetClipboardText(), "12AB         55\n3456         66\n");
 
+    // Alt on its way to the Edit menu keeps the selection.
+    Key(Qt::Key_Alt);
+    EXPECT_TRUE(view->HasSelection());
+
     platform.SetClipboardText("0x1, 2\r\n0x3, 4\r\n");
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellPoint(0, 1));
     Key(Qt::Key_V, Qt::ControlModifier);
