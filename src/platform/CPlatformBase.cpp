@@ -46,9 +46,32 @@ void CPlatformBase::WriteProfileInt(const std::string& section, const std::strin
     m_profile[section + '\n' + key] = value;
 }
 
-void CPlatformBase::SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data)
+void CPlatformBase::SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data,
+                                      const std::string& text)
 {
+    m_clipboard.clear();
     m_clipboard[format] = data;
+    if (!text.empty())
+        m_clipboard[kClipboardText].assign(text.begin(), text.end());
+}
+
+void CPlatformBase::SetClipboardText(const std::string& text)
+{
+    m_clipboard.clear();
+    m_clipboard[kClipboardText].assign(text.begin(), text.end());
+}
+
+std::optional<std::string> CPlatformBase::GetClipboardText()
+{
+    const auto bytes = GetClipboardBlock(kClipboardText);
+    if (!bytes)
+        return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+bool CPlatformBase::HasClipboardData(const std::string& format)
+{
+    return m_clipboard.count(format) != 0;
 }
 
 std::optional<std::vector<uint8_t>> CPlatformBase::GetClipboardBlock(const std::string& format)

@@ -92,9 +92,18 @@ public:
     virtual int GetProfileInt(const std::string& section, const std::string& key, int nDefault) = 0;
     virtual void WriteProfileInt(const std::string& section, const std::string& key, int value) = 0;
 
-    // --- private clipboard blocks -----------------------------------------
-    virtual void SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data) = 0;
+    // --- the clipboard: a private block and the same data as text --------
+    // Empties the clipboard and puts the block on it under format, with
+    // text (UTF-8) beside it for other programs when it is not empty.
+    virtual void SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data,
+                                   const std::string& text) = 0;
     virtual std::optional<std::vector<uint8_t>> GetClipboardBlock(const std::string& format) = 0;
+    // The clipboard's plain text, whoever put it there.
+    virtual std::optional<std::string> GetClipboardText() = 0;
+    // Whether the clipboard holds a block of format, or (kClipboardText) text,
+    // without fetching it.
+    virtual bool HasClipboardData(const std::string& format) = 0;
+    static constexpr const char* kClipboardText = "text/plain";
 
     // --- run-time libraries -------------------------------------------------
     // The folder the driver libraries are loaded from: $VARNEL_DRIVER_DIR when

@@ -16,6 +16,11 @@ public:
     virtual void SetPos(int pos) = 0;
     // -1 closes at once; otherwise closes after that many seconds.
     virtual void Close(int seconds) = 0;
+    // Offers a Cancel button for an operation that can stop between steps;
+    // IsCancelled, asked after each step, tells whether it was pressed. A
+    // report without a window is never cancelled.
+    virtual void AllowCancel() {}
+    virtual bool IsCancelled() { return false; }
 };
 
 } // namespace varnel

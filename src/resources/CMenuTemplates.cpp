@@ -26,6 +26,11 @@ std::vector<CMenuItem> MainMenu()
             {cmd::kAppExit, "E&xit", {}},
         }},
         {0, "&Edit", {
+            {cmd::kEditCut, "Cu&t\tCtrl+X", {}},
+            {cmd::kEditCopy, "&Copy\tCtrl+C", {}},
+            {cmd::kEditPaste, "&Paste\tCtrl+V", {}},
+            {cmd::kEditDelete, "&Delete\tDel", {}},
+            kSeparator,
             {cmd::kEditClear, "Clea&r\tCtrl+R", {}},
             kSeparator,
             {cmd::kSelectAll, "Select &All\tCtrl+A", {}},

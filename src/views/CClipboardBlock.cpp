@@ -7,6 +7,7 @@
 #include "data/IPodSource.h"
 #include "data/SampleFormat.h"
 #include "views/CBitRange.h"
+#include "views/CListCopy.h"
 #include "views/CListText.h"
 
 namespace varnel {
@@ -166,51 +167,43 @@ std::optional<CClipboardBlock> CClipboardBlock::Decode(std::span<const uint8_t> 
 std::optional<CClipboardBlock> CClipboardBlock::Copy(const IPodSource& pods, const CListText& text,
                                                      const CListSelection& sel)
 {
-    const int count = pods.GetPodCount();
-    if (!sel.IsActive() || count < 1)
-        return std::nullopt;
-    CBitRange range = CBitRange::AllPods(count);
-    if (sel.IsBlock()) {
-        const auto bits = text.ColumnsToBits(sel.FirstCol(), sel.LastCol(), pods);
-        if (!bits)
-            return std::nullopt;
-        range = *bits;
-    }
-    const int r0 = sel.FirstRow();
-    const int64_t rows = int64_t(sel.LastRow()) - r0 + 1;
-    // The record length (rows + 2) is a 32-bit field.
-    if (rows > INT32_MAX - int64_t(kRecordHeaderInts))
+    CListCopy copy(pods, text, sel);
+    if (copy.IsEmpty())
         return std::nullopt;
     try {
-        CClipboardBlock block(static_cast<int>(rows));
-        for (int p = range.nLeftPod; p >= range.nRightPod; --p) {
-            const int bits = pods.GetBits(p);
-            const int bytes = SampleFormat::BytesForBits(bits);
-            if (!range.HasBits(p, bits) || bytes == 0)
-                continue;
-            const uint32_t mask = range.Mask(p, bits);
-            std::vector<uint32_t> values(size_t(rows), 0);
-            const int64_t last =
-                std::min<int64_t>(sel.LastRow(), int64_t(pods.GetFirstIndex(p)) + pods.GetLength(p) - 1);
-            for (int64_t i = std::max<int64_t>(r0, pods.GetFirstIndex(p)); i <= last;) {
-                const auto run = pods.GetRun(p, int(i), int(std::min<int64_t>(last - i + 1, INT_MAX)));
-                const size_t n = run.size() / size_t(bytes);
-                if (n == 0)
-                    break;
-                for (size_t j = 0; j < n; ++j)
-                    values[size_t(i - r0) + j] = SampleFormat::Load(run.data() + j * size_t(bytes), bytes) & mask;
-                i += int64_t(n);
-            }
-            block.AddRecord(range.Low(p), range.High(p, bits), std::move(values));
+        while (copy.Step(INT64_MAX)) {
         }
-        if (block.m_aRecords.empty())
-            return std::nullopt;
-        return block;
+        return copy.TakeBlock();
     } catch (const std::bad_alloc&) {
         // Too large to hold: Copy does nothing, as when the clipboard's
         // memory block cannot be allocated.
         return std::nullopt;
     }
+}
+
+std::optional<CClipboardBlock::CDestination> CClipboardBlock::Destination(const IPodSource& pods, const CListText& text,
+                                                                          const CListSelection& sel, int caretRow,
+                                                                          int caretCol, int rows)
+{
+    const int count = pods.GetPodCount();
+    int first = caretRow;
+    int64_t last = int64_t(caretRow) + rows - 1;
+    int c0 = caretCol;
+    int c1 = text.RowWidth(count);
+    if (sel.IsActive()) {
+        first = sel.FirstRow();
+        last = std::min<int64_t>(int64_t(first) + rows - 1, sel.LastRow());
+        c0 = sel.FirstCol();
+        c1 = sel.LastCol();
+    }
+    CBitRange range = CBitRange::AllPods(count);
+    if (!sel.IsRows()) {
+        const auto bits = text.ColumnsToBits(c0, c1, pods);
+        if (!bits)
+            return std::nullopt;
+        range = *bits;
+    }
+    return CDestination{first, static_cast<int>(std::min<int64_t>(last, INT_MAX)), range};
 }
 
 CClipboardBlock::CPasteResult CClipboardBlock::Paste(IPodSource& pods, const CListText& text, const CListSelection& sel,
@@ -219,31 +212,16 @@ CClipboardBlock::CPasteResult CClipboardBlock::Paste(IPodSource& pods, const CLi
     const int count = pods.GetPodCount();
     if (m_nRows < 1 || m_aRecords.empty() || count < 1)
         return {};
-    int first = caretRow;
-    int64_t last = int64_t(caretRow) + m_nRows - 1;
-    int c0 = caretCol;
-    int c1 = text.RowWidth(count);
-    if (sel.IsActive()) {
-        first = sel.FirstRow();
-        last = std::min<int64_t>(int64_t(first) + m_nRows - 1, sel.LastRow());
-        c0 = sel.FirstCol();
-        c1 = sel.LastCol();
-    }
-    CBitRange range = CBitRange::AllPods(count);
-    if (!sel.IsRows()) {
-        const auto bits = text.ColumnsToBits(c0, c1, pods);
-        if (!bits)
-            return {PASTE_NO_BIT_RANGE};
-        range = *bits;
-    }
-    const int lastRow = static_cast<int>(std::min<int64_t>(last, INT_MAX));
-    const auto moves = PlanMoves(m_aRecords, pods, range);
+    const auto dest = Destination(pods, text, sel, caretRow, caretCol, m_nRows);
+    if (!dest)
+        return {PASTE_NO_BIT_RANGE};
+    const auto moves = PlanMoves(m_aRecords, pods, dest->range);
     bool bWritten = false;
     for (int p = 0; p < count; ++p)
-        bWritten = PastePod(pods, p, m_aRecords, moves[size_t(p)], first, lastRow) || bWritten;
+        bWritten = PastePod(pods, p, m_aRecords, moves[size_t(p)], dest->nFirstRow, dest->nLastRow) || bWritten;
     if (bWritten)
         pods.MarkModified();
-    return {PASTE_DONE, first, lastRow};
+    return {PASTE_DONE, dest->nFirstRow, dest->nLastRow};
 }
 
 } // namespace varnel

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "views/CBitRange.h"
 #include "views/CListSelection.h"
 
 namespace varnel {
@@ -76,6 +77,18 @@ public:
         int nFirstRow = 0;
         int nLastRow = -1;
     };
+    // Where Paste of rows rows goes: the selection's rows (at most rows of
+    // them) and bits, or without a selection rows from the caret row and
+    // the bits from the caret column to the row end; a row selection takes
+    // every bit. No value when the columns hold no bit.
+    struct CDestination {
+        int nFirstRow = 0;
+        int nLastRow = -1;
+        CBitRange range;
+    };
+    static std::optional<CDestination> Destination(const IPodSource& pods, const CListText& text,
+                                                   const CListSelection& sel, int caretRow, int caretCol, int rows);
+
     // Paste into the selection, or without one at the caret (caretRow,
     // caretCol to the row end). Per row the source bits, taken as one string
     // from record 0's high bit down, fill the destination bits from the

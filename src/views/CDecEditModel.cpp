@@ -40,6 +40,8 @@ void CDecEditModel::TakeText(const std::string& text)
 {
     if (!text.empty())
         m_nValue = Parse(text, m_bHex);
+    else if (m_optEmpty)
+        m_nValue = *m_optEmpty;
 }
 
 bool CDecEditModel::TypeChar(CEditState& state, char ch) const

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "views/CEditState.h"
@@ -20,8 +21,11 @@ public:
     // The stored value as the field shows it: "%x" or "%d".
     std::string Format() const;
     // Takes over a text typed or set: parsed in the field's base. An empty
-    // text keeps the stored value.
+    // text keeps the stored value, or takes the empty value when the field
+    // has one.
     void TakeText(const std::string& text);
+    // What an empty text stands for (the "To" field: -1, the last row).
+    void SetEmptyValue(int value) { m_optEmpty = value; }
 
     // Types one character into the field. Digits (and A-F in hexadecimal,
     // lower case becoming upper case) replace the selection; "-" only at the
@@ -41,6 +45,7 @@ private:
     bool m_bHex = false;
     int m_nLimit = 10;
     int m_nValue = 0;
+    std::optional<int> m_optEmpty;
 };
 
 } // namespace varnel

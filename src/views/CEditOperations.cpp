@@ -115,7 +115,7 @@ CEditOperations::CApplyResult CEditOperations::RangeOf(const IPodSource& pods, c
         range.nFirstRow = sel.FirstRow();
         range.nLastRow = sel.LastRow();
     } else {
-        if (to == -1)
+        if (to == CListSelection::kLastRow)
             to = CListText::EndRow(pods) - 1;
         if (to <= from)
             return {};

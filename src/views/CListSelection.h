@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <utility>
 
 namespace varnel {
 
@@ -36,6 +38,21 @@ struct CListSelection {
 
     static CListSelection Block(int row0, int row1, int col0, int col1) { return {MODE_BLOCK, row0, row1, col0, col1}; }
     static CListSelection Rows(int row0, int row1) { return {MODE_ROWS, row0, row1, 0, 0}; }
+
+    // The "To" field's value for the last row (also what an empty To means).
+    static constexpr int kLastRow = -1;
+    // The rows the pane's "Selection from" and "To" fields name, among rows
+    // beginRow..endRow-1: to = kLastRow is the last row, then both are
+    // clamped into the rows. No value when there are no rows.
+    static std::optional<std::pair<int, int>> FieldRows(int from, int to, int beginRow, int endRow)
+    {
+        if (endRow <= beginRow)
+            return std::nullopt;
+        const int last = endRow - 1;
+        if (to == kLastRow)
+            to = last;
+        return std::make_pair(std::clamp(from, beginRow, last), std::clamp(to, beginRow, last));
+    }
 };
 
 } // namespace varnel

@@ -23,7 +23,8 @@ TEST(CMenuTemplates, MainMenuHoldsEveryPopupAndItemInOrder)
     const std::vector<std::string> expected = {
         "&File: 57601 &Open\tCtrl+O 57603 &Save\tCtrl+S 57604 Save &As... - 40002 Open Setup 40003 Save Setup "
         "40004 Save Setup As... - 57665 E&xit",
-        "&Edit: 57632 Clea&r\tCtrl+R - 40081 Select &All\tCtrl+A - 40120 &Find...\tCtrl+F 40121 Find "
+        "&Edit: 57635 Cu&t\tCtrl+X 57634 &Copy\tCtrl+C 57637 &Paste\tCtrl+V 40080 &Delete\tDel - "
+        "57632 Clea&r\tCtrl+R - 40081 Select &All\tCtrl+A - 40120 &Find...\tCtrl+F 40121 Find "
         "&Next\tF9 40122 Find &Previous\tShift+F9",
         "&View: 59393 &Status Bar - 40065 &Output 40066 &Input - 40091 Zoom In 40092 Zoom Out 40093 Zoom to "
         "&Fit\tCtrl+0",

@@ -28,6 +28,12 @@ public:
         Log().aPositions.push_back(pos);
     }
     void Close(int seconds) override { Log().nCloseSeconds = seconds; }
+    void AllowCancel() override { Log().bCancel = true; }
+    bool IsCancelled() override
+    {
+        // Cancel is pressed when the position reaches the log's mark.
+        return Log().bCancel && Log().nCancelAt >= 0 && Log().nPos >= Log().nCancelAt;
+    }
 
 private:
     CFakePlatform::CProgressLog& Log() { return m_logs[m_index]; }
@@ -87,6 +93,7 @@ std::unique_ptr<IProgress> CFakePlatform::CreateProgress(bool bShowClose)
 {
     CProgressLog log;
     log.bShowClose = bShowClose;
+    log.nCancelAt = m_nCancelProgressAt;
     m_aProgress.push_back(log);
     return std::make_unique<CFakeProgress>(m_aProgress, m_aProgress.size() - 1);
 }

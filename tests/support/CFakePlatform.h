@@ -30,6 +30,8 @@ public:
         int nLo = 0, nHi = 0, nPos = 0;
         bool bRange = false;
         int nCloseSeconds = -2; // -2: not closed
+        bool bCancel = false;   // the window offers Cancel
+        int nCancelAt = -1;     // Cancel is pressed once the position reaches this (-1: never)
     };
     // How file writes behave; installed for a scope by CScriptedWrites.
     struct CWriteScript {
@@ -74,6 +76,9 @@ public:
     void SetDriverDirectory(std::string dir) { m_strDriverDir = std::move(dir); }
     // Every volume has this many free bytes (nullopt: the real figure).
     void SetFreeDiskSpace(std::optional<uint64_t> bytes) { m_nFreeSpace = bytes; }
+    // Progress windows opened from now on have Cancel pressed once their
+    // position reaches pos (-1: never).
+    void CancelProgressAt(int pos) { m_nCancelProgressAt = pos; }
     // Installs a write script; returns the one in force before.
     CWriteScript SetWriteScript(CWriteScript script);
 
@@ -93,6 +98,7 @@ private:
     std::deque<int> m_aAnswers;
     std::deque<std::optional<CFileDialogResult>> m_aFiles;
     std::deque<std::optional<CFileFormatChoice>> m_aFormats;
+    int m_nCancelProgressAt = -1;
     bool m_bManualClock = false;
     uint32_t m_nTick = 0;
     std::optional<std::string> m_strDriverDir;

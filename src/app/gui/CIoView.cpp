@@ -199,7 +199,8 @@ CControllerState CIoView::State() const
 
 bool CIoView::HasClipboardData() const
 {
-    return Platform().GetClipboardBlock(kClipboardFormat).has_value();
+    // A block of the list view, or text from any program, can be pasted.
+    return Platform().HasClipboardData(kClipboardFormat) || Platform().HasClipboardData(IPlatform::kClipboardText);
 }
 
 // --- commands --------------------------------------------------------------

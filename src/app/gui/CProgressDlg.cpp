@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QTimerEvent>
 #include <algorithm>
@@ -85,8 +86,33 @@ void CProgressDlg::Close(int seconds)
     m_nCloseTimer = startTimer(m_nCloseDelay);
 }
 
+void CProgressDlg::AllowCancel()
+{
+    m_bCancellable = true;
+    auto* button = m_builder.Get<QAbstractButton>(IDC_CLOSE);
+    button->setText(QStringLiteral("Cancel"));
+    button->show();
+    // Modal, so that the user's input reaches only this window while the
+    // operation lets events through.
+    hide();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    ShowUpdate();
+}
+
+bool CProgressDlg::IsCancelled()
+{
+    if (m_bCancellable && !m_bCancelled && isVisible())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return m_bCancelled;
+}
+
 void CProgressDlg::accept()
 {
+    if (m_bCancellable) {
+        m_bCancelled = true;
+        return;
+    }
     CloseNow();
 }
 
@@ -94,7 +120,9 @@ void CProgressDlg::reject()
 {
     // Escape acts like the Close button, and only where there is one: a
     // window without it closes itself when its operation is done.
-    if (m_bShowClose)
+    if (m_bCancellable)
+        m_bCancelled = true;
+    else if (m_bShowClose)
         CloseNow();
 }
 

@@ -36,6 +36,12 @@ public:
     // event loop; otherwise after that many seconds. The cursor is back to
     // normal in either case.
     void Close(int seconds);
+    // Turns the Close button into Cancel for an operation that stops between
+    // steps: the window becomes modal, and IsCancelled lets all pending
+    // events through (the Cancel click among them) and tells whether Cancel
+    // or Escape was pressed. The window stays until Close.
+    void AllowCancel();
+    bool IsCancelled();
 
     QWidget* Control(int id) const { return m_builder.Control(id); }
 
@@ -60,6 +66,8 @@ private:
     int m_nCloseTimer = 0; // the running self-close timer (the application's timer 500), 0 = none
     bool m_bBusyCursor = false;
     bool m_bClosing = false;
+    bool m_bCancellable = false;
+    bool m_bCancelled = false;
 };
 
 } // namespace varnel

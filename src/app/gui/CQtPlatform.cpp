@@ -153,12 +153,31 @@ void CQtPlatform::WriteProfileInt(const std::string& section, const std::string&
     Profile().setValue(QString::fromStdString(section + '/' + key), value);
 }
 
-void CQtPlatform::SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data)
+void CQtPlatform::SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data,
+                                    const std::string& text)
 {
     auto* mime = new QMimeData;
     mime->setData(MimeTypeFor(format),
                   QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
+    if (!text.empty())
+        mime->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     QApplication::clipboard()->setMimeData(mime);
+}
+
+std::optional<std::string> CQtPlatform::GetClipboardText()
+{
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasText())
+        return std::nullopt;
+    return mime->text().toStdString();
+}
+
+bool CQtPlatform::HasClipboardData(const std::string& format)
+{
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (!mime)
+        return false;
+    return format == kClipboardText ? mime->hasText() : mime->hasFormat(MimeTypeFor(format));
 }
 
 std::optional<std::vector<uint8_t>> CQtPlatform::GetClipboardBlock(const std::string& format)

@@ -17,8 +17,11 @@ public:
     int GetProfileInt(const std::string& section, const std::string& key, int nDefault) override;
     void WriteProfileInt(const std::string& section, const std::string& key, int value) override;
 
-    void SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data) override;
+    void SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data,
+                           const std::string& text) override;
     std::optional<std::vector<uint8_t>> GetClipboardBlock(const std::string& format) override;
+    std::optional<std::string> GetClipboardText() override;
+    bool HasClipboardData(const std::string& format) override;
 
     // Every help topic opens the manual, at its start: the desktop's PDF
     // viewers take no section to open at.

@@ -36,6 +36,18 @@ void CQtProgress::SetPos(int pos)
         m_pDlg->SetPos(pos);
 }
 
+void CQtProgress::AllowCancel()
+{
+    if (m_pDlg)
+        m_pDlg->AllowCancel();
+}
+
+bool CQtProgress::IsCancelled()
+{
+    // A window closed under the operation counts as Cancel.
+    return !m_pDlg || m_pDlg->IsCancelled();
+}
+
 void CQtProgress::Close(int seconds)
 {
     // After Close the window runs on its own; this report lets go of it.

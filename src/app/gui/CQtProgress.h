@@ -20,6 +20,8 @@ public:
     void SetRange(int lo, int hi) override;
     void SetPos(int pos) override;
     void Close(int seconds) override;
+    void AllowCancel() override;
+    bool IsCancelled() override;
 
     CProgressDlg* Dialog() const { return m_pDlg.data(); }
 

@@ -50,7 +50,8 @@ void CDecEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     const char ch = TypedCharacter(*event);
-    if (ch == 0 || ch == '\b') {
+    // A read-only field moves its caret and copies, nothing more.
+    if (ch == 0 || ch == '\b' || isReadOnly()) {
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -65,7 +66,21 @@ void CDecEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     m_model.TakeText(text().toStdString());
+    if (text().isEmpty())
+        setText(QString::fromStdString(m_model.Format()));
     emit FocusLost();
+}
+
+void CDecEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() != QEvent::ReadOnlyChange)
+        return;
+    // Read-only shows on the window's colour, as a label would.
+    QPalette palette;
+    if (isReadOnly())
+        palette.setBrush(QPalette::Base, palette.brush(QPalette::Window));
+    setPalette(palette);
 }
 
 } // namespace varnel

@@ -3,6 +3,9 @@
 #include "data/IPodSource.h"
 #include "platform/IPlatform.h"
 #include "views/CClipboardBlock.h"
+#include "views/CClipboardText.h"
+#include "views/CListCopy.h"
+#include "views/CListGeometry.h"
 #include "views/CEditOperations.h"
 #include "views/gui/CDeleteSelDlg.h"
 
@@ -23,22 +26,37 @@ namespace varnel {
 
 namespace {
 
-// Text starts this many pixels from the left edge.
-constexpr int kLeftMargin = 5;
+constexpr int kLeftMargin = CListGeometry::kLeftMargin;
 // The caret is kept this many columns or rows inside the view when a key
 // brings it back into view.
 constexpr int kCaretMargin = 5;
 
-// Context menu 139.
+// Context menu 139, with the desktop's edit commands first. An entry with
+// a standard key shows the desktop's text for it.
 struct CMenuEntry {
     const char* szText;
     int nId;
+    QKeySequence::StandardKey nKey;
 };
 constexpr CMenuEntry kContextMenu[] = {
-    {"Clea&r\tCtrl+R", CListWnd::ID_CLEAR},
-    {"Select &All\tCtrl+A", CListWnd::ID_SELECT_ALL},
-    {"&Save Pod", CListWnd::ID_SAVE_POD},
+    {"Cu&t", CListWnd::ID_CUT, QKeySequence::Cut},
+    {"&Copy", CListWnd::ID_COPY, QKeySequence::Copy},
+    {"&Paste", CListWnd::ID_PASTE, QKeySequence::Paste},
+    {"&Delete", CListWnd::ID_DELETE, QKeySequence::Delete},
+    {"Clea&r\tCtrl+R", CListWnd::ID_CLEAR, QKeySequence::UnknownKey},
+    {"Select &All\tCtrl+A", CListWnd::ID_SELECT_ALL, QKeySequence::UnknownKey},
+    {"&Save Pod", CListWnd::ID_SAVE_POD, QKeySequence::UnknownKey},
 };
+// The entries after which the menu has a separator.
+constexpr int kSeparatorAfter[] = {CListWnd::ID_DELETE, CListWnd::ID_SELECT_ALL};
+
+QString EntryText(const CMenuEntry& entry)
+{
+    QString text = QString::fromUtf8(entry.szText);
+    if (entry.nKey != QKeySequence::UnknownKey)
+        text += QLatin1Char('\t') + QKeySequence(entry.nKey).toString(QKeySequence::NativeText);
+    return text;
+}
 
 QColor ToQColor(ViewColor c)
 {
@@ -52,6 +70,12 @@ bool KeepsSelection(int key)
     return key == Qt::Key_Delete || (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_F);
 }
 
+bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_AltGr ||
+           key == Qt::Key_Meta;
+}
+
 } // namespace
 
 CListWnd::CListWnd(IViewFrame* frame, QWidget* parent) : CDrawWnd(frame, parent)
@@ -61,6 +85,17 @@ CListWnd::CListWnd(IViewFrame* frame, QWidget* parent) : CDrawWnd(frame, parent)
     m_crNoData = Rgb(192, 192, 192);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
+    // The desktop's edit keys, bound once while the view has the focus.
+    for (const CMenuEntry& entry : kContextMenu) {
+        if (entry.nKey == QKeySequence::UnknownKey)
+            continue;
+        auto* action = new QAction(EntryText(entry).section(QLatin1Char('\t'), 0, 0), this);
+        action->setObjectName(QStringLiteral("key%1").arg(entry.nId));
+        action->setShortcuts(entry.nKey);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, [this, id = entry.nId] { OnCommand(id); });
+        addAction(action);
+    }
 }
 
 CListWnd::~CListWnd() = default;
@@ -77,7 +112,7 @@ void CListWnd::SetListFormat(int format)
     m_text.SetFormat(format);
     m_nPosH = 0;
     Recalc();
-    m_sel = CListSelection{};
+    m_cursor.sel = CListSelection{};
     m_bBitmapValid = false;
     viewport()->update();
     RefreshCaret();
@@ -92,8 +127,8 @@ void CListWnd::Recalc()
     m_nMaxV = pods ? CListText::EndRow(*pods) : 0;
     if (m_pFrame)
         m_pFrame->SetTriggerOffset(-m_nMinV);
-    m_nPageH = std::max(0, (m_rcClient.width() - 2 * kLeftMargin) / m_cxChar);
-    m_nPageV = std::max(0, m_rcClient.height() / m_cyChar);
+    m_nPageH = Geometry().FitColumns();
+    m_nPageV = Geometry().FitRows();
     m_nMinH = 0;
     m_nMaxH = RowEnd();
     m_nPageH = std::min(m_nPageH, m_nMaxH);
@@ -108,7 +143,7 @@ void CListWnd::Recalc()
         m_pFrame->SetBarUnits(ViewBar::Left, m_cyChar, m_nPageV, VIEW_LIST);
         m_pFrame->SetBarUnits(ViewBar::Top, m_cxChar, m_nPageH, VIEW_LIST);
     }
-    m_nCaretRow = std::clamp(m_nCaretRow, m_nMinV, std::max(m_nMinV, LastRow()));
+    m_cursor.SetLimits(m_nMinV, LastRow(), RowEnd());
     m_bBitmapValid = false;
     UpdateScrollBars();
 }
@@ -205,13 +240,13 @@ void CListWnd::PaintRow(QPainter& p, int y, int row, const std::string& text, bo
         p.setPen(ToQColor(bMarked ? marked : bSelected ? m_crSelText : m_crText));
         p.drawText(rc, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromLatin1(text.data() + c0, c1 - c0));
     };
-    const bool bInRows = m_sel.IsActive() && row >= m_sel.FirstRow() && row <= m_sel.LastRow();
-    if (bInRows && m_sel.IsRows()) {
+    const bool bInRows = m_cursor.sel.IsActive() && row >= m_cursor.sel.FirstRow() && row <= m_cursor.sel.LastRow();
+    if (bInRows && m_cursor.sel.IsRows()) {
         p.fillRect(QRect(0, y, m_rcClient.width(), m_cyChar), ToQColor(m_crSelBack));
         piece(m_nPosH, end, true);
-    } else if (bInRows && m_sel.IsBlock()) {
-        const int b0 = std::clamp(m_sel.FirstCol(), m_nPosH, m_nPosH + m_nPageH);
-        const int b1 = std::clamp(m_sel.LastCol(), m_nPosH, m_nPosH + m_nPageH);
+    } else if (bInRows && m_cursor.sel.IsBlock()) {
+        const int b0 = std::clamp(m_cursor.sel.FirstCol(), m_nPosH, m_nPosH + m_nPageH);
+        const int b1 = std::clamp(m_cursor.sel.LastCol(), m_nPosH, m_nPosH + m_nPageH);
         piece(m_nPosH, std::min(b0, end), false);
         // The block may reach beyond the text of a short row: its background still shows.
         const QRect rc(kLeftMargin + (b0 - m_nPosH) * m_cxChar, y, (b1 - b0) * m_cxChar, m_cyChar);
@@ -253,26 +288,25 @@ void CListWnd::paintEvent(QPaintEvent* event)
 
 // --- repainting what changed ---------------------------------------------------------
 
+CListGeometry CListWnd::Geometry() const
+{
+    return {m_cxChar, m_cyChar, m_nPosH, m_nPosV, m_nPageH, m_nPageV, m_rcClient.width(), m_rcClient.height()};
+}
+
+void CListWnd::InvalidateRect(const ViewRect& rc)
+{
+    if (!rc.IsEmpty())
+        viewport()->update(rc.left, rc.top, rc.Width(), rc.Height());
+}
+
 void CListWnd::InvalidateRows(int r0, int r1)
 {
-    const long long top = (static_cast<long long>(std::min(r0, r1)) - m_nPosV) * m_cyChar;
-    const long long bottom = (static_cast<long long>(std::max(r0, r1)) - m_nPosV + 1) * m_cyChar;
-    const long long y0 = std::max<long long>(top, 0);
-    const long long y1 = std::min<long long>(bottom, m_rcClient.height());
-    if (y1 > y0)
-        viewport()->update(0, static_cast<int>(y0), m_rcClient.width(), static_cast<int>(y1 - y0));
+    InvalidateRect(Geometry().RowsRect(r0, r1));
 }
 
 void CListWnd::InvalidateBlock(int r0, int r1, int c0, int c1)
 {
-    const long long top = (static_cast<long long>(std::min(r0, r1)) - m_nPosV) * m_cyChar;
-    const long long bottom = (static_cast<long long>(std::max(r0, r1)) - m_nPosV + 1) * m_cyChar;
-    const int x0 = std::max(0, kLeftMargin + (std::min(c0, c1) - m_nPosH) * m_cxChar);
-    const int x1 = std::min(m_rcClient.width(), kLeftMargin + (std::max(c0, c1) - m_nPosH) * m_cxChar);
-    const long long y0 = std::max<long long>(top, 0);
-    const long long y1 = std::min<long long>(bottom, m_rcClient.height());
-    if (y1 > y0 && x1 > x0)
-        viewport()->update(x0, static_cast<int>(y0), x1 - x0, static_cast<int>(y1 - y0));
+    InvalidateRect(Geometry().CellRect(c0, c1, r0, r1));
 }
 
 void CListWnd::InvalidateSelection(const CListSelection& sel)
@@ -285,8 +319,8 @@ void CListWnd::InvalidateSelection(const CListSelection& sel)
 
 void CListWnd::SetSelection(const CListSelection& sel)
 {
-    const CListSelection old = m_sel;
-    m_sel = sel;
+    const CListSelection old = m_cursor.sel;
+    m_cursor.sel = sel;
     if (old.nMode == sel.nMode && old.nRow0 == sel.nRow0 && old.nCol0 == sel.nCol0) {
         // The moving corner moved: the rows or the block it passed.
         if (sel.IsRows())
@@ -302,18 +336,26 @@ void CListWnd::SetSelection(const CListSelection& sel)
 
 void CListWnd::ClearSelection()
 {
-    SetSelection(CListSelection{});
+    InvalidateSelection(m_cursor.sel);
+    DropSelection();
+}
+
+void CListWnd::DropSelection()
+{
+    const bool bHad = m_cursor.sel.IsActive();
+    m_cursor.sel = CListSelection{};
+    // The pane's From and To fields become editable again however the
+    // selection went; a click reports for itself.
+    if (bHad && !m_bTracking && m_pFrame)
+        m_pFrame->ReportSelection(0, 0);
 }
 
 QRect CListWnd::CaretRect() const
 {
     if (!hasFocus() || !m_bCaretShown)
         return {};
-    const long long col = static_cast<long long>(m_nCaretCol) - m_nPosH;
-    const long long row = static_cast<long long>(m_nCaretRow) - m_nPosV;
-    if (col < 0 || col > m_nPageH || row < 0 || row >= m_nPageV)
-        return {};
-    return QRect(static_cast<int>(col) * m_cxChar + kLeftMargin, static_cast<int>(row) * m_cyChar, 2, m_cyChar);
+    const ViewRect rc = Geometry().CaretRect(m_cursor.nCol, m_cursor.nRow);
+    return rc.IsEmpty() ? QRect() : QRect(rc.left, rc.top, rc.Width(), rc.Height());
 }
 
 void CListWnd::RefreshCaret()
@@ -329,8 +371,8 @@ void CListWnd::RefreshCaret()
 
 void CListWnd::SetCaret(int col, int row)
 {
-    m_nCaretCol = std::clamp(col, 0, RowEnd());
-    m_nCaretRow = std::clamp(row, m_nMinV, std::max(m_nMinV, LastRow()));
+    m_cursor.nCol = std::clamp(col, 0, RowEnd());
+    m_cursor.nRow = std::clamp(row, m_nMinV, std::max(m_nMinV, LastRow()));
     RefreshCaret();
 }
 
@@ -351,32 +393,18 @@ void CListWnd::focusOutEvent(QFocusEvent* event)
 
 void CListWnd::keyPressEvent(QKeyEvent* event)
 {
-    // The desktop's clipboard keys: the main menu offers no Copy, Cut or
-    // Paste items, so the view takes them itself.
-    if (event->matches(QKeySequence::Copy)) {
-        Copy();
-        return;
-    }
-    if (event->matches(QKeySequence::Cut)) {
-        Cut();
-        return;
-    }
-    if (event->matches(QKeySequence::Paste)) {
-        Paste();
-        return;
-    }
     const bool bShift = event->modifiers() & Qt::ShiftModifier;
     const bool bCtrl = event->modifiers() & Qt::ControlModifier;
     const int key = event->key();
+    // A modifier alone, or a key with Alt (the menu bar's), is not the
+    // view's: it keeps the selection, so Alt+E still finds it for Copy.
+    if (IsModifierKey(key) || (event->modifiers() & Qt::AltModifier)) {
+        event->ignore();
+        return;
+    }
     if (!bShift && !bCtrl && !KeepsSelection(key))
         ClearSelection();
     switch (key) {
-    case Qt::Key_Delete:
-        if (m_sel.IsActive())
-            DeleteSelection();
-        else
-            ClearSelection();
-        return;
     case Qt::Key_Left:
     case Qt::Key_Backspace:
     case Qt::Key_Right:
@@ -407,15 +435,15 @@ void CListWnd::ShowCaretForMove()
 void CListWnd::ScrollCaretIntoView(int margin)
 {
     int posH = m_nPosH;
-    if (m_nCaretCol < m_nPosH)
-        posH = m_nCaretCol - margin;
-    else if (m_nCaretCol > m_nPosH + m_nPageH)
-        posH = m_nCaretCol - m_nPageH + margin;
+    if (m_cursor.nCol < m_nPosH)
+        posH = m_cursor.nCol - margin;
+    else if (m_cursor.nCol > m_nPosH + m_nPageH)
+        posH = m_cursor.nCol - m_nPageH + margin;
     int posV = m_nPosV;
-    if (m_nCaretRow < m_nPosV)
-        posV = m_nCaretRow - margin;
-    else if (m_nCaretRow >= m_nPosV + m_nPageV)
-        posV = m_nCaretRow - m_nPageV + 1 + margin;
+    if (m_cursor.nRow < m_nPosV)
+        posV = m_cursor.nRow - margin;
+    else if (m_cursor.nRow >= m_nPosV + m_nPageV)
+        posV = m_cursor.nRow - m_nPageV + 1 + margin;
     SetPosH(posH);
     SetPosV(posV);
 }
@@ -423,15 +451,13 @@ void CListWnd::ScrollCaretIntoView(int margin)
 void CListWnd::MoveCaretByKey(int key, bool bShift)
 {
     ShowCaretForMove();
-    if (bShift && !m_sel.IsActive()) {
-        const bool bRows = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
-        m_sel = bRows ? CListSelection::Rows(m_nCaretRow, m_nCaretRow)
-                      : CListSelection::Block(m_nCaretRow, m_nCaretRow, m_nCaretCol, m_nCaretCol);
-    }
-    const int oldRow = m_nCaretRow;
+    if (bShift)
+        m_cursor.StartKeySelection(key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+                                   key == Qt::Key_PageDown);
+    const int oldRow = m_cursor.nRow;
     const int pods = Pods();
-    int col = m_nCaretCol;
-    int row = m_nCaretRow;
+    int col = m_cursor.nCol;
+    int row = m_cursor.nRow;
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Backspace: {
@@ -474,16 +500,12 @@ void CListWnd::MoveCaretByKey(int key, bool bShift)
     default:
         break;
     }
-    m_nCaretCol = std::clamp(col, 0, RowEnd());
-    m_nCaretRow = std::clamp(row, m_nMinV, std::max(m_nMinV, LastRow()));
+    m_cursor.nCol = std::clamp(col, 0, RowEnd());
+    m_cursor.nRow = std::clamp(row, m_nMinV, std::max(m_nMinV, LastRow()));
     ScrollCaretIntoView(0);
-    if (m_sel.IsActive()) {
-        CListSelection sel = m_sel;
-        sel.nRow1 = m_nCaretRow;
-        if (sel.IsBlock())
-            sel.nCol1 = m_nCaretCol;
-        SetSelection(sel);
-    }
+    CListCursor follow = m_cursor;
+    follow.FollowCaret();
+    SetSelection(follow.sel);
     RefreshCaret();
 }
 
@@ -496,27 +518,27 @@ void CListWnd::TypeChar(char ch)
     }
     if (!pods)
         return;
-    CListSelection target = m_sel;
-    if (!m_sel.IsActive()) {
-        if (m_nCaretCol >= RowEnd()) {
-            if (m_nCaretRow >= LastRow()) {
+    CListSelection target = m_cursor.sel;
+    if (!m_cursor.sel.IsActive()) {
+        if (m_cursor.nCol >= RowEnd()) {
+            if (m_cursor.nRow >= LastRow()) {
                 Platform().Beep(); // 4000 Hz: typing past the end of the last row
                 return;
             }
-            m_nCaretCol = 0;
-            ++m_nCaretRow;
+            m_cursor.nCol = 0;
+            ++m_cursor.nRow;
         }
-        m_nCaretCol = m_text.Snap(m_nCaretCol);
-        target = CListSelection::Block(m_nCaretRow, m_nCaretRow, m_nCaretCol, m_nCaretCol + 1);
+        m_cursor.nCol = m_text.Snap(m_cursor.nCol);
+        target = CListSelection::Block(m_cursor.nRow, m_cursor.nRow, m_cursor.nCol, m_cursor.nCol + 1);
     }
     const auto result = m_text.TypeChar(*pods, target, ch);
     const int firstCol = m_text.SelectedColumns(target, Pods()).first;
     InvalidateSelection(target);
-    m_sel = CListSelection{};
+    DropSelection();
     // The caret goes one digit right of where the typing began; an invalid
     // row keeps it at the start.
-    m_nCaretRow = target.FirstRow();
-    m_nCaretCol = std::min(m_text.Snap(result.bStoppedAtInvalid ? firstCol : firstCol + 1), RowEnd());
+    m_cursor.nRow = target.FirstRow();
+    m_cursor.nCol = std::min(m_text.Snap(result.bStoppedAtInvalid ? firstCol : firstCol + 1), RowEnd());
     ScrollCaretIntoView(0);
     RefreshCaret();
     if (result.bStored)
@@ -537,29 +559,13 @@ void CListWnd::DataChanged()
 
 QPoint CListWnd::CellAt(QPoint pt, bool bSetDirections)
 {
-    int col = std::min((m_cxChar / 2 + pt.x() - kLeftMargin) / m_cxChar, m_nPageH);
-    int row = std::min(pt.y() / m_cyChar, m_nPageV);
-    int dirH = 0, dirV = 0;
-    if (pt.x() < 0) {
-        col = 0;
-        dirH = -1;
-    } else if (pt.x() >= m_rcClient.width()) {
-        col = m_nPageH;
-        dirH = 1;
-    }
-    if (pt.y() < 0) {
-        row = 0;
-        dirV = -1;
-    } else if (pt.y() >= m_rcClient.height()) {
-        row = std::max(0, m_nPageV - 1);
-        dirV = 1;
-    }
+    const auto hit = Geometry().HitTest(pt.x(), pt.y());
     if (bSetDirections) {
-        m_nScrollDirH = dirH;
-        m_nScrollDirV = dirV;
+        m_nScrollDirH = hit.nDirH;
+        m_nScrollDirV = hit.nDirV;
     }
     const int lastRow = std::max(m_nMinV, LastRow());
-    return QPoint(std::clamp(std::max(col, 0) + m_nPosH, 0, RowEnd()), std::min(row + m_nPosV, lastRow));
+    return QPoint(std::clamp(hit.nCol, 0, RowEnd()), std::min(hit.nRow, lastRow));
 }
 
 void CListWnd::mousePressEvent(QMouseEvent* event)
@@ -573,23 +579,11 @@ void CListWnd::mousePressEvent(QMouseEvent* event)
     m_bTracking = true;
     ClearSelection();
     const QPoint cell = CellAt(m_ptMouse, true);
-    CListSelection sel{CListSelection::MODE_PENDING, cell.y(), cell.y(), cell.x(), cell.x()};
-    if (bShift) {
-        sel = CListSelection::Rows(m_nCaretRow, cell.y());
-        m_nCaretRow = cell.y();
-        m_nCaretCol = RowEnd();
-        if (m_nPosH + m_nPageH < RowEnd())
-            SetPosH(RowEnd() - m_nPageH);
-    } else {
-        m_nCaretRow = cell.y();
-        m_nCaretCol = cell.x();
-        if (bAlt)
-            sel.nMode = CListSelection::MODE_BLOCK;
-    }
-    SetSelection(sel);
-    RefreshCaret();
-    if (m_pFrame)
-        m_pFrame->ReportSelection(1, m_sel.nRow0);
+    const CListSelection old = m_cursor.sel;
+    const auto report = m_cursor.Press(cell.x(), cell.y(), bShift, bAlt);
+    if (bShift)
+        ShowRowEnd();
+    CursorMoved(old, {report});
     m_timer.start(kAutoScrollMs, this);
 }
 
@@ -598,57 +592,40 @@ void CListWnd::mouseMoveEvent(QMouseEvent* event)
     if (!m_bTracking)
         return;
     m_ptMouse = event->position().toPoint();
-    TrackTo(CellAt(m_ptMouse, true));
+    const QPoint cell = CellAt(m_ptMouse, true);
+    const CListSelection old = m_cursor.sel;
+    const auto report = m_cursor.Track(cell.x(), cell.y());
+    if (m_cursor.sel.IsRows() && !old.IsRows())
+        ShowRowEnd();
+    CursorMoved(old, {report});
 }
 
-void CListWnd::TrackTo(QPoint cell)
+void CListWnd::ShowRowEnd()
 {
-    CListSelection sel = m_sel;
-    if (sel.nMode == CListSelection::MODE_PENDING) {
-        if (cell.y() != sel.nRow0) {
-            sel = CListSelection::Rows(sel.nRow0, cell.y());
-            if (m_nPosH + m_nPageH < RowEnd())
-                SetPosH(RowEnd() - m_nPageH);
-            m_nCaretCol = RowEnd();
-        } else if (cell.x() != sel.nCol0) {
-            sel.nMode = CListSelection::MODE_BLOCK;
-        }
-    }
-    if (sel.IsBlock()) {
-        sel.nRow1 = cell.y();
-        sel.nCol1 = cell.x();
-        m_nCaretCol = cell.x();
-    } else if (sel.IsRows()) {
-        sel.nRow1 = cell.y();
-        m_nCaretCol = RowEnd();
-    }
-    if (sel.nMode != CListSelection::MODE_PENDING)
-        m_nCaretRow = cell.y();
-    SetSelection(sel);
+    if (m_nPosH + m_nPageH < RowEnd())
+        SetPosH(RowEnd() - m_nPageH);
+}
+
+void CListWnd::CursorMoved(const CListSelection& old, const std::vector<CListCursor::CReport>& reports)
+{
+    const CListSelection now = m_cursor.sel;
+    m_cursor.sel = old;
+    SetSelection(now);
     RefreshCaret();
     if (m_pFrame)
-        m_pFrame->ReportSelection(2, m_sel.nRow1);
+        for (const auto& report : reports)
+            m_pFrame->ReportSelection(report.nKind, report.nRow);
 }
 
 void CListWnd::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != m_timer.timerId() || !m_bTracking)
         return CDrawWnd::timerEvent(event);
-    if (m_nScrollDirV && SetPosV(m_nPosV + m_nScrollDirV)) {
-        CListSelection sel = m_sel;
-        sel.nRow1 = std::clamp(sel.nRow1 + m_nScrollDirV, m_nMinV, std::max(m_nMinV, LastRow()));
-        m_nCaretRow = sel.nRow1;
-        SetSelection(sel);
-        if (m_pFrame)
-            m_pFrame->ReportSelection(2, m_sel.nRow1);
-    }
-    if (m_nScrollDirH && SetPosH(m_nPosH + m_nScrollDirH)) {
-        CListSelection sel = m_sel;
-        sel.nCol1 = std::clamp(sel.nCol1 + m_nScrollDirH, 0, RowEnd());
-        m_nCaretCol = sel.nCol1;
-        SetSelection(sel);
-    }
-    RefreshCaret();
+    const CListSelection old = m_cursor.sel;
+    const int dRows = m_nScrollDirV && SetPosV(m_nPosV + m_nScrollDirV) ? m_nScrollDirV : 0;
+    const int dCols = m_nScrollDirH && SetPosH(m_nPosH + m_nScrollDirH) ? m_nScrollDirH : 0;
+    const auto report = m_cursor.Scroll(dRows, dCols);
+    CursorMoved(old, report ? std::vector<CListCursor::CReport>{*report} : std::vector<CListCursor::CReport>{});
 }
 
 void CListWnd::mouseReleaseEvent(QMouseEvent* event)
@@ -658,19 +635,8 @@ void CListWnd::mouseReleaseEvent(QMouseEvent* event)
     m_bTracking = false;
     m_timer.stop();
     m_nScrollDirH = m_nScrollDirV = 0;
-    if (m_sel.nMode == CListSelection::MODE_PENDING || (m_sel.IsBlock() && m_sel.nCol0 == m_sel.nCol1)) {
-        ClearSelection();
-        if (m_pFrame)
-            m_pFrame->ReportSelection(0, 0);
-        return;
-    }
-    // Ascending order from now on.
-    const CListSelection sel = m_sel;
-    m_sel = {sel.nMode, sel.FirstRow(), sel.LastRow(), sel.FirstCol(), sel.LastCol()};
-    if (m_pFrame) {
-        m_pFrame->ReportSelection(1, m_sel.nRow0);
-        m_pFrame->ReportSelection(3, m_sel.nRow1);
-    }
+    const CListSelection old = m_cursor.sel;
+    CursorMoved(old, m_cursor.Release());
 }
 
 void CListWnd::mouseDoubleClickEvent(QMouseEvent* event)
@@ -679,40 +645,46 @@ void CListWnd::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !pods)
         return;
     const QPoint cell = CellAt(event->position().toPoint(), false);
-    const std::string text = m_text.RowText(*pods, cell.y());
-    const int end = static_cast<int>(text.size());
-    const auto blank = [&](int c) { return c >= end || text[size_t(c)] == ' '; };
-    const int c = cell.x();
-    int start = c > 0 && blank(c) ? c - 1 : c;
-    while (start > 1 && !blank(start))
-        --start;
-    if (blank(start) && start < c)
-        ++start;
-    int stop = c;
-    if (!blank(c))
-        while (stop < end && !blank(stop))
-            ++stop;
-    SetSelection(CListSelection::Block(cell.y(), cell.y(), std::min(start, stop), stop));
-    m_nCaretRow = cell.y();
-    m_nCaretCol = stop;
+    const CListSelection old = m_cursor.sel;
+    m_cursor.SelectWord(m_text.RowText(*pods, cell.y()), cell.x(), cell.y());
+    // The caret is not redrawn until its next refresh.
+    const CListSelection now = m_cursor.sel;
+    m_cursor.sel = old;
+    SetSelection(now);
 }
 
 // --- context menu and commands -----------------------------------------------------
 
 QMenu* CListWnd::CreateContextMenuAt(int x)
 {
-    const int col = (m_cxChar / 2 + x - kLeftMargin) / m_cxChar + m_nPosH;
-    m_nMenuPod = m_text.PodAt(col, Pods());
+    m_nMenuPod = m_text.PodAt(Geometry().ColumnAt(x), Pods());
     auto* menu = new QMenu(this);
     for (const CMenuEntry& entry : kContextMenu) {
-        QAction* action = menu->addAction(QString::fromUtf8(entry.szText));
+        QAction* action = menu->addAction(EntryText(entry));
         action->setData(entry.nId);
-        if (entry.nId == ID_CLEAR)
-            action->setEnabled(m_sel.IsActive());
-        if (entry.nId == ID_SAVE_POD)
-            action->setEnabled(m_nMenuPod >= 0);
+        action->setEnabled(IsCommandEnabled(entry.nId));
+        if (std::find(std::begin(kSeparatorAfter), std::end(kSeparatorAfter), entry.nId) != std::end(kSeparatorAfter))
+            menu->addSeparator();
     }
     return menu;
+}
+
+bool CListWnd::IsCommandEnabled(int id) const
+{
+    switch (id) {
+    case ID_CUT:
+    case ID_COPY:
+    case ID_DELETE:
+    case ID_CLEAR:
+        return m_cursor.sel.IsActive();
+    case ID_PASTE:
+        return Platform().HasClipboardData(CClipboardBlock::kFormatName) ||
+               Platform().HasClipboardData(IPlatform::kClipboardText);
+    case ID_SAVE_POD:
+        return m_nMenuPod >= 0;
+    default:
+        return true;
+    }
 }
 
 QMenu* CListWnd::CreateContextMenu()
@@ -760,22 +732,22 @@ void CListWnd::OnCommand(int id)
 void CListWnd::Clear()
 {
     IPodSource* pods = GetPods();
-    if (!m_sel.IsActive() || !pods)
+    if (!m_cursor.sel.IsActive() || !pods)
         return;
-    const auto result = m_text.Clear(*pods, m_sel);
-    InvalidateSelection(m_sel);
+    const auto result = m_text.Clear(*pods, m_cursor.sel);
+    InvalidateSelection(m_cursor.sel);
     if (result.bStored)
         DataChanged();
 }
 
 void CListWnd::SelectAll()
 {
-    CListSelection sel = m_sel.IsActive() ? m_sel : CListSelection::Rows(0, 0);
+    CListSelection sel = m_cursor.sel.IsActive() ? m_cursor.sel : CListSelection::Rows(0, 0);
     sel.nRow0 = 0;
     sel.nRow1 = std::max(0, LastRow());
-    InvalidateSelection(m_sel);
-    m_sel = sel;
-    InvalidateSelection(m_sel);
+    InvalidateSelection(m_cursor.sel);
+    m_cursor.sel = sel;
+    InvalidateSelection(m_cursor.sel);
 }
 
 void CListWnd::SavePod(int pod)
@@ -786,13 +758,10 @@ void CListWnd::SavePod(int pod)
 
 std::optional<std::pair<int, int>> CListWnd::SelectRows(int from, int to)
 {
-    if (m_nMaxV <= m_nMinV)
-        return std::nullopt;
-    const int last = LastRow();
-    from = std::clamp(from, m_nMinV, last);
-    to = std::clamp(to, m_nMinV, last);
-    SetSelection(CListSelection::Rows(from, to));
-    return std::make_pair(from, to);
+    const auto rows = CListSelection::FieldRows(from, to, m_nMinV, m_nMaxV);
+    if (rows)
+        SetSelection(CListSelection::Rows(rows->first, rows->second));
+    return rows;
 }
 
 void CListWnd::ApplyOperation(int op, int from, int to, std::span<const uint32_t> operands)
@@ -800,7 +769,7 @@ void CListWnd::ApplyOperation(int op, int from, int to, std::span<const uint32_t
     IPodSource* pods = GetPods();
     if (!pods)
         return;
-    const auto result = CEditOperations::ApplyOperation(*pods, m_text, m_sel, op, from, to, operands);
+    const auto result = CEditOperations::ApplyOperation(*pods, m_text, m_cursor.sel, op, from, to, operands);
     if (result.nOutcome == CEditOperations::APPLY_NO_BIT_RANGE) {
         ClearSelection();
     } else if (result.nOutcome == CEditOperations::APPLY_DONE) {
@@ -818,19 +787,19 @@ void CListWnd::DeleteSelection()
         CDeleteSelDlg dialog(cells.nStartPod, cells.nStartBit, cells.nEndPod, cells.nEndBit, this);
         return dialog.exec() == QDialog::Accepted ? dialog.GetChoice() : -1;
     };
-    switch (CEditOperations::DeleteSelection(*pods, m_text, m_sel, choose)) {
+    switch (CEditOperations::DeleteSelection(*pods, m_text, m_cursor.sel, choose)) {
     case CEditOperations::DELETE_NO_BIT_RANGE:
         ClearSelection();
         break;
     case CEditOperations::DELETE_SAMPLES:
     case CEditOperations::DELETE_CELLS:
-        m_sel = CListSelection{};
+        DropSelection();
         Redraw(true);
         DataChanged();
         break;
     case CEditOperations::DELETE_REFUSED:
         // The pod told the user why; the view shows what is there now.
-        m_sel = CListSelection{};
+        DropSelection();
         Redraw(true);
         break;
     default: // nothing selected, or the dialog was cancelled
@@ -843,12 +812,14 @@ void CListWnd::Copy()
     const IPodSource* pods = GetPods();
     if (!pods)
         return;
-    if (const auto block = CClipboardBlock::Copy(*pods, m_text, m_sel))
-        Platform().SetClipboardBlock(CClipboardBlock::kFormatName, block->Encode());
+    if (auto copied = CListCopy::Run(*pods, m_text, m_cursor.sel))
+        Platform().SetClipboardBlock(CClipboardBlock::kFormatName, copied->block.Encode(), copied->strText);
 }
 
 void CListWnd::Cut()
 {
+    // Copy, then what Delete does with the selection (the Delete selection
+    // dialog asks for a block of part of the pods' bits).
     Copy();
     DeleteSelection();
 }
@@ -856,13 +827,17 @@ void CListWnd::Cut()
 void CListWnd::Paste()
 {
     IPodSource* pods = GetPods();
-    const auto bytes = pods ? Platform().GetClipboardBlock(CClipboardBlock::kFormatName) : std::nullopt;
+    if (!pods)
+        return;
+    const auto bytes = Platform().GetClipboardBlock(CClipboardBlock::kFormatName);
     // A block another program put there is untrusted: one that does not
     // decode is not pasted.
-    const auto block = bytes ? CClipboardBlock::Decode(*bytes) : std::nullopt;
+    std::optional<CClipboardBlock> block = bytes ? CClipboardBlock::Decode(*bytes) : std::nullopt;
+    if (!bytes)
+        block = BlockFromText(*pods);
     if (!block)
         return;
-    const auto result = block->Paste(*pods, m_text, m_sel, m_nCaretRow, m_nCaretCol);
+    const auto result = block->Paste(*pods, m_text, m_cursor.sel, m_cursor.nRow, m_cursor.nCol);
     if (result.nOutcome == CClipboardBlock::PASTE_NOTHING)
         return;
     ClearSelection();
@@ -870,6 +845,28 @@ void CListWnd::Paste()
         InvalidateRows(result.nFirstRow, result.nLastRow);
         DataChanged();
     }
+}
+
+std::optional<CClipboardBlock> CListWnd::BlockFromText(const IPodSource& pods)
+{
+    const auto text = Platform().GetClipboardText();
+    if (!text)
+        return std::nullopt;
+    const auto parsed = CClipboardText::Parse(*text, m_text.GetFormat());
+    std::string error;
+    if (parsed.nBadLine) {
+        error = CClipboardText::Message(parsed.nBadLine, parsed.strError);
+    } else if (const auto dest = CClipboardBlock::Destination(pods, m_text, m_cursor.sel, m_cursor.nRow, m_cursor.nCol,
+                                                              static_cast<int>(parsed.aRows.size()))) {
+        if (auto block = CClipboardText::ToBlock(parsed, pods, dest->range, error))
+            return block;
+    } else {
+        // No bits where it would go: Paste clears the selection, as for a block.
+        ClearSelection();
+        return std::nullopt;
+    }
+    Platform().MessageBox(error, MB_OK | MB_ICONWARNING);
+    return std::nullopt;
 }
 
 } // namespace varnel

@@ -1,4 +1,7 @@
 #pragma once
+#include "views/CClipboardBlock.h"
+#include "views/CListCursor.h"
+#include "views/CListGeometry.h"
 #include "views/CListSelection.h"
 #include "views/CListText.h"
 #include "views/gui/CDrawWnd.h"
@@ -49,9 +52,9 @@ public:
     // The list-format combo: 0 DWORD, 1 WORD, 2 BYTE, 3 BINARY, 4 DECIMAL.
     void SetListFormat(int format);
     int GetListFormat() const { return m_text.GetFormat(); }
-    // The From/To fields: rows from..to (clamped into the rows there are)
-    // as a row selection. The clamped pair is handed back; nothing without
-    // rows.
+    // The From/To fields: rows from..to (to = -1: the last row; clamped
+    // into the rows there are) as a row selection. The rows selected are
+    // handed back; nothing without rows.
     std::optional<std::pair<int, int>> SelectRows(int from, int to);
     // The Apply button: operation op over the selection, or without one
     // over rows from..to (to = -1: the last row), with the Mask operands.
@@ -70,6 +73,10 @@ public:
     // coordinates): Clear greyed without a selection, Save Pod greyed right
     // of the last pod field.
     QMenu* CreateContextMenuAt(int x);
+    // The context menu's rule for a command: Cut, Copy, Delete and Clear
+    // need a selection, Paste a block or text on the clipboard, Save Pod a
+    // pod under the mouse.
+    bool IsCommandEnabled(int id) const;
     QMenu* CreateContextMenu() override;
 
     // --- view -----------------------------------------------------------------
@@ -79,13 +86,13 @@ public:
     void ScrollFromPartner(int pos) override;
     int GetPosition() const override { return m_nPosV; }
 
-    const CListSelection& GetSelection() const { return m_sel; }
-    bool HasSelection() const { return m_sel.nMode != CListSelection::MODE_NONE; }
+    const CListSelection& GetSelection() const { return m_cursor.sel; }
+    bool HasSelection() const { return m_cursor.sel.nMode != CListSelection::MODE_NONE; }
     const CListText& Text() const { return m_text; }
     // Puts the caret on a cell (clamped into the rows there are).
     void SetCaret(int col, int row);
-    int GetCaretCol() const { return m_nCaretCol; }
-    int GetCaretRow() const { return m_nCaretRow; }
+    int GetCaretCol() const { return m_cursor.nCol; }
+    int GetCaretRow() const { return m_cursor.nRow; }
     // The caret's rectangle in the viewport; empty when it is not shown.
     QRect CaretRect() const;
 
@@ -117,7 +124,10 @@ private:
     void PaintRows(QPainter& p, int first, int last);
     void PaintRow(QPainter& p, int y, int row, const std::string& text, bool bValid);
 
+    // The pixel and cell arithmetic of the current scroll state.
+    CListGeometry Geometry() const;
     // Rows and cells that changed.
+    void InvalidateRect(const ViewRect& rc);
     void InvalidateRows(int r0, int r1);
     void InvalidateBlock(int r0, int r1, int c0, int c1);
     void InvalidateSelection(const CListSelection& sel);
@@ -125,6 +135,8 @@ private:
     // Selection changes, each repainting what changed.
     void SetSelection(const CListSelection& sel);
     void ClearSelection();
+    // Forgets the selection without repainting; the pane hears of it.
+    void DropSelection();
 
     // Keyboard.
     void MoveCaretByKey(int key, bool bShift);
@@ -133,11 +145,18 @@ private:
     void TypeChar(char ch);
     // After an edit changed data.
     void DataChanged();
+    // The clipboard's text as a block for the destination of Paste; no
+    // value (the user told why) when there is none or it cannot be read.
+    std::optional<CClipboardBlock> BlockFromText(const IPodSource& pods);
 
     // Mouse: the visible cell under a point (scroll directions set when
     // outside), as a row text column and sample row.
     QPoint CellAt(QPoint pt, bool bSetDirections);
-    void TrackTo(QPoint cell);
+    // Repaints the selection's change since old, refreshes the caret and
+    // tells the pane.
+    void CursorMoved(const CListSelection& old, const std::vector<CListCursor::CReport>& reports);
+    // A row selection shows the row end.
+    void ShowRowEnd();
 
     int RowEnd() const;
     int LastRow() const { return m_nMaxV - 1; }
@@ -145,9 +164,7 @@ private:
     void UpdateScrollBars();
 
     CListText m_text;
-    CListSelection m_sel;
-    int m_nCaretCol = 5;
-    int m_nCaretRow = 0;
+    CListCursor m_cursor; // the caret and the selection
     bool m_bCaretShown = true;
     QRect m_rcCaret; // where the caret was last drawn
     QBasicTimer m_timer;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <algorithm>
 #include <cstring>
@@ -133,6 +135,7 @@ void CPaneDlg::InitControls()
     PlaceFrame();
     m_pFrame->SetViewType(m_nDrawMode);
     FitLabel(1039);
+    FitCombo(IDC_OPERATION);
 
     const QFont fixed = m_pFrame->GetViewFont();
     Get<QComboBox>(IDC_LIST_FORMAT)->setCurrentIndex(m_nListMode);
@@ -153,6 +156,8 @@ void CPaneDlg::InitControls()
         edit->setFont(fixed);
         edit->SetNumber(0);
     }
+    m_pEditTo->SetEmptyValue(CListSelection::kLastRow);
+    m_pEditTo->setToolTip(QStringLiteral("-1 or empty: the last row"));
     m_pEditMask->setFont(fixed);
     m_pEditMask->SetOperation(m_nOpcode);
     // A number out of range (0 among them) is dropped, never corrected into
@@ -205,7 +210,8 @@ void CPaneDlg::ConnectFrame()
     connect(this, &CPaneDlg::RowsSelected, this, [this](int from, int to) {
         if (const auto rows = m_pFrame->GetListView()->SelectRows(from, to)) {
             m_pEditFrom->SetNumber(rows->first);
-            m_pEditTo->SetNumber(rows->second);
+            // "To the last row" stays so, also when more rows come.
+            m_pEditTo->SetNumber(to == CListSelection::kLastRow ? to : rows->second);
         }
     });
 }
@@ -221,6 +227,25 @@ void CPaneDlg::FitLabel(int id)
     // size of the same font rather than being cut off.
     auto* label = Get<QLabel>(id);
     CDialogBuilder::ShrinkFontToFit(*label, label->text(), label->width());
+}
+
+void CPaneDlg::FitCombo(int id)
+{
+    // Likewise a combo's longest item in the room its arrow leaves.
+    auto* combo = Get<QComboBox>(id);
+    QString longest;
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->fontMetrics().horizontalAdvance(combo->itemText(i)) >
+            combo->fontMetrics().horizontalAdvance(longest))
+            longest = combo->itemText(i);
+    CDialogBuilder::ShrinkFontToFit(*combo, longest, ComboTextRoom(*combo));
+}
+
+int CPaneDlg::ComboTextRoom(const QComboBox& combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    return combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo).width();
 }
 
 void CPaneDlg::RedrawView(bool bRecalc)
@@ -257,8 +282,12 @@ void CPaneDlg::Attach(CBoard* pFirst, bool bRecords)
         Get<QLabel>(IDC_PATTERN_CAPTION)->setText(Text(IDS_RECORDS));
     for (int id = IDC_PATTERN_CAPTION; id <= IDC_PATTERN_COUNT; ++id)
         Control(id)->setVisible(!bRecords && !m_bPanelHidden);
+    // The timing view reads its time mode from the combo, so the bars
+    // agree with what the combo shows from the start.
     if (m_source.IsStateOnly())
         ForceStateMode();
+    else
+        m_pFrame->GetTimingView()->SetStateMode(m_nTimeMode);
     ShowModeControls(!m_bPanelHidden);
     RefreshPatternInfo();
     m_pFrame->GetListView()->SetListFormat(m_nListMode);

@@ -130,6 +130,8 @@ public:
     void ReportSelection(int kind, int row);
 
     QWidget* Control(int id) const { return m_builder.Control(id); }
+    // The width a combo box has for its text beside its arrow.
+    static int ComboTextRoom(const QComboBox& combo);
     CDrawFrame* Frame() const { return m_pFrame; }
 
 signals:
@@ -155,6 +157,7 @@ private:
     void ConnectFrame();
     void RedrawView(bool bRecalc);
     void FitLabel(int id);
+    void FitCombo(int id);
     QToolButton* MakePictureButton(QWidget& host);
     void OnDrawModeChanged(int index);
     void OnTimeModeChanged(int index);

@@ -357,7 +357,9 @@ TEST_F(CIoViewTest, EditAndZoomCommandsFollowTheActivePanesDrawMode)
     EXPECT_FALSE(Enabled(cmd::kZoomIn));
     EXPECT_TRUE(Enabled(cmd::kSelectAll));
     EXPECT_FALSE(Enabled(cmd::kEditPaste));
-    Fake().SetClipboardBlock("CF_VARNEL", {1, 2, 3});
+    Fake().SetClipboardBlock("CF_VARNEL", {1, 2, 3}, "");
+    EXPECT_TRUE(Enabled(cmd::kEditPaste));
+    Fake().SetClipboardText("12AB\n");
     EXPECT_TRUE(Enabled(cmd::kEditPaste));
     // File commands are always there.
     EXPECT_TRUE(Enabled(cmd::kFileSaveAs));

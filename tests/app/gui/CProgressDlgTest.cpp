@@ -144,3 +144,28 @@ TEST(CProgressDlgTest, PlatformReportOutlivesItsWindowSafely)
     FlushDeletes();
     EXPECT_TRUE(dropped.isNull());
 }
+
+// A window that allows Cancel turns its button into Cancel and blocks the
+// other windows; Cancel (the button or Escape) is noticed at the next
+// question and leaves the window to the operation's Close.
+TEST(CProgressDlgTest, CancelIsNoticedBetweenSteps)
+{
+    for (Qt::Key key : {Qt::Key_unknown, Qt::Key_Escape}) {
+        QPointer<CProgressDlg> dlg = new CProgressDlg(false);
+        dlg->AllowCancel();
+        auto* button = qobject_cast<QPushButton*>(dlg->Control(CProgressDlg::IDC_CLOSE));
+        EXPECT_EQ(button->text(), QStringLiteral("Cancel"));
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(dlg->windowModality(), Qt::ApplicationModal);
+        EXPECT_FALSE(dlg->IsCancelled());
+        if (key == Qt::Key_unknown)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            QTest::keyClick(dlg, key);
+        EXPECT_TRUE(dlg->IsCancelled());
+        EXPECT_TRUE(dlg->isVisible());
+        dlg->Close(-1);
+        FlushDeletes();
+        EXPECT_TRUE(dlg.isNull());
+    }
+}

@@ -127,7 +127,7 @@ TEST(CQtPlatformTest, ClipboardBlocksTravelUnderTheirMimeType)
 {
     CQtPlatform platform;
     const std::vector<uint8_t> block{1, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0};
-    platform.SetClipboardBlock("CF_VARNEL", block);
+    platform.SetClipboardBlock("CF_VARNEL", block, "");
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
     EXPECT_EQ(mime->formats(), QStringList{QStringLiteral("application/x-varnel-cf")});
@@ -135,4 +135,11 @@ TEST(CQtPlatformTest, ClipboardBlocksTravelUnderTheirMimeType)
 
     QApplication::clipboard()->setText(QStringLiteral("not a block"));
     EXPECT_FALSE(platform.GetClipboardBlock("CF_VARNEL").has_value());
+    EXPECT_EQ(platform.GetClipboardText(), "not a block");
+
+    // With text beside it, other programs read the text.
+    platform.SetClipboardBlock("CF_VARNEL", block, "12AB\n");
+    EXPECT_TRUE(platform.HasClipboardData("CF_VARNEL"));
+    EXPECT_TRUE(platform.HasClipboardData(IPlatform::kClipboardText));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12AB\n"));
 }

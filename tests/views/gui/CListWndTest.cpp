@@ -262,8 +262,10 @@ TEST_F(ListFixture, DoubleClickSelectsTheWord)
     EXPECT_EQ(sel.LastCol(), 9);
 }
 
-// Menu 139: Clear only with a selection, Save Pod only over a pod field,
-// and the pod under the mouse is the one saved.
+// Menu 139: the edit commands with the desktop's keys, Cut, Copy, Delete
+// and Clear only with a selection, Paste only with something on the
+// clipboard, Save Pod only over a pod field, and the pod under the mouse is
+// the one saved.
 TEST_F(ListFixture, ContextMenuEnablesByPlace)
 {
     pods.AddPod(8, 10);
@@ -272,23 +274,30 @@ TEST_F(ListFixture, ContextMenuEnablesByPlace)
     const auto states = [&](int x) {
         std::unique_ptr<QMenu> menu(view->CreateContextMenuAt(x));
         std::map<int, bool> enabled;
-        for (QAction* a : menu->actions())
+        QStringList texts;
+        for (QAction* a : menu->actions()) {
             enabled[a->data().toInt()] = a->isEnabled();
-        EXPECT_EQ(menu->actions().size(), 3);
-        EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Clea&r\tCtrl+R"));
+            texts << a->text();
+        }
+        EXPECT_EQ(texts, (QStringList{"Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tDel", "",
+                                      "Clea&r\tCtrl+R", "Select &All\tCtrl+A", "", "&Save Pod"}));
         return enabled;
     };
     auto on = states(CellPoint(2, 0).x());
-    EXPECT_FALSE(on[CListWnd::ID_CLEAR]);
+    for (int id : {CListWnd::ID_CUT, CListWnd::ID_COPY, CListWnd::ID_PASTE, CListWnd::ID_DELETE, CListWnd::ID_CLEAR})
+        EXPECT_FALSE(on[id]) << id;
     EXPECT_TRUE(on[CListWnd::ID_SAVE_POD]);
     EXPECT_TRUE(on[CListWnd::ID_SELECT_ALL]);
+    platform.SetClipboardText("1\n");
+    EXPECT_TRUE(states(CellPoint(2, 0).x())[CListWnd::ID_PASTE]);
     EXPECT_EQ(view->m_nMenuPod, 1); // the left field is the higher pod
     view->OnCommand(CListWnd::ID_SAVE_POD);
     EXPECT_EQ(frame.m_aSavedPods, std::vector<int>{1});
 
     view->OnCommand(CListWnd::ID_SELECT_ALL);
     on = states(CellPoint(25, 0).x());
-    EXPECT_TRUE(on[CListWnd::ID_CLEAR]);
+    for (int id : {CListWnd::ID_CUT, CListWnd::ID_COPY, CListWnd::ID_DELETE, CListWnd::ID_CLEAR})
+        EXPECT_TRUE(on[id]) << id;
     EXPECT_FALSE(on[CListWnd::ID_SAVE_POD]);
     EXPECT_LT(view->m_nMenuPod, 0);
 }
@@ -456,6 +465,8 @@ TEST_F(ListFixture, CopyAndPasteBetweenViews)
     CListWnd target(&otherFrame);
     test::ShowWithClient(target, 300, 200);
     target.SetListFormat(DWORD);
+    target.activateWindow();
+    target.setFocus(); // the keys act in the list view that has the focus
     target.SetCaret(0, 2);
     QTest::keyClick(&target, Qt::Key_V, Qt::ControlModifier); // the desktop's Paste key
     EXPECT_EQ(other.GetSample(0, 2), 0x3456u);
@@ -463,11 +474,43 @@ TEST_F(ListFixture, CopyAndPasteBetweenViews)
     EXPECT_EQ(other.GetSample(0, 4), 0u);
     EXPECT_EQ(otherFrame.m_nModified, 1);
 
-    platform.SetClipboardBlock(CClipboardBlock::kFormatName, {1, 0, 0, 0, 200, 0, 0, 0});
+    platform.SetClipboardBlock(CClipboardBlock::kFormatName, {1, 0, 0, 0, 200, 0, 0, 0}, "");
     target.SetCaret(0, 0);
     target.Paste();
     EXPECT_EQ(other.GetSample(0, 0), 0u);
     EXPECT_EQ(otherFrame.m_nModified, 1);
+}
+
+// Copy puts the rows as shown beside the block; text from another program
+// pastes at the caret exactly, and a line that cannot be read is named and
+// changes nothing.
+TEST_F(ListFixture, TextOnTheClipboardBothWays)
+{
+    pods.AddPod(8, {0x55, 0x66, 0x77});
+    pods.AddPod(16, {0x12AB, 0x3456, 0xBEEF});
+    Open(WORD);
+    view->SelectRows(0, 1);
+    Key(Qt::Key_C, Qt::ControlModifier); // the desktop's Copy key
+    EXPECT_EQ(platform.GetClipboardText(), "12AB         55\n3456         66\n");
+
+    // Alt on its way to the Edit menu keeps the selection.
+    Key(Qt::Key_Alt);
+    EXPECT_TRUE(view->HasSelection());
+
+    platform.SetClipboardText("0x1, 2\r\n0x3, 4\r\n");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellPoint(0, 1));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pods.Samples(1), (std::vector<uint32_t>{0x12AB, 1, 3}));
+    EXPECT_EQ(pods.Samples(0), (std::vector<uint32_t>{0x55, 2, 4}));
+    EXPECT_TRUE(platform.m_aMessages.empty());
+
+    platform.SetClipboardText("9\nnine\n");
+    view->SetCaret(0, 0);
+    view->Paste();
+    EXPECT_EQ(pods.Samples(1)[0], 0x12ABu);
+    ASSERT_EQ(platform.m_aMessages.size(), 1u);
+    EXPECT_EQ(platform.m_aMessages[0].strText,
+              "The text on the clipboard cannot be pasted: line 2 has \"nine\", which is not a hexadecimal number.");
 }
 
 // Cut is Copy then Delete: the rows leave the pod and wait on the clipboard.
@@ -485,25 +528,45 @@ TEST_F(ListFixture, CutMovesRowsToTheClipboard)
     EXPECT_EQ(pods.GetSample(0, 1), 3u);
 }
 
-// Two running instances exchange a block through the desktop clipboard. The
-// offscreen platform keeps its clipboard inside the process, so both peers
-// run on one virtual X display.
-TEST(CListWndClipboardTest, CopyInOneProcessPasteInAnother)
+// Runs the clipboard peer: "$1 copy" serves a copied block (and its text)
+// while steps run; $1 is the peer, $2 the mark the copying one leaves. The
+// offscreen platform keeps its clipboard inside the process, so everything
+// runs on one virtual X display.
+test::CProgramRun RunWithCopyingPeer(const std::string& steps)
 {
-    const char* xvfb = "/usr/bin/xvfb-run";
-    if (access(xvfb, X_OK) != 0)
-        GTEST_SKIP() << "xvfb-run is not installed: the offscreen platform has no clipboard shared between processes";
     test::CTempDir dir;
     const std::string script = "\"$1\" copy \"$2\" & peer=$!\n"
-                               "for i in $(seq 200); do [ -e \"$2\" ] && break; sleep 0.1; done\n"
-                               "\"$1\" paste; status=$?\n"
-                               "kill $peer; wait $peer\n"
-                               "exit $status\n";
-    const auto run =
-        test::RunProgram(xvfb, {"-a", "/bin/sh", "-c", script, "sh", VARNEL_LIST_CLIPBOARD_PEER, dir.File("copied")},
-                         dir, {{"QT_QPA_PLATFORM=xcb"}, ""});
+                               "for i in $(seq 200); do [ -e \"$2\" ] && break; sleep 0.1; done\n" +
+                               steps + "exit $status\n";
+    return test::RunProgram("/usr/bin/xvfb-run",
+                            {"-a", "/bin/sh", "-c", script, "sh", VARNEL_LIST_CLIPBOARD_PEER, dir.File("copied")}, dir,
+                            {{"QT_QPA_PLATFORM=xcb"}, ""});
+}
+
+// Two running instances exchange a block through the desktop clipboard.
+TEST(CListWndClipboardTest, CopyInOneProcessPasteInAnother)
+{
+    if (access("/usr/bin/xvfb-run", X_OK) != 0)
+        GTEST_SKIP() << "xvfb-run is not installed: the offscreen platform has no clipboard shared between processes";
+    const auto run = RunWithCopyingPeer("\"$1\" paste; status=$?\n"
+                                        "kill $peer; wait $peer\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "12AB\n3456\nBEEF\n") << run.err;
+}
+
+// Other programs on the desktop read the copied rows as text and give
+// text back: xclip reads what one instance copied, then puts text that
+// another instance pastes.
+TEST(CListWndClipboardTest, TextTravelsToAndFromOtherPrograms)
+{
+    if (access("/usr/bin/xvfb-run", X_OK) != 0 || access("/usr/bin/xclip", X_OK) != 0)
+        GTEST_SKIP() << "xvfb-run or xclip is not installed";
+    const auto run = RunWithCopyingPeer("xclip -o -selection clipboard; status=$?\n"
+                                        "kill $peer; wait $peer\n"
+                                        "printf '0x1234\\n5678\\n' | xclip -selection clipboard\n"
+                                        "\"$1\" paste || status=1\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "12AB\n3456\nBEEF\n1234\n5678\n0000\n") << run.err;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "views/gui/CDrawFrame.h"
 #include "views/gui/CHexEdit.h"
 #include "views/gui/CListWnd.h"
+#include "views/gui/CTimingWnd.h"
 #include "views/gui/CSizeBar.h"
 #include "views/gui/CPaneDlg.h"
 #include "views/gui/CPictures.h"
@@ -407,6 +408,12 @@ TEST(CPaneDlgBoardsTest, AttachedToTheSimulatedChain)
     EXPECT_GT(pods.GetLength(0), 0);
     auto* time = qobject_cast<QComboBox*>(pane.Control(1036));
     EXPECT_TRUE(time->isEnabled());
+    // The timing view starts in the time mode the combo shows, and the
+    // operation combo shows "Counter" whole.
+    EXPECT_EQ(time->currentIndex(), 0); // Timing
+    EXPECT_FALSE(pane.Frame()->GetTimingView()->m_bStateMode);
+    auto* op = qobject_cast<QComboBox*>(pane.Control(1037));
+    EXPECT_LE(op->fontMetrics().horizontalAdvance(QStringLiteral("Counter")), CPaneDlg::ComboTextRoom(*op));
     EXPECT_EQ(qobject_cast<CHexEdit*>(pane.Control(1044))->text().size(), 18);
 
     // List disables the time mode, Digital gives it back: the boards run on
@@ -462,4 +469,74 @@ TEST_F(PaneFixture, ListViewTakesFormatApplyAndRange)
     EXPECT_EQ(list->GetSelection().FirstRow(), 10);
     EXPECT_EQ(list->GetSelection().LastRow(), 2047);
     EXPECT_EQ(to->GetNumber(), 2047);
+}
+
+// To -1, or an empty To, is "to the last row" wherever the range is read:
+// leaving the field selects From..last and Apply works on exactly those rows.
+TEST_F(PaneFixture, ToMinusOneOrEmptyMeansTheLastRow)
+{
+    pane->Attach(nullptr, false);
+    Choose(1035, 1); // List
+    Choose(1037, 2); // NOT
+    CListWnd* list = pane->Frame()->GetListView();
+    auto* from = Get<CDecEdit>(1040);
+    auto* to = Get<CDecEdit>(1042);
+    const IPodSource& pods = pane->Source().Pods();
+    const struct {
+        const char* szFrom;
+        const char* szTo;
+    } cases[] = {{"30", "-1"}, {"2040", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szTo);
+        from->setFocus();
+        from->selectAll();
+        QTest::keyClicks(from, QString::fromLatin1(c.szFrom));
+        to->setFocus();
+        to->selectAll();
+        QTest::keyClick(to, Qt::Key_Backspace);
+        QTest::keyClicks(to, QString::fromLatin1(c.szTo));
+        from->setFocus();
+        EXPECT_EQ(to->text(), QStringLiteral("-1"));
+        EXPECT_EQ(list->GetSelection().FirstRow(), atoi(c.szFrom));
+        EXPECT_EQ(list->GetSelection().LastRow(), 2047);
+    }
+    // Apply over 2040..last: the counter's rows before stay, the rest invert.
+    QTest::mouseClick(Get<QAbstractButton>(1038), Qt::LeftButton);
+    EXPECT_EQ(pods.GetSample(0, 0), 0u);
+    EXPECT_EQ(pods.GetSample(0, 2039), 2039u);
+    EXPECT_EQ(pods.GetSample(0, 2040), ~2040u);
+    EXPECT_EQ(pods.GetSample(0, 2047), ~2047u);
+}
+
+// After a mouse selection the From and To fields are wholly read-only (no
+// digits either) and look it; when the selection goes they are editable.
+TEST_F(PaneFixture, RangeFieldsOfAMouseSelectionAreWhollyReadOnly)
+{
+    pane->Attach(nullptr, false);
+    Choose(1035, 1); // List
+    CListWnd* list = pane->Frame()->GetListView();
+    auto* to = Get<CDecEdit>(1042);
+    QWidget* vp = list->viewport();
+    const auto cell = [&](int row) { return QPoint(5 + list->m_cxChar, row * list->m_cyChar + list->m_cyChar / 2); };
+    QTest::mousePress(vp, Qt::LeftButton, {}, cell(5));
+    QTest::mouseMove(vp, cell(8));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, cell(8));
+    ASSERT_EQ(to->text(), QStringLiteral("8"));
+    EXPECT_TRUE(to->isReadOnly());
+    EXPECT_EQ(to->palette().color(QPalette::Base), to->palette().color(QPalette::Window));
+
+    QTest::mouseClick(to, Qt::LeftButton);
+    QTest::keyClick(to, Qt::Key_End);
+    QTest::keyClicks(to, QStringLiteral("12"));
+    QTest::keyClick(to, Qt::Key_Backspace);
+    list->setFocus();
+    EXPECT_EQ(to->text(), QStringLiteral("8"));
+    EXPECT_EQ(list->GetSelection().FirstRow(), 5);
+    EXPECT_EQ(list->GetSelection().LastRow(), 8);
+
+    // A key that clears the selection gives the fields back.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_FALSE(list->HasSelection());
+    EXPECT_FALSE(to->isReadOnly());
+    EXPECT_NE(to->palette().color(QPalette::Base), to->palette().color(QPalette::Window));
 }
