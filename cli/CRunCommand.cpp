@@ -37,7 +37,7 @@ std::vector<std::string> RunValueOptions()
 {
     std::vector<std::string> v{"synth",  "synth-length", "setup",           "out-clock",       "in-clock",
                                "depth",  "pretrigger",   "trigger-timeout", "capture-timeout", "order",
-                               "repeat", "capture",      "expect"};
+                               "repeat", "capture",      "expect",          "trigger-source"};
     for (const auto& o : CComparison::ValueOptions())
         v.push_back(o);
     return v;

@@ -13,6 +13,7 @@
 
 #include "boards/CBoardDiscovery.h"
 #include "support/CFakePlatform.h"
+#include "support/ProgramRun.h"
 #include "support/TestPaths.h"
 
 namespace varnel::test {
@@ -258,6 +259,38 @@ TEST_F(SigrokInputBoard, MissingDriverOrDeviceLeavesNoInputBoardWithTheReason)
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(rig.In(), nullptr);
         EXPECT_NE(said.find(c.strReason), std::string::npos) << said;
+    }
+}
+
+TEST_F(SigrokInputBoard, CliRunComparesADemoCaptureWithTheExpectedCount)
+{
+    // The folder as installed: the sigrok input board and the simulated
+    // output board. The 8-channel demo counts up from 0 at the start of an
+    // acquisition; bit 7 first rises at 0x80.
+    CTempDir drivers, work;
+    for (const char* name : {"libsorel_drv.so", "libptxwin.so", "libvarnel_simbench.so.1", "PATTRIX.INC"})
+        std::filesystem::create_symlink(kSigrokDir + "/" + name, drivers.File(name));
+    std::ofstream(drivers.File("SORELSCP.INC")) << DemoIni(8, "incremental", "TriggerBit=7\n");
+    const std::string expected = work.File("count.sig");
+    ASSERT_EQ(
+        RunProgram(VARNEL_CLI_PATH, {"synth", "--kind", "counter", "--bits", "16", "--length", "256", expected}, work)
+            .status,
+        0);
+    struct Case {
+        std::vector<std::string> aArgs;
+        int nStatus;
+    } cases[] = {
+        {{"--trigger-source", "5"}, 0},
+        {{"--trigger-source", "4"}, 1},
+        {{"--trigger-source", "4", "--offsets", "128,0", "--length", "128"}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"run", "--synth", "counter", "--synth-length", "256",   "--pretrigger",
+                                      "0",   "--depth", "256",     "--expect",       expected};
+        args.insert(args.end(), c.aArgs.begin(), c.aArgs.end());
+        const CProgramRun run =
+            RunProgram(VARNEL_CLI_PATH, args, work, CProgramStart{{"VARNEL_DRIVER_DIR=" + drivers.Path()}, ""});
+        EXPECT_EQ(run.status, c.nStatus) << c.aArgs[1] << run.err << run.out;
     }
 }
 
