@@ -518,7 +518,12 @@ void CInputBoard::Prepare()
 {
     m_nPretrigger = m_nPretriggerSet;
     m_bModified = 0;
-    m_nClock = m_nClockSet;
+    // A clock the driver says the board lacks (a setup file's) is not
+    // taken: the clock in force, the one the device samples at, stays.
+    if (SupportsClock(m_nClockSet))
+        m_nClock = m_nClockSet;
+    else
+        m_nClockSet = m_nClock;
     m_pInfo->CopyFrom(*m_pInfoSet);
     m_nRecord = -1;
     m_nCaptureTimeout = CaptureTimeout(GetSamplePeriod(), int64_t(Depth()) + m_nPretrigger);

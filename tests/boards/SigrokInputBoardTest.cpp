@@ -126,6 +126,22 @@ TEST_F(SigrokInputBoard, FindsTheDemoDeviceUnderLibsigroksName)
     EXPECT_EQ(rig.In()->m_pInfo->GetI16(CInputBoard::RecSampleWidth), 16);
 }
 
+TEST_F(SigrokInputBoard, OffersOnlyTheDevicesRatesAndKeepsTheRateInForce)
+{
+    CSigrokRig rig(DemoIni(8));
+    ASSERT_NE(rig.In(), nullptr);
+    CInputBoard& in = *rig.In();
+    EXPECT_TRUE(in.SupportsClock(0));   // 1 Hz
+    EXPECT_TRUE(in.SupportsClock(41));  // 1 GHz
+    EXPECT_FALSE(in.SupportsClock(42)); // 2 GHz: beyond the demo
+    EXPECT_FALSE(in.SupportsClock(CInputBoard::ExternalClock));
+    const std::string inForce = in.GetClockName(-1);
+    rig.Set(kSoftware, 16, 256);
+    in.m_nClockSet = 42; // as a setup file may ask
+    EXPECT_NE(rig.Complete(), -1);
+    EXPECT_EQ(in.GetClockName(-1), inForce);
+}
+
 TEST_F(SigrokInputBoard, CapturesTheCountBitExactInEveryWidth)
 {
     struct Case {
