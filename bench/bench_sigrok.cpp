@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BenchCapture.h"
 #include "boards/CBoardDiscovery.h"
 #include "support/CQuietPlatform.h"
 
@@ -68,16 +69,7 @@ void BM_SigrokDemoCapture1M(benchmark::State& state)
     for (auto _ : state) {
         while (!(in->Poll() & CInputBoard::StatusComplete))
             usleep(200);
-        const int end = static_cast<int>(in->GetDepth());
-        for (int start = -in->m_nCapturedPretrigger; start < end;) {
-            int count = end - start;
-            const uint8_t* data = in->GetSamples(start, &count);
-            if (!data || count <= 0)
-                break;
-            sum += data[0];
-            start += count;
-            samples += count;
-        }
+        samples += bench::ReadWholeCapture(*in, &sum);
     }
     benchmark::DoNotOptimize(sum);
     state.counters["samples"] = benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kAvgIterations);

@@ -7,26 +7,14 @@
 
 #include "platform/ParseInteger.h"
 #include "platform/ReadRegularFile.h"
+#include "platform/TextCase.h"
 
 namespace sorelsigrok {
 
 namespace {
 
-std::string Trim(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    return s.substr(a, b - a);
-}
-
-std::string Lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
+using varnel::Lower;
+using varnel::Trim;
 
 bool Integer(const std::string& text, int64_t* value)
 {
