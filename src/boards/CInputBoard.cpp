@@ -436,6 +436,12 @@ bool CInputBoard::SupportsEdgeTrigger() const
     return DriverCall(m_pDriver->sorel_supports_edge_trigger) != 0;
 }
 
+bool CInputBoard::DeviceFailed() const
+{
+    DriverCall(m_pDriver->sorel_select_board, m_nBoard);
+    return DriverCall(m_pDriver->sorel_get_error_code) != 0;
+}
+
 std::string CInputBoard::GetClockName(int index) const
 {
     const CInputClock* clock = Clock(index == -1 ? m_nClock : index);

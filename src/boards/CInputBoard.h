@@ -125,6 +125,10 @@ public:
     bool SupportsClock(int index) const;
     // FALSE when the driver says the board has no external (edge) trigger.
     bool SupportsEdgeTrigger() const;
+    // TRUE when the driver reports that the device failed during the last
+    // acquisition (a sigrok device unplugged): the samples that arrived are
+    // kept, the rest read 0.
+    bool DeviceFailed() const;
     // FALSE when the information records could not be obtained.
     bool HasRecords() const { return m_pInfo && m_pInfoSet; }
 

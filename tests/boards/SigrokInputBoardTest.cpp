@@ -231,7 +231,7 @@ TEST_F(SigrokInputBoard, DeviceGoneMidCaptureIsABoardErrorAndKeepsTheSamples)
     ASSERT_NE(stop, nullptr);
     stop();
     EXPECT_NE(rig.Complete(), -1);
-    EXPECT_NE(DriverCall(rig.Driver().sorel_get_error_code), 0);
+    EXPECT_TRUE(rig.In()->DeviceFailed());
     const auto v = rig.Samples();
     const int k = FirstBreak(v, 1, 1);
     EXPECT_GT(k, 1);
@@ -239,7 +239,7 @@ TEST_F(SigrokInputBoard, DeviceGoneMidCaptureIsABoardErrorAndKeepsTheSamples)
     rig.Set(kSoftware, 16, 256);
     rig.In()->m_nClockSet = 27;
     EXPECT_EQ(rig.Complete(), CInputBoard::StatusComplete | CInputBoard::StatusTriggered);
-    EXPECT_EQ(DriverCall(rig.Driver().sorel_get_error_code), 0);
+    EXPECT_FALSE(rig.In()->DeviceFailed());
 }
 
 TEST_F(SigrokInputBoard, HundredCapturesLeakNeitherMemoryNorDescriptors)
