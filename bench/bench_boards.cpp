@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "BenchCapture.h"
 #include "boards/CBoardDiscovery.h"
 #include "support/CQuietPlatform.h"
 
@@ -53,21 +54,11 @@ void BM_ReadFullCapture(benchmark::State& state)
         return;
     }
     CInputBoard* in = rig.discovery.Input();
-    const int first = -in->m_nCapturedPretrigger;
-    const int end = static_cast<int>(in->GetDepth());
     int64_t samples = 0;
     uint64_t sum = 0;
     for (auto _ : state) {
         in->ReadTrigger(); // empties the page cache
-        for (int start = first; start < end;) {
-            int count = end - start;
-            const uint8_t* data = in->GetSamples(start, &count);
-            if (!data || count <= 0)
-                break;
-            sum += data[0];
-            start += count;
-            samples += count;
-        }
+        samples += bench::ReadWholeCapture(*in, &sum);
     }
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(samples);

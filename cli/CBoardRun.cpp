@@ -49,6 +49,8 @@ CBoardRun::CResult CBoardRun::Wait(uint32_t start)
     int status = 0;
     for (;;) {
         status = m_input.Poll();
+        if ((status & CInputBoard::StatusComplete) && m_input.DeviceFailed())
+            return {false, status & 0xFFF, "the input device stopped during the capture"};
         if (status & CInputBoard::StatusComplete)
             return {true, status & 0xFFF, {}};
         const uint32_t waited = Platform().GetTickCount() - start;

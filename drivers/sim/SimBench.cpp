@@ -12,27 +12,14 @@
 #include "platform/ReadRegularFile.h"
 
 #include "platform/ParseInteger.h"
+#include "platform/TextCase.h"
 
 namespace simbench {
 
 namespace {
 
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Trim(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    return s.substr(a, b - a);
-}
+using varnel::Lower;
+using varnel::Trim;
 
 double RealSeconds()
 {

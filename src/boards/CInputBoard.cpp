@@ -18,10 +18,15 @@ namespace varnel {
 
 namespace {
 
+// Hz of one rate unit (1 Hz, 2 kHz, 3 MHz, 4 GHz).
+constexpr double UnitScale(int unit)
+{
+    return unit == 1 ? 1.0 : unit == 2 ? 1e3 : unit == 3 ? 1e6 : 1e9;
+}
+
 constexpr float Period(double rate, int unit)
 {
-    const double scale = unit == 1 ? 1.0 : unit == 2 ? 1e3 : unit == 3 ? 1e6 : 1e9;
-    return static_cast<float>(1e9 / (rate * scale));
+    return static_cast<float>(1e9 / (rate * UnitScale(unit)));
 }
 
 } // namespace
@@ -223,6 +228,11 @@ void CInputBoard::Init()
         break;
     }
     SetModel(model);
+    // A driver that names its devices (a sigrok device) gives the model.
+    char name[sizeof m_szModel] = {};
+    if (m_pDriver->sorel_get_board_name &&
+        DriverCall(m_pDriver->sorel_get_board_name, name, static_cast<int16_t>(sizeof name)) == 0 && name[0])
+        SetModel(name);
 
     r.SetI16(RecMultiCap, DriverCall(m_pDriver->sorel_detect_multiple_record));
     r.SetI32(RecRecordCount, 1);
@@ -248,6 +258,14 @@ void CInputBoard::Init()
 
     m_nRecord = -1;
     m_nClockSet = m_nClock = DefaultClockIndex(m_nType, r.GetI16(RecWidthCode), 0);
+    // A device that cannot sample at the type's default clock starts at its
+    // fastest clock of the table; one without the external trigger starts
+    // with the software trigger.
+    for (int i = ExternalClock - 1; i >= 0 && !SupportsClock(m_nClock); --i)
+        if (SupportsClock(i))
+            m_nClockSet = m_nClock = i;
+    if (!SupportsEdgeTrigger())
+        r.SetI16(RecTrigSource, 5);
     m_nTriggerTimeout = 10;
     const int timeout = CaptureTimeout(GetSamplePeriod(), int64_t(Depth()) + m_nPretrigger);
     m_nCaptureTimeout = timeout < INT_MAX ? timeout + 1 : timeout;
@@ -400,6 +418,30 @@ double CInputBoard::GetSamplePeriod() const
     return clock ? clock->fPeriod : 0.0;
 }
 
+bool CInputBoard::SupportsClock(int index) const
+{
+    const CInputClock* clock = Clock(index);
+    if (!clock || !m_pDriver->sorel_supports_rate)
+        return clock != nullptr;
+    const double hz = clock->nUnit == 5 ? 0.0 : clock->nRate * UnitScale(clock->nUnit);
+    DriverCall(m_pDriver->sorel_select_board, m_nBoard);
+    return DriverCall(m_pDriver->sorel_supports_rate, hz) != 0;
+}
+
+bool CInputBoard::SupportsEdgeTrigger() const
+{
+    if (!m_pDriver->sorel_supports_edge_trigger)
+        return true;
+    DriverCall(m_pDriver->sorel_select_board, m_nBoard);
+    return DriverCall(m_pDriver->sorel_supports_edge_trigger) != 0;
+}
+
+bool CInputBoard::DeviceFailed() const
+{
+    DriverCall(m_pDriver->sorel_select_board, m_nBoard);
+    return DriverCall(m_pDriver->sorel_get_error_code) != 0;
+}
+
 std::string CInputBoard::GetClockName(int index) const
 {
     const CInputClock* clock = Clock(index == -1 ? m_nClock : index);
@@ -482,7 +524,12 @@ void CInputBoard::Prepare()
 {
     m_nPretrigger = m_nPretriggerSet;
     m_bModified = 0;
-    m_nClock = m_nClockSet;
+    // A clock the driver says the board lacks (a setup file's) is not
+    // taken: the clock in force, the one the device samples at, stays.
+    if (SupportsClock(m_nClockSet))
+        m_nClock = m_nClockSet;
+    else
+        m_nClockSet = m_nClock;
     m_pInfo->CopyFrom(*m_pInfoSet);
     m_nRecord = -1;
     m_nCaptureTimeout = CaptureTimeout(GetSamplePeriod(), int64_t(Depth()) + m_nPretrigger);

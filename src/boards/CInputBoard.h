@@ -120,6 +120,15 @@ public:
     void SetDepth(unsigned depth);
     void SetPretrigger(int pretrigger);
     static int DefaultClockIndex(int type, int widthCode, int external);
+    // FALSE when the driver says the board cannot sample at clock index
+    // (a sigrok device's rates); TRUE when the driver does not say.
+    bool SupportsClock(int index) const;
+    // FALSE when the driver says the board has no external (edge) trigger.
+    bool SupportsEdgeTrigger() const;
+    // TRUE when the driver reports that the device failed during the last
+    // acquisition (a sigrok device unplugged): the samples that arrived are
+    // kept, the rest read 0.
+    bool DeviceFailed() const;
     // FALSE when the information records could not be obtained.
     bool HasRecords() const { return m_pInfo && m_pInfoSet; }
 

@@ -155,7 +155,7 @@ std::vector<CSetupChoice> CInputSetupModel::ClockSources() const
         return clocks;
     const auto type = static_cast<uint32_t>(Record(0).nType);
     for (int i = 0; i < CInputBoard::ClockCount; ++i)
-        if (CInputBoard::s_aClocks[i].nMask & type)
+        if ((CInputBoard::s_aClocks[i].nMask & type) && m_aBoards[0]->SupportsClock(i))
             clocks.push_back({CInputBoard::s_aClocks[i].szName, i});
     return clocks;
 }

@@ -14,6 +14,7 @@ std::unique_ptr<CSorelDriver> CSorelDriver::Load()
     driver->name = reinterpret_cast<name##_fn>(driver->m_library.Find(#name));
     SOREL_OPERATIONS(SOREL_BIND_ENTRY)
     SOREL_UNUSED_OPERATIONS(SOREL_BIND_ENTRY)
+    SOREL_OPTIONAL_OPERATIONS(SOREL_BIND_ENTRY)
 #undef SOREL_BIND_ENTRY
     return driver;
 }

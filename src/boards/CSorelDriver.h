@@ -30,6 +30,7 @@ public:
 #define SOREL_DECLARE_ENTRY(result, name, params) name##_fn name = nullptr;
     SOREL_OPERATIONS(SOREL_DECLARE_ENTRY)
     SOREL_UNUSED_OPERATIONS(SOREL_DECLARE_ENTRY)
+    SOREL_OPTIONAL_OPERATIONS(SOREL_DECLARE_ENTRY)
 #undef SOREL_DECLARE_ENTRY
 
     const CDriverLibrary& Library() const

@@ -69,11 +69,20 @@ extern "C" {
     X(int16_t, dx210_set_channel_mode, (int16_t mode)) \
     X(void*, get_board_kernel_buffer, (void))
 
+/* Exports a driver may add; the application uses them when present: the
+ * board's name, whether the board samples at hz (1) or not (0; 0 Hz is the
+ * external clock), whether it has the external (edge) trigger (1) or not. */
+#define SOREL_OPTIONAL_OPERATIONS(X)                                       \
+    X(int16_t, sorel_get_board_name, (char* buffer, int16_t size))          \
+    X(int16_t, sorel_supports_rate, (double hz))                            \
+    X(int16_t, sorel_supports_edge_trigger, (void))
+
 /* clang-format on */
 
 #define SOREL_DECLARE_TYPE(result, name, params) typedef result(*name##_fn) params;
 SOREL_OPERATIONS(SOREL_DECLARE_TYPE)
 SOREL_UNUSED_OPERATIONS(SOREL_DECLARE_TYPE)
+SOREL_OPTIONAL_OPERATIONS(SOREL_DECLARE_TYPE)
 #undef SOREL_DECLARE_TYPE
 
 #ifdef __cplusplus
