@@ -4,6 +4,7 @@
 
 #include "app/CCommandRouter.h"
 #include "app/ICommandTarget.h"
+#include "app/IFrameController.h"
 #include "app/IFrameHost.h"
 
 class QLabel;
@@ -34,7 +35,7 @@ public:
     // client area. The controller's minimumWidth() (twice the Input pane's
     // natural width), or the action bar's width when that is larger, becomes
     // the frame's minimum width.
-    void SetController(ICommandTarget* pController, QWidget* pCentral);
+    void SetController(IFrameController* pController, QWidget* pCentral);
 
     // Sends a command through the router, as the menu, the accelerators and
     // the action bar do, then refreshes every command's state.
@@ -85,7 +86,7 @@ private:
     void UpdateKeyIndicators(const QKeyEvent& event);
 
     CCommandRouter m_router;
-    ICommandTarget* m_pController = nullptr;
+    IFrameController* m_pController = nullptr;
     QVBoxLayout* m_pClientLayout = nullptr;
     QPointer<QWidget> m_pCentral;
     CActionBar* m_pActionBar = nullptr;
