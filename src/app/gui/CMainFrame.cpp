@@ -222,14 +222,6 @@ void CMainFrame::SetBoardStatus(const std::string& text)
     m_apPanes[PANE_BOARD_STATUS]->repaint();
 }
 
-void CMainFrame::OnBoardStatus(int code)
-{
-    if (code == m_nLastStatus)
-        return;
-    m_nLastStatus = code;
-    SetBoardStatus(CStringTable::Load(CFrameRules::StatusTextId(code)));
-}
-
 void CMainFrame::SetFrameTitle(const std::string& title)
 {
     setWindowTitle(QString::fromStdString(title));

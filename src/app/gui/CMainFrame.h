@@ -40,9 +40,6 @@ public:
     // Sends a command through the router, as the menu, the accelerators and
     // the action bar do, then refreshes every command's state.
     void Execute(int id);
-    // A board status code from the controller: the board-status pane shows
-    // its text, rewritten only when the code changes.
-    void OnBoardStatus(int code);
     // Shows the frame as the profile's "Show" says (2 minimised, 3 maximised,
     // else normal).
     void ShowFromProfile();
@@ -94,7 +91,6 @@ private:
     int m_nMinWidth = kDefaultMinWidth;
     int m_nMinHeight = kMinHeight;
     int m_nBarOffset = 0;
-    int m_nLastStatus = 0xFFFF;
     bool m_bScrollLock = false;
 };
 

@@ -245,7 +245,6 @@ void CPaneDlg::SetCaption(const QString& text)
 
 void CPaneDlg::SetSibling(CPaneDlg* pSibling)
 {
-    m_pSibling = pSibling;
     m_pFrame->SetPartner(pSibling ? pSibling->Frame() : nullptr);
 }
 

@@ -74,7 +74,7 @@ public:
     // --- for the controller -------------------------------------------------
     void SetCaption(const QString& text);
     QString GetCaption() const { return m_strTitle; }
-    // Remembers the other pane; its frame becomes this frame's partner.
+    // The other pane's frame becomes this frame's partner.
     void SetSibling(CPaneDlg* pSibling);
     // Shows the board chain from pFirst, or (null) the pane's own Counter pattern.
     void Attach(CBoard* pFirst, bool bRecords);
@@ -186,7 +186,6 @@ private:
     CDecEdit* m_pEditTo = nullptr;
     CHexEdit* m_pEditMask = nullptr;
     QPointer<CDrawFrame> m_pFrame;
-    CPaneDlg* m_pSibling = nullptr;
     int m_nPanelTop = 0;
     int m_nFrameTop = 0;
     bool m_bPanelHidden = false;

@@ -89,19 +89,14 @@ TEST_F(CMainFrameTest, StatusBarHasTheMessageBoardStatusAndKeyIndicatorPanes)
     EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Press to manually trigger the board"));
 }
 
-TEST_F(CMainFrameTest, BoardStatusCodeIsShownAndNotRewrittenWhenItRepeats)
+TEST_F(CMainFrameTest, BoardStatusTextIsShown)
 {
     CMainFrame frame;
     QLabel* pane = frame.StatusPane(CMainFrame::PANE_BOARD_STATUS);
-    frame.OnBoardStatus(8);
+    frame.SetBoardStatus("Waiting");
     EXPECT_EQ(pane->text(), QStringLiteral("Waiting"));
-    pane->setText(QStringLiteral("marker"));
-    frame.OnBoardStatus(8);
-    EXPECT_EQ(pane->text(), QStringLiteral("marker")) << "the same code again leaves the pane alone";
-    frame.OnBoardStatus(4);
+    frame.SetBoardStatus("Triggered");
     EXPECT_EQ(pane->text(), QStringLiteral("Triggered"));
-    frame.OnBoardStatus(64);
-    EXPECT_EQ(pane->text(), QStringLiteral("Saving..."));
 }
 
 TEST_F(CMainFrameTest, ControllerComesFirstAndMenuStatesAreAskedWhenTheMenuOpens)
