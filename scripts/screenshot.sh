@@ -16,7 +16,8 @@ work=$(mktemp -d)
 display=:$((200 + RANDOM % 100))
 Xvfb "$display" -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'pkill -f "$build/varnel" 2>/dev/null || true; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+varnel=
+trap 'if [ -n "$varnel" ]; then kill "$varnel" 2>/dev/null || true; fi; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 export DISPLAY=$display HOME=$work/home XDG_CONFIG_HOME=$work/home XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
@@ -31,6 +32,7 @@ run_cycle() {
   mkdir -p "$HOME/Sorel Labs Inc."
   printf '[Output]\nDrawMode=%s\n[Input]\nDrawMode=%s\n' "$1" "$2" >"$HOME/Sorel Labs Inc./Varnel.conf"
   VARNEL_DRIVER_DIR="$work/drivers" "$build/varnel" >"$work/varnel.log" 2>&1 &
+  varnel=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Varnel' | head -1)
   xdotool windowsize "$wid" 1100 640
   xdotool windowfocus --sync "$wid"
@@ -45,7 +47,14 @@ run_cycle() {
   sleep 1
 }
 
-stop_varnel() { xdotool key --window "$wid" alt+F4 2>/dev/null || true; sleep 1; pkill -f "$build/varnel" 2>/dev/null || true; sleep 0.5; }
+# Closes the window; the program this script started ends by its own id if it is still there.
+stop_varnel() {
+  xdotool key --window "$wid" alt+F4 2>/dev/null || true
+  sleep 1
+  if [ -n "$varnel" ]; then kill "$varnel" 2>/dev/null || true; wait "$varnel" 2>/dev/null || true; fi
+  varnel=
+  sleep 0.5
+}
 
 # Half of the window below the menu bar: the Output pane (left) or the Input pane.
 pane() { # $1 window png, $2 left|right, $3 out

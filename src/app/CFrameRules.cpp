@@ -34,26 +34,6 @@ int CFrameRules::ShowState(bool bMinimized, bool bMaximized)
     return bMaximized ? SHOW_MAXIMIZED : SHOW_NORMAL;
 }
 
-int CFrameRules::StatusTextId(int code)
-{
-    switch (code) {
-    case 0:
-        return 61236;
-    case 2:
-        return 61238;
-    case 4:
-        return 61237;
-    case 8:
-        return 61239;
-    case 16:
-        return 61240;
-    case 64:
-        return 61242;
-    default:
-        return 0;
-    }
-}
-
 std::string CFrameRules::Prompt(int id)
 {
     const std::string text = CStringTable::Load(id);

@@ -5,7 +5,7 @@ namespace varnel {
 
 // The main frame's rules that need no window: the action bar's centring
 // offset, the relabelling of an Action-menu item, the placement's "Show"
-// value, the board-status texts and the command strings' two halves.
+// value and the command strings' two halves.
 class CFrameRules {
 public:
     enum : int { SHOW_MINIMIZED = 2, SHOW_MAXIMIZED = 3, SHOW_NORMAL = 5 };
@@ -19,10 +19,6 @@ public:
     static std::string RelabelMenuText(const std::string& oldText, const std::string& label);
     // The profile's "Show" value for a frame in that state.
     static int ShowState(bool bMinimized, bool bMaximized);
-    // The string id of a board status code's text (0 "Ready", 2 "Auto",
-    // 4 "Triggered", 8 "Waiting", 16 "Busy", 64 "Saving..."); 0 for
-    // another code.
-    static int StatusTextId(int code);
     // A command string's status-bar prompt (before the line break) and its
     // tooltip (after it); empty when the command has no string.
     static std::string Prompt(int id);

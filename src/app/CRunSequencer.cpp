@@ -53,7 +53,7 @@ void CRunSequencer::Capture()
         return;
     }
     m_host.StopPollTimer();
-    m_pInput->Finish();
+    m_pInput->StopRun(StopTriggerWaitMs);
     m_host.RedrawInputView();
     m_host.ShowBoardStatus(StatusReady);
 }
@@ -83,10 +83,10 @@ void CRunSequencer::GenerateAndCapture()
         return;
     }
     m_host.StopPollTimer();
-    // One more poll: an acquisition that completed since the last tick is
-    // read; otherwise the capture still running is ended.
-    if ((m_pInput->Poll() & CInputBoard::StatusComplete) == 0)
-        m_pInput->Finish();
+    // No poll here: it would arm the board again over an acquisition that
+    // completed since the last tick. The output plays on until the input
+    // has stopped, so an acquisition in flight meets its own trigger.
+    m_pInput->StopRun(StopTriggerWaitMs);
     m_host.RedrawInputView();
     m_pOutput->Stop();
     m_host.ShowBoardStatus(StatusReady);

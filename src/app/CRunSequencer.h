@@ -16,6 +16,8 @@ class IRunHost;
 class CRunSequencer {
 public:
     enum : int { TriggerSourceManual = 0x1001, StatusReady = 0, CaptureFirstDelayMs = 100 };
+    // How long a stop waits for the trigger an acquisition in flight was armed for.
+    enum : int { StopTriggerWaitMs = 500 };
 
     explicit CRunSequencer(IRunHost& host) : m_host(host) {}
 

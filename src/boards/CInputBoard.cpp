@@ -679,6 +679,20 @@ void CInputBoard::Finish()
     ReadTrigger();
 }
 
+void CInputBoard::StopRun(int waitMs)
+{
+    if (m_nState == StatusWaiting && HasRecords()) {
+        Select();
+        const uint32_t start = Platform().GetTickCount();
+        while (!DriverTriggered() && Platform().GetTickCount() - start < static_cast<uint32_t>(waitMs))
+            Platform().Sleep(1);
+        // Triggered: Finish waits for the memory to fill instead of forcing.
+        if (DriverTriggered())
+            m_nState = StatusBusy;
+    }
+    Finish();
+}
+
 // --- data access -------------------------------------------------------
 
 void CInputBoard::ReadTrigger()

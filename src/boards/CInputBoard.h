@@ -106,6 +106,11 @@ public:
     // Capture.
     int Poll();
     void Finish();
+    // The user stops a run. An acquisition that completed and was not armed
+    // again stays as it is; one still waiting is given up to waitMs to meet
+    // the trigger it was armed for, so that its data keep their phase,
+    // before Finish forces one.
+    void StopRun(int waitMs);
     void Prepare();
     void Configure();
     // Data access.

@@ -254,6 +254,14 @@ int CInputSetupModel::StepTimeout(int value, int steps)
     return static_cast<int>(std::clamp<long long>(static_cast<long long>(value) + steps, 0, INT_MAX));
 }
 
+std::optional<unsigned> CInputSetupModel::PostTriggerLeft(unsigned pre, unsigned post, int maxSamples)
+{
+    const unsigned max = static_cast<unsigned>(std::max(maxSamples, 0));
+    if (static_cast<unsigned long long>(pre) + post <= max)
+        return std::nullopt;
+    return pre >= max ? 0u : max - pre;
+}
+
 bool CInputSetupModel::ExtClockEnabled(int clock)
 {
     return clock == CInputBoard::ExternalClock;

@@ -117,6 +117,10 @@ public:
     static unsigned StepPostTrigger(unsigned value, int steps, int granularity, int maxSamples);
     static int StepNumber(int value, int steps, int total);
     static int StepTimeout(int value, int steps);
+    // The post-trigger samples a pretrigger leaves in the memory when they
+    // are fewer than post asks for (OK then cuts the post trigger); nothing
+    // while both fit.
+    static std::optional<unsigned> PostTriggerLeft(unsigned pre, unsigned post, int maxSamples);
     // Ext Rate and Ext Delay are used only with the external clock.
     static bool ExtClockEnabled(int clock);
     // The settings that follow the first board are edited on the first board only.

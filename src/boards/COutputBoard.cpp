@@ -48,7 +48,7 @@ COutputBoard::COutputBoard(CPtxDriver* driver, int board, COutputBoard* prev, in
     m_nState = 0;
     m_nPattern = 0;
     Init();
-    if (auto item = CPatternList::CreatePattern(CPatternItem::KindCounter, CPatternList::DefaultLength, m_nBits))
+    if (auto item = m_aPatterns.CreateNamedPattern(CPatternItem::KindCounter, CPatternList::DefaultLength, m_nBits))
         m_aPatterns.Append(std::move(item));
 }
 

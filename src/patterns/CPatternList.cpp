@@ -1,8 +1,10 @@
 #include "patterns/CPatternList.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/Format.h"
 #include "platform/IPlatform.h"
@@ -30,6 +32,27 @@ std::unique_ptr<CPatternItem> CPatternList::CreatePattern(int kind, int length, 
     auto item = std::make_unique<CPatternItem>();
     if (!item->Create(length, bits, kind))
         return nullptr;
+    return item;
+}
+
+std::unique_ptr<CPatternItem> CPatternList::CreateNamedPattern(int kind, int length, int bits) const
+{
+    auto item = CreatePattern(kind, length, bits);
+    if (!item)
+        return nullptr;
+    constexpr std::string_view kPrefix = "Pattern";
+    long long highest = 0;
+    for (const auto& other : m_aItems) {
+        const std::string_view name = other->m_szName;
+        if (name.substr(0, kPrefix.size()) != kPrefix || name.size() == kPrefix.size())
+            continue;
+        long long number = 0;
+        const auto [end, error] = std::from_chars(name.data() + kPrefix.size(), name.data() + name.size(), number);
+        if (error == std::errc() && end == name.data() + name.size())
+            highest = std::max(highest, number);
+    }
+    item->m_szName = std::string(kPrefix) + std::to_string(highest + 1);
+    item->m_szTitle = item->m_szName;
     return item;
 }
 

@@ -35,6 +35,10 @@ public:
 
     // Makes a pattern of a kind; nullptr when it cannot be created.
     static std::unique_ptr<CPatternItem> CreatePattern(int kind, int length, int bits);
+    // Makes a pattern of a kind for this list, named "Pattern%d" with the
+    // number after the highest this list's patterns carry, so a list's new
+    // patterns count on without gaps whatever other lists made meanwhile.
+    std::unique_ptr<CPatternItem> CreateNamedPattern(int kind, int length, int bits) const;
 
     // Puts item directly after the selected entry, or at the end when nothing
     // (-1) is selected. Returns the new entry's index, -1 when item is null.

@@ -42,6 +42,17 @@ void CPatternListEditor::Select(int index)
     m_nSelected = index >= 0 && index < GetCount() ? index : -1;
 }
 
+std::optional<int64_t> CPatternListEditor::SamplesThatFit(int i) const
+{
+    if (m_nCapacity <= 0 || i < 0 || i >= GetCount())
+        return std::nullopt;
+    const CPatternRowModel& row = m_aRows[static_cast<size_t>(i)];
+    const int64_t bytesPerSample = std::max(row.Item().m_nBytes, 1);
+    if (int64_t(row.GetLength()) * bytesPerSample <= m_nCapacity)
+        return std::nullopt;
+    return m_nCapacity / bytesPerSample;
+}
+
 int CPatternListEditor::NewLength() const
 {
     return m_nSelected >= 0 ? m_aRows[static_cast<size_t>(m_nSelected)].GetLength() : CPatternList::DefaultLength;
@@ -49,7 +60,7 @@ int CPatternListEditor::NewLength() const
 
 bool CPatternListEditor::InsertAt(int index, int kind)
 {
-    auto item = CPatternList::CreatePattern(kind, NewLength(), m_nBits);
+    auto item = m_pList->CreateNamedPattern(kind, NewLength(), m_nBits);
     if (!item)
         return false;
     CPatternItem& made = *item;
@@ -71,7 +82,7 @@ bool CPatternListEditor::Replace(int kind)
         return Insert(kind);
     if (m_nSelected < 0)
         return false;
-    auto item = CPatternList::CreatePattern(kind, NewLength(), m_nBits);
+    auto item = m_pList->CreateNamedPattern(kind, NewLength(), m_nBits);
     if (!item)
         return false;
     CPatternItem& made = *item;

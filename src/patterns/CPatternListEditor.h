@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,12 @@ public:
     // An insertion, replacement, deletion, move or applied row happened.
     bool IsChanged() const { return m_bChanged; }
 
+    // The bytes the board's memory holds (0: no board, no limit).
+    void SetCapacity(int64_t bytes) { m_nCapacity = bytes; }
+    // The samples of row i's pattern the memory holds when its length does
+    // not fit (Generate then loads only those); nothing while it fits.
+    std::optional<int64_t> SamplesThatFit(int i) const;
+
 private:
     int NewLength() const;
     bool InsertAt(int index, int kind);
@@ -79,6 +87,7 @@ private:
     std::vector<CPatternRowModel> m_aRows;
     int m_nSelected = -1;
     bool m_bChanged = false;
+    int64_t m_nCapacity = 0;
 };
 
 } // namespace varnel

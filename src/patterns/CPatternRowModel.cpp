@@ -5,6 +5,8 @@
 
 #include "data/CPatternItem.h"
 #include "patterns/CPatternList.h"
+#include "patterns/CPatternListEditor.h"
+#include "platform/Format.h"
 
 namespace varnel {
 
@@ -13,6 +15,24 @@ CPatternRowModel::CPatternRowModel(CPatternItem& item)
       m_nInitialIteration(item.m_nIteration), m_bEnabled(m_bInitialEnabled), m_nLength(m_nInitialLength),
       m_nIteration(m_nInitialIteration)
 {
+}
+
+std::string CPatternRowModel::Caption() const
+{
+    return m_pItem->m_szTitle + " " + Details();
+}
+
+std::string CPatternRowModel::Details() const
+{
+    // The kinds are named as the Insert and Replace menus name them; a
+    // pattern read from a file is a file.
+    std::string kind = "File";
+    for (const auto& entry : CPatternListEditor::KindMenu()) {
+        if (m_pItem->m_nKind != CPatternItem::KindFile &&
+            entry.nCommand == CPatternListEditor::FirstKindCommand + m_pItem->m_nKind)
+            kind = entry.strText;
+    }
+    return Format("(%s, x%d)", kind.c_str(), m_nIteration);
 }
 
 void CPatternRowModel::LeaveLength(int typed)

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace varnel {
 
@@ -13,6 +14,11 @@ public:
     explicit CPatternRowModel(CPatternItem& item);
 
     CPatternItem& Item() const { return *m_pItem; }
+    // What the row's name column shows: the pattern's title, its kind and
+    // how often it plays, e.g. "Pattern2 (Square, x1)".
+    std::string Caption() const;
+    // The part of the caption after the title: "(Square, x1)".
+    std::string Details() const;
 
     bool IsEnabled() const { return m_bEnabled; }
     void SetEnabled(bool enabled) { m_bEnabled = enabled; }

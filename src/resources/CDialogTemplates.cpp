@@ -192,7 +192,7 @@ CDialogTemplate InputSetupTemplate()
         {kStaticId, K::Static, "Pre Trigger", 178, 50, 46, 8, CS_GROUP},
         {1178, K::Edit, "", 226, 48, 52, 12, 0},
         {1179, K::Spin, "", 278, 48, 10, 12, 0},
-        {kStaticId, K::Static, "Samples", 292, 50, 38, 8, 0},
+        {1184, K::Static, "Samples", 292, 50, 38, 8, 0},
         {kStaticId, K::Static, "Post Trigger", 178, 66, 46, 8, 0},
         {1180, K::Edit, "", 226, 64, 52, 12, 0},
         {1181, K::Spin, "", 278, 64, 10, 12, 0},

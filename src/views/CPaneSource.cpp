@@ -21,7 +21,7 @@ void CPaneSource::Attach(CBoard* pFirst, bool bRecords)
     for (CBoard* p = pFirst; p; p = p->m_pNext)
         ++m_nPods;
     if (!pFirst) {
-        if (auto item = CPatternList::CreatePattern(CPatternItem::KindCounter, kOwnLength, kOwnBits))
+        if (auto item = m_aPatterns.CreateNamedPattern(CPatternItem::KindCounter, kOwnLength, kOwnBits))
             m_aPatterns.Append(std::move(item));
         m_nPods = 1;
     }
@@ -94,14 +94,14 @@ bool CPaneSource::OpenFile(int pod, const char* path)
     return true;
 }
 
-bool CPaneSource::SavePod(int pod)
+bool CPaneSource::SavePod(int pod, bool bSaveAs)
 {
     if (m_pBoards) {
         CBoard* board = m_pBoardPods->Board(pod);
-        return board && board->SavePatternFile(false);
+        return board && board->SavePatternFile(bSaveAs);
     }
     CPatternItem* item = m_aPatterns.GetAt(m_nPattern);
-    return item && item->Save(false);
+    return item && item->Save(bSaveAs);
 }
 
 } // namespace varnel

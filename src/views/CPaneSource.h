@@ -55,8 +55,9 @@ public:
     // boards into that board's pattern list, without boards as a new
     // pattern at the current position. False when nothing was loaded.
     bool OpenFile(int pod, const char* path);
-    // Saves the pod's current pattern (or capture) to a file.
-    bool SavePod(int pod);
+    // Saves the pod's current pattern (or capture) to a file; bSaveAs always
+    // asks for the name. False when nothing was written.
+    bool SavePod(int pod, bool bSaveAs);
 
 private:
     CBoard* m_pBoards = nullptr;

@@ -28,15 +28,11 @@ TEST(CFrameRules, RelabelledMenuTextKeepsTheAcceleratorPart)
     EXPECT_EQ(CFrameRules::RelabelMenuText("a\tb\tc", "X"), "X\tb\tc") << "from the first tab on";
 }
 
-TEST(CFrameRules, ShowStateAndStatusTexts)
+TEST(CFrameRules, ShowState)
 {
     EXPECT_EQ(CFrameRules::ShowState(true, false), 2);
     EXPECT_EQ(CFrameRules::ShowState(false, true), 3);
     EXPECT_EQ(CFrameRules::ShowState(false, false), 5);
-    const std::pair<int, int> codes[] = {{0, 61236},  {2, 61238},  {4, 61237}, {8, 61239},
-                                         {16, 61240}, {64, 61242}, {1, 0},     {0x1000, 0}};
-    for (auto [code, id] : codes)
-        EXPECT_EQ(CFrameRules::StatusTextId(code), id) << code;
 }
 
 TEST(CFrameRules, CommandStringsSplitIntoPromptAndTooltip)

@@ -311,3 +311,22 @@ TEST(CInputSetupModel, WriteBackUsesTheBoardSetters)
     EXPECT_EQ(first->m_nClockSet, CInputBoard::ExternalClock);
     EXPECT_EQ(second->m_nClockSet, before2.nClockSet);
 }
+
+TEST(CInputSetupModel, PostTriggerLeftWhenThePretriggerTakesTheMemory)
+{
+    struct Case {
+        unsigned pre, post;
+        int max;
+        std::optional<unsigned> left;
+    };
+    const Case cases[] = {
+        {512, 2048, 262144, std::nullopt},    // the defaults fit
+        {260096, 2048, 262144, std::nullopt}, // exactly fills the memory
+        {260100, 2048, 262144, 2044u},        // four samples too many
+        {262144, 2048, 262144, 0u},           // the whole memory
+        {4000000000u, 4000000000u, 262144, 0u},
+        {0, 0, 0, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CInputSetupModel::PostTriggerLeft(c.pre, c.post, c.max), c.left) << c.pre << " " << c.post;
+}

@@ -221,3 +221,26 @@ TEST(CPatternListEditorTest, KindMenuHoldsTheSevenKinds)
     EXPECT_EQ(menu[7].strText, "Open *.sig File");
     EXPECT_EQ(menu[7].nCommand, 40126);
 }
+
+// New patterns are numbered on from the list's own highest "PatternN",
+// whatever patterns other lists (or discarded items) made meanwhile.
+TEST(CPatternListEditorTest, NewPatternsAreNumberedWithoutGaps)
+{
+    CPatternList list;
+    CPatternList other;
+    list.Append(list.CreateNamedPattern(CPatternItem::KindCounter, 16, 8));
+    other.Append(other.CreateNamedPattern(CPatternItem::KindCounter, 16, 8));
+    CPatternList::CreatePattern(CPatternItem::KindCounter, 16, 8); // made and dropped
+    E editor(list, 8, E::EReplace::InPlace);
+    ASSERT_TRUE(editor.Insert(CPatternItem::KindSquare));
+    ASSERT_TRUE(editor.Insert(CPatternItem::KindEmpty));
+    std::vector<std::string> names;
+    for (int i = 0; i < list.GetCount(); ++i)
+        names.push_back(list.GetAt(i)->m_szTitle);
+    EXPECT_EQ(names, (std::vector<std::string>{"Pattern1", "Pattern2", "Pattern3"}));
+    EXPECT_EQ(other.GetAt(0)->m_szName, "Pattern1");
+    // A loaded file keeps its own name and takes no number.
+    list.GetAt(1)->m_szName = "capture.sig";
+    ASSERT_TRUE(editor.Insert(CPatternItem::KindEmpty));
+    EXPECT_EQ(list.GetAt(editor.GetSelected())->m_szName, "Pattern4");
+}

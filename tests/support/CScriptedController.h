@@ -3,14 +3,14 @@
 #include <set>
 #include <vector>
 
-#include "app/ICommandTarget.h"
+#include "app/IFrameController.h"
 
 namespace varnel::test {
 
 // A controller for the shell's tests: owns the ids it is given, records
 // every command it carries out and answers the enabled and checked states
-// the test sets.
-class CScriptedController : public ICommandTarget {
+// the test sets, and the board counts it is given.
+class CScriptedController : public IFrameController {
 public:
     explicit CScriptedController(std::set<int> ids) : m_ids(std::move(ids)) {}
 
@@ -30,7 +30,14 @@ public:
         return true;
     }
 
+    int GetBoardCount(int nKind) const override
+    {
+        return nKind == 1 ? m_nOutputBoards : nKind == 2 ? m_nInputBoards : 0;
+    }
+
     std::set<int> m_ids;
+    int m_nOutputBoards = 0;
+    int m_nInputBoards = 0;
     std::set<int> m_disabled;
     std::set<int> m_checked;
     std::vector<int> m_aDone;

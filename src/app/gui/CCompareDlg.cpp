@@ -24,8 +24,9 @@ CCompareDlg::CCompareDlg(CCompareSettings& settings, int outWidth, int inWidth, 
     m_builder.Get<QLabel>(IDC_IN_WIDTH)->setText(QString::number(inWidth));
     if (settings.m_nMode == 1 || settings.m_nMode == 2)
         m_builder.Get<QAbstractButton>(settings.m_nMode == 1 ? IDC_FROM_ZERO : IDC_FROM_PRESENT)->setChecked(true);
+    // A width of 0 may be typed: OK then keeps the width in force.
     const int maxWidth = std::clamp(std::min(outWidth, inWidth), 1, kMaxWidth);
-    InitNumber(IDC_WIDTH, 1, maxWidth, settings.m_nWidth);
+    InitNumber(IDC_WIDTH, 0, maxWidth, settings.m_nWidth);
     // The arrows stop where the data ends; a longer length stays if it was set.
     InitNumber(IDC_LENGTH, 0, std::max({settings.m_nLength, dataLength, 0}), settings.m_nLength);
     InitNumber(IDC_OUT_START_BIT, 0, std::max(outWidth - 1, 0), settings.m_nOutStartBit);

@@ -11,6 +11,7 @@
 #include <QTimerEvent>
 
 #include "app/CPaneLayout.h"
+#include "app/CStatusMessages.h"
 #include "app/IFrameHost.h"
 #include "app/gui/CCompareDlg.h"
 #include "boards/CBoardDiscovery.h"
@@ -230,13 +231,9 @@ bool CIoView::RunCommand(int id)
 {
     switch (id) {
     case cmd::kGenerate:
-        m_runs.Generate();
-        return true;
     case cmd::kCapture:
-        m_runs.Capture();
-        return true;
     case cmd::kGenerateCapture:
-        m_runs.GenerateAndCapture();
+        StartOrStopRun(id);
         return true;
     case cmd::kManualTrigger:
         m_runs.ManualTrigger();
@@ -285,19 +282,43 @@ bool CIoView::RunCommand(int id)
     }
 }
 
+void CIoView::StartOrStopRun(int id)
+{
+    const auto running = [this, id] {
+        return id == cmd::kGenerate  ? m_runs.IsGenerating()
+               : id == cmd::kCapture ? m_runs.IsCapturing()
+                                     : m_runs.IsGenCap();
+    };
+    const bool bWasRunning = running();
+    if (id == cmd::kGenerate)
+        m_runs.Generate();
+    else if (id == cmd::kCapture)
+        m_runs.Capture();
+    else
+        m_runs.GenerateAndCapture();
+    m_frame.SetMessageText(CStatusMessages::Run(id, bWasRunning, running()));
+}
+
+void CIoView::ShowFileMessage(int id, bool bDone, const std::string& what)
+{
+    if (bDone)
+        m_frame.SetMessageText(CStatusMessages::File(id, bDone, what));
+}
+
 void CIoView::RouteFileCommand(int id)
 {
     if (m_pActivePane == nullptr)
         return;
+    const std::string pane = m_pActivePane == m_pOutputPane ? "Output" : "Input";
     switch (id) {
     case cmd::kFileOpen:
-        m_pActivePane->OpenFile(nullptr);
+        ShowFileMessage(id, m_pActivePane->OpenFile(nullptr), pane);
         break;
     case cmd::kFileSave:
-        m_pActivePane->SaveFile();
+        ShowFileMessage(id, m_pActivePane->SaveFile(), pane);
         break;
     case cmd::kFileSaveAs:
-        m_pActivePane->SaveFileAs();
+        ShowFileMessage(id, m_pActivePane->SaveFileAs(), pane);
         break;
     case cmd::kZoomIn:
     case cmd::kZoomOut:
@@ -480,6 +501,8 @@ void CIoView::SetGenerateState(bool bRunning)
 void CIoView::SetCaptureState(bool bRunning)
 {
     m_frame.SetCaptureState(bRunning);
+    if (!bRunning)
+        m_frame.SetMessageText(CStatusMessages::RunComplete());
     // The Capture button reads "Capture" again: the captured length may differ.
     if (!bRunning)
         ResetCompareLength();
@@ -488,6 +511,8 @@ void CIoView::SetCaptureState(bool bRunning)
 void CIoView::SetGenCapState(bool bRunning)
 {
     m_frame.SetGenCapState(bRunning);
+    if (!bRunning)
+        m_frame.SetMessageText(CStatusMessages::RunComplete());
 }
 
 // --- setup files -------------------------------------------------------------
@@ -517,6 +542,12 @@ void CIoView::ReportSetupLoad(int result)
 {
     if (result != CSetupFile::LoadOk && result != CSetupFile::LoadCancelled)
         Platform().MessageBox(CStringTable::Load(result), MB_OK);
+    ShowFileMessage(cmd::kOpenSetup, result == CSetupFile::LoadOk, SetupFileName());
+}
+
+std::string CIoView::SetupFileName() const
+{
+    return std::filesystem::path(m_szSetupPath).filename().string();
 }
 
 void CIoView::OpenFiles(const std::vector<std::string>& files)
@@ -548,7 +579,8 @@ void CIoView::ApplySetupFile(const std::string& path)
 void CIoView::SaveSetup(bool bSaveAs)
 {
     CBoardSetups boards;
-    CSetupFile::Save(m_szSetupPath, bSaveAs, Participants(boards));
+    const bool bSaved = CSetupFile::Save(m_szSetupPath, bSaveAs, Participants(boards));
+    ShowFileMessage(bSaveAs ? cmd::kSaveSetupAs : cmd::kSaveSetup, bSaved, SetupFileName());
 }
 
 // --- compare -------------------------------------------------------------------
@@ -562,6 +594,8 @@ void CIoView::EndCompareMarking()
 {
     if (!m_compare.EndCompareMarking())
         return;
+    // The result line goes with the marking: the data it spoke of changed.
+    m_frame.SetMessageText({});
     m_frame.SetCompareState(false);
     SetCompareMarking(false);
 }
@@ -607,7 +641,9 @@ void CIoView::Compare()
         return;
     }
     m_runs.StopCaptureRuns();
-    if (m_compare.Compare(FramePosition(*m_pOutputPane), FramePosition(*m_pInputPane)) < 0)
+    const int count = m_compare.Compare(FramePosition(*m_pOutputPane), FramePosition(*m_pInputPane));
+    m_frame.SetMessageText(CStatusMessages::Compare(count, m_compare.Settings()));
+    if (count < 0)
         return;
     m_frame.SetCompareState(true);
     SetCompareMarking(true);

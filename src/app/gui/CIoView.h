@@ -9,7 +9,7 @@
 #include "app/CCompareEngine.h"
 #include "app/CCommandStates.h"
 #include "app/CRunSequencer.h"
-#include "app/ICommandTarget.h"
+#include "app/IFrameController.h"
 #include "app/IRunHost.h"
 #include "data/CSetupFile.h"
 #include "data/ISetupOptions.h"
@@ -32,7 +32,7 @@ struct CPaneModes;
 // the enable and check states in CCommandStates, the layout in CPaneLayout,
 // the status texts in CBoardStatusText. It reaches the main frame only
 // through IFrameHost.
-class CIoView : public QWidget, public ICommandTarget, public IPaneHost, public ISetupOptions, private IRunHost {
+class CIoView : public QWidget, public IFrameController, public IPaneHost, public ISetupOptions, private IRunHost {
     Q_OBJECT
 public:
     enum : int { PollTimer = 999, PollPeriodMs = 200, DemoNoticeSeconds = 8 };
@@ -55,7 +55,7 @@ public:
     void OpenFiles(const std::vector<std::string>& files);
 
     // Kind 1: output boards the driver reported, kind 2: input boards.
-    int GetBoardCount(int kind) const;
+    int GetBoardCount(int kind) const override;
     bool IsGenerateFirst() const { return m_runs.IsGenerateFirst(); }
     // The compare length becomes the shorter first pod of the two panes.
     void ResetCompareLength();
@@ -113,6 +113,9 @@ private:
     void AttachPanes();
     void ShowDemonstrationNotice();
     bool RunCommand(int id);
+    void StartOrStopRun(int id);
+    void ShowFileMessage(int id, bool bDone, const std::string& what);
+    std::string SetupFileName() const;
     void TogglePaneShown(bool bInput);
     void Layout();
     void ToggleSyncScroll();

@@ -6,13 +6,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/CFrameRules.h"
-#include "app/IBoardCounter.h"
+#include "app/CWindowPlacement.h"
 #include "app/gui/CAboutDlg.h"
 #include "app/gui/CActionBar.h"
 #include "app/gui/CAppPictures.h"
@@ -93,7 +94,7 @@ CMainFrame::~CMainFrame()
     m_router.RemoveTarget(this);
 }
 
-void CMainFrame::SetController(ICommandTarget* pController, QWidget* pCentral)
+void CMainFrame::SetController(IFrameController* pController, QWidget* pCentral)
 {
     m_router.RemoveTarget(m_pController);
     m_router.RemoveTarget(this);
@@ -202,7 +203,7 @@ bool CMainFrame::OnUpdateCommand(int id, CCmdUI& ui)
 
 void CMainFrame::ShowAbout()
 {
-    const auto* counter = dynamic_cast<const IBoardCounter*>(m_pController);
+    const IFrameController* counter = m_pController;
     CAboutDlg about(counter ? counter->GetBoardCount(1) : 0, counter ? counter->GetBoardCount(2) : 0, this);
     about.exec();
 }
@@ -219,14 +220,6 @@ void CMainFrame::SetBoardStatus(const std::string& text)
         return;
     m_apPanes[PANE_BOARD_STATUS]->setText(status);
     m_apPanes[PANE_BOARD_STATUS]->repaint();
-}
-
-void CMainFrame::OnBoardStatus(int code)
-{
-    if (code == m_nLastStatus)
-        return;
-    m_nLastStatus = code;
-    SetBoardStatus(CStringTable::Load(CFrameRules::StatusTextId(code)));
 }
 
 void CMainFrame::SetFrameTitle(const std::string& title)
@@ -270,8 +263,25 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 void CMainFrame::RestorePlacement()
 {
     IPlatform& platform = Platform();
-    move(platform.GetProfileInt(kSection, "x", 50), platform.GetProfileInt(kSection, "y", 50));
-    resize(platform.GetProfileInt(kSection, "cx", m_nMinWidth), platform.GetProfileInt(kSection, "cy", m_nMinHeight));
+    const CPlaceRect stored{platform.GetProfileInt(kSection, "x", 50), platform.GetProfileInt(kSection, "y", 50),
+                            platform.GetProfileInt(kSection, "cx", -1), platform.GetProfileInt(kSection, "cy", -1)};
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(stored.x, stored.y));
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        move(stored.x, stored.y);
+        resize(std::max(stored.cx, m_nMinWidth), std::max(stored.cy, m_nMinHeight));
+        return;
+    }
+    // The remembered placement (or, at the first start, one that suits the
+    // screen) always lies on the screen, whatever its size or scale now.
+    const QRect available = screen->availableGeometry();
+    const CPlaceRect area{available.x(), available.y(), available.width(), available.height()};
+    const CPlaceRect place = stored.cx < 0 || stored.cy < 0
+                                 ? CWindowPlacement::FirstStart(area, m_nMinWidth, m_nMinHeight)
+                                 : CWindowPlacement::Fit(stored, area, m_nMinWidth, m_nMinHeight);
+    move(place.x, place.y);
+    resize(place.cx, place.cy);
 }
 
 void CMainFrame::SavePlacement()

@@ -4,6 +4,7 @@
 
 #include "app/CCommandRouter.h"
 #include "app/ICommandTarget.h"
+#include "app/IFrameController.h"
 #include "app/IFrameHost.h"
 
 class QLabel;
@@ -34,14 +35,11 @@ public:
     // client area. The controller's minimumWidth() (twice the Input pane's
     // natural width), or the action bar's width when that is larger, becomes
     // the frame's minimum width.
-    void SetController(ICommandTarget* pController, QWidget* pCentral);
+    void SetController(IFrameController* pController, QWidget* pCentral);
 
     // Sends a command through the router, as the menu, the accelerators and
     // the action bar do, then refreshes every command's state.
     void Execute(int id);
-    // A board status code from the controller: the board-status pane shows
-    // its text, rewritten only when the code changes.
-    void OnBoardStatus(int code);
     // Shows the frame as the profile's "Show" says (2 minimised, 3 maximised,
     // else normal).
     void ShowFromProfile();
@@ -85,7 +83,7 @@ private:
     void UpdateKeyIndicators(const QKeyEvent& event);
 
     CCommandRouter m_router;
-    ICommandTarget* m_pController = nullptr;
+    IFrameController* m_pController = nullptr;
     QVBoxLayout* m_pClientLayout = nullptr;
     QPointer<QWidget> m_pCentral;
     CActionBar* m_pActionBar = nullptr;
@@ -93,7 +91,6 @@ private:
     int m_nMinWidth = kDefaultMinWidth;
     int m_nMinHeight = kMinHeight;
     int m_nBarOffset = 0;
-    int m_nLastStatus = 0xFFFF;
     bool m_bScrollLock = false;
 };
 

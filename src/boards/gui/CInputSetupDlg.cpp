@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "boards/CInputBoard.h"
+#include "platform/Format.h"
 #include "platform/IPlatform.h"
 #include "platform/gui/CStepSpinBox.h"
 #include "resources/CommandIds.h"
@@ -46,6 +48,8 @@ CInputSetupDlg::CInputSetupDlg(CInputBoard* first, QWidget* parent) : QDialog(pa
     connect(m_builder.Get<QAbstractButton>(IDC_MULTIPLE_RECORD), &QAbstractButton::clicked, this,
             &CInputSetupDlg::OnMultipleRecordClicked);
     connect(Spin(IDC_POST_TRIGGER), &QAbstractSpinBox::editingFinished, this, &CInputSetupDlg::OnPostTriggerLeft);
+    for (int id : {IDC_PRETRIGGER, IDC_POST_TRIGGER})
+        connect(Spin(id), &QSpinBox::valueChanged, this, &CInputSetupDlg::ShowTriggerFit);
 }
 
 void CInputSetupDlg::MakeNumberFields()
@@ -170,6 +174,7 @@ void CInputSetupDlg::OnBoardModeChanged()
     m_nMaxSamples = CInputSetupModel::MaxSamples(r);
     SetText(IDC_MEMORY, CInputSetupModel::MemoryText(m_nMaxSamples));
     ShowTotal();
+    ShowTriggerFit();
 }
 
 void CInputSetupDlg::OnClockChanged()
@@ -193,6 +198,20 @@ void CInputSetupDlg::OnPostTriggerLeft()
     if (post->value() > m_nMaxSamples)
         post->setValue(m_nMaxSamples);
     ShowTotal();
+}
+
+void CInputSetupDlg::ShowTriggerFit()
+{
+    auto* note = m_builder.Get<QLabel>(IDC_PRETRIGGER_NOTE);
+    const unsigned pre = static_cast<unsigned>(Spin(IDC_PRETRIGGER)->value());
+    const unsigned post = static_cast<unsigned>(Spin(IDC_POST_TRIGGER)->value());
+    const std::optional<unsigned> left = CInputSetupModel::PostTriggerLeft(pre, post, m_nMaxSamples);
+    note->setText(left ? QStringLiteral("Too large") : QStringLiteral("Samples"));
+    note->setStyleSheet(left ? QStringLiteral("color: #c00000; font-weight: bold") : QString());
+    note->setToolTip(left ? Text(Format("This pretrigger leaves %u of the %u Post Trigger samples in the board's "
+                                        "memory of %d samples.",
+                                        *left, post, m_nMaxSamples))
+                          : QString());
 }
 
 void CInputSetupDlg::ShowTotal()
@@ -269,8 +288,10 @@ void CInputSetupDlg::SelectItem(int id, int item)
 
 void CInputSetupDlg::SelectValue(int id, int value)
 {
-    auto* combo = m_builder.Get<QComboBox>(id);
-    combo->setCurrentIndex(combo->findData(value));
+    // A clock shows its name; another value the list lacks its number.
+    const bool bClock = id == IDC_CLOCK && value >= 0 && value < CInputBoard::ClockCount;
+    const QString name = bClock ? QString::fromUtf8(CInputBoard::s_aClocks[value].szName) : QString::number(value);
+    CDialogBuilder::SelectValueInForce(*m_builder.Get<QComboBox>(id), value, name);
 }
 
 std::optional<int> CInputSetupDlg::SelectedValue(int id) const

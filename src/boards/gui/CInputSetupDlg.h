@@ -47,6 +47,7 @@ public:
         IDC_NEGATIVE = 1173,
         IDC_PRETRIGGER = 1178,
         IDC_PRETRIGGER_SPIN = 1179,
+        IDC_PRETRIGGER_NOTE = 1184,
         IDC_POST_TRIGGER = 1180,
         IDC_POST_TRIGGER_SPIN = 1181,
         IDC_TIMEOUT = 1182,
@@ -88,6 +89,9 @@ private:
     void OnClockChanged();
     void OnMultipleRecordClicked();
     void OnPostTriggerLeft();
+    // The unit beside Pre Trigger turns into a warning while the pretrigger
+    // leaves less than the Post Trigger field asks for.
+    void ShowTriggerFit();
 
     void FillList(int id, const std::vector<CSetupChoice>& choices);
     void SelectItem(int id, int item);

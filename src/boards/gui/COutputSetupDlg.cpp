@@ -33,6 +33,8 @@ COutputSetupDlg::COutputSetupDlg(COutputBoard& first, QWidget* parent)
     m_builder.Substitute(IDC_TRIG_LEVEL, [this](QWidget& host) { return m_pTrigLevel = new CTextSpin(&host); });
     m_builder.Substitute(IDC_CLOCK_LEVEL, [this](QWidget& host) { return m_pClockLevel = new CTextSpin(&host); });
     m_builder.Substitute(IDC_LOOP, [this](QWidget& host) { return m_pLoop = new CTextSpin(&host); });
+    // A length the board's memory cannot hold is flagged in its row.
+    m_pEditor->SetCapacity(first.Capacity());
     BuildList(CDialogTemplates::IDD_OUTPUT_SETUP);
     FillLists();
     ConnectControls();
@@ -176,7 +178,10 @@ int COutputSetupDlg::SelectedValue(const QComboBox& combo)
 
 void COutputSetupDlg::SelectValue(QComboBox& combo, int value)
 {
-    combo.setCurrentIndex(combo.findData(value));
+    // A clock shows its name; another value the list lacks its number.
+    const bool bClock = &combo == m_builder.Get<QComboBox>(IDC_CLOCK) && value >= 0 && value < COutputBoard::ClockCount;
+    const QString name = bClock ? QString::fromUtf8(COutputBoard::s_aClocks[value].szName) : QString::number(value);
+    CDialogBuilder::SelectValueInForce(combo, value, name);
 }
 
 bool COutputSetupDlg::IsChecked(int id) const

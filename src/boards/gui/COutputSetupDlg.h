@@ -63,7 +63,7 @@ private:
     void ChangeBoard(int board);
     COutputSetupForm ReadForm() const;
     static int SelectedValue(const QComboBox& combo);
-    static void SelectValue(QComboBox& combo, int value);
+    void SelectValue(QComboBox& combo, int value);
     bool IsChecked(int id) const;
     void Check(int id, bool checked);
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
@@ -75,9 +76,26 @@ void CPatternRowDlg::Fill()
     CPatternRowModel& row = m_pEditor->Row(m_nPosition);
     m_builder.Get<QCheckBox>(IDC_ENABLE)->setChecked(row.IsEnabled());
     m_builder.Get<QLabel>(IDC_INDEX)->setText(QString::number(m_nPosition + 1));
-    m_builder.Get<QLabel>(IDC_TITLE)->setText(QString::fromStdString(row.Item().m_szTitle));
+    // A long title gives way in its middle; the kind and repetitions stay.
+    auto* title = m_builder.Get<QLabel>(IDC_TITLE);
+    const QString details = QStringLiteral(" ") + QString::fromStdString(row.Details());
+    const QFontMetrics metrics(title->font());
+    const int room = std::max(0, title->contentsRect().width() - metrics.horizontalAdvance(details));
+    title->setText(metrics.elidedText(QString::fromStdString(row.Item().m_szTitle), Qt::ElideMiddle, room) + details);
+    title->setToolTip(QString::fromStdString(row.Caption()));
     m_pLength->SetText(QString::number(row.GetLength()));
     m_pIteration->SetText(QString::number(row.GetIteration()));
+    ShowLengthFit();
+}
+
+void CPatternRowDlg::ShowLengthFit()
+{
+    const std::optional<int64_t> fit = m_pEditor ? m_pEditor->SamplesThatFit(m_nPosition) : std::nullopt;
+    m_pLength->setStyleSheet(fit ? QStringLiteral("background: #ffd0d0") : QString());
+    m_pLength->setToolTip(fit ? QStringLiteral("Too long for the board: its memory holds %1 samples of this pattern; "
+                                               "Generate loads only those.")
+                                    .arg(*fit)
+                              : QString());
 }
 
 void CPatternRowDlg::LeaveLength()
@@ -87,6 +105,7 @@ void CPatternRowDlg::LeaveLength()
     CPatternRowModel& row = m_pEditor->Row(m_nPosition);
     row.LeaveLength(FieldNumber(m_pLength->text()));
     m_pLength->SetText(QString::number(row.GetLength()));
+    ShowLengthFit();
 }
 
 void CPatternRowDlg::CommitLength()

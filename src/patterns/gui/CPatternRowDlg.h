@@ -50,6 +50,8 @@ private:
     void SetStepper(CTextSpin& field, void (CPatternRowModel::*step)(int, int), int (CPatternRowModel::*get)() const);
     void WatchClicks();
     void LeaveLength();
+    // The length field is flagged while the board cannot hold the length.
+    void ShowLengthFit();
 
     CDialogBuilder m_builder;
     CPatternListEditor* m_pEditor;

@@ -12,6 +12,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
 #include <algorithm>
@@ -49,6 +51,24 @@ QSize CDialogBuilder::BaseUnits(const QFont& font)
     QFontMetrics metrics(font);
     int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return QSize((letters / 26 + 1) / 2, metrics.height());
+}
+
+void CDialogBuilder::SelectValueInForce(QComboBox& combo, int value, const QString& name)
+{
+    constexpr int kAddedRole = Qt::UserRole + 1;
+    for (int i = combo.count() - 1; i >= 0; --i) {
+        if (combo.itemData(i, kAddedRole).toBool())
+            combo.removeItem(i);
+    }
+    int item = combo.findData(value);
+    if (item < 0) {
+        combo.addItem(name + QStringLiteral(" (in force)"), value);
+        item = combo.count() - 1;
+        combo.setItemData(item, true, kAddedRole);
+        combo.setItemData(item, QStringLiteral("The setting in force, which this board's list does not offer"),
+                          Qt::ToolTipRole);
+    }
+    combo.setCurrentIndex(item);
 }
 
 void CDialogBuilder::ShrinkFontToFit(QWidget& widget, const QString& text, int room)
@@ -93,6 +113,38 @@ void CDialogBuilder::Build(const CDialogTemplate& dialogTemplate)
         }
         AddControl(controls[i], i + 1 < controls.size() ? &controls[i + 1] : nullptr);
     }
+    if (auto* dialog = qobject_cast<QDialog*>(&m_host))
+        FitToScreen(*dialog, size);
+}
+
+void CDialogBuilder::FitToScreen(QDialog& dialog, QSize size)
+{
+    // Room for the window frame and title bar the desktop adds.
+    constexpr int kFrameRoom = 16;
+    constexpr int kTitleRoom = 48;
+    const QScreen* screen = dialog.screen();
+    if (screen == nullptr)
+        return;
+    const QSize room = screen->availableGeometry().size() - QSize(kFrameRoom, kTitleRoom);
+    if (size.width() <= room.width() && size.height() <= room.height())
+        return;
+    // Too large for this screen: the controls move onto a page that scrolls
+    // inside a dialog that fits, so that every button stays in reach.
+    auto* page = new QWidget;
+    page->setFixedSize(size);
+    const auto children = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        const bool bHidden = child->isHidden();
+        child->setParent(page);
+        child->setVisible(!bHidden);
+    }
+    auto* scroll = new QScrollArea(&dialog);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    const int bar = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize fitted(std::min(size.width() + bar, room.width()), std::min(size.height() + bar, room.height()));
+    dialog.setFixedSize(fitted);
+    scroll->setGeometry(0, 0, fitted.width(), fitted.height());
 }
 
 QWidget* CDialogBuilder::Control(int id) const

@@ -9,6 +9,8 @@
 #include "resources/CDialogTemplates.h"
 
 class QButtonGroup;
+class QComboBox;
+class QDialog;
 class QFont;
 
 namespace varnel {
@@ -48,8 +50,16 @@ public:
     // A text wider in the widget's font than room gets a smaller size of the
     // same font (down to 6 points) rather than being cut off.
     static void ShrinkFontToFit(QWidget& widget, const QString& text, int room);
+    // Selects the item of combo that stands for value. A value in force the
+    // list lacks is added at the end as "name (in force)" with a tooltip, so
+    // the control shows it and taking the control keeps it; such an item
+    // added for an earlier value goes first.
+    static void SelectValueInForce(QComboBox& combo, int value, const QString& name);
 
 private:
+    // A dialog larger than its screen's available area keeps its controls on
+    // a scrolling page inside a dialog that fits.
+    static void FitToScreen(QDialog& dialog, QSize size);
     void AddControl(const CControlTemplate& control, const CControlTemplate* pNext);
     QWidget* CreateWidget(const CControlTemplate& control, const CControlTemplate* pNext);
     QWidget* CreateStatic(const CControlTemplate& control);

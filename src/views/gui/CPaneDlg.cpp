@@ -78,7 +78,7 @@ bool IsAcceleratorKey(const QKeyEvent& event)
 
 CPaneDlg::CPaneDlg(IPaneHost& host, const CPaneModes& modes, QWidget* parent)
     : QWidget(parent), m_host(host), m_builder(*this), m_nDrawMode(modes.nDrawMode), m_nTimeMode(modes.nTimeMode),
-      m_nListMode(modes.nListMode), m_nOpcode(modes.nOpcode)
+      m_nChosenTimeMode(modes.nTimeMode), m_nListMode(modes.nListMode), m_nOpcode(modes.nOpcode)
 {
     setAutoFillBackground(true);
     BuildControls();
@@ -270,7 +270,6 @@ void CPaneDlg::SetCaption(const QString& text)
 
 void CPaneDlg::SetSibling(CPaneDlg* pSibling)
 {
-    m_pSibling = pSibling;
     m_pFrame->SetPartner(pSibling ? pSibling->Frame() : nullptr);
 }
 
@@ -391,11 +390,10 @@ bool CPaneDlg::OpenFile(const char* path)
     return true;
 }
 
-void CPaneDlg::SavePod(int pod)
+bool CPaneDlg::Save(int pod, bool bSaveAs)
 {
     pod = AskPod(pod);
-    if (pod >= 0)
-        m_source.SavePod(pod);
+    return pod >= 0 && m_source.SavePod(pod, bSaveAs);
 }
 
 // --- frame operations ---------------------------------------------------------
@@ -453,6 +451,7 @@ void CPaneDlg::ShowModeControls(bool bShow)
 void CPaneDlg::OnTimeModeChanged(int index)
 {
     m_nTimeMode = index;
+    m_nChosenTimeMode = index;
     m_pFrame->GetTimingView()->SetStateMode(index);
 }
 

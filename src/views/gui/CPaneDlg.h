@@ -74,7 +74,7 @@ public:
     // --- for the controller -------------------------------------------------
     void SetCaption(const QString& text);
     QString GetCaption() const { return m_strTitle; }
-    // Remembers the other pane; its frame becomes this frame's partner.
+    // The other pane's frame becomes this frame's partner.
     void SetSibling(CPaneDlg* pSibling);
     // Shows the board chain from pFirst, or (null) the pane's own Counter pattern.
     void Attach(CBoard* pFirst, bool bRecords);
@@ -90,7 +90,9 @@ public:
     void SetMaximized(bool bOn);
     // Selects a draw mode as the user would (a stored mode).
     void SelectDrawMode(int nDrawMode);
-    CPaneModes GetModes() const { return {m_nDrawMode, m_nTimeMode, m_nListMode, m_nOpcode}; }
+    // The modes the user chose (the profile keeps them): a time mode forced
+    // by data without a time base is not the user's choice.
+    CPaneModes GetModes() const { return {m_nDrawMode, m_nChosenTimeMode, m_nListMode, m_nOpcode}; }
     int GetDrawMode() const override { return m_nDrawMode; }
     bool HasListSelection() const;
     // The sum of the pods' widths: the frame's channel count.
@@ -99,10 +101,12 @@ public:
     // dialog asks which one when the pane has two or more. False when nothing
     // was loaded or the user cancelled.
     bool OpenFile(const char* path);
-    // Saves a pod; -1 asks which one when the pane has two or more.
-    void SavePod(int pod);
-    void SaveFile() { SavePod(-1); }
-    void SaveFileAs() { SavePod(-1); }
+    // Saves a pod; -1 asks which one when the pane has two or more. Save
+    // asks for a name only when the data has none or its file cannot take
+    // it back as it is; Save As always asks. False when nothing was written.
+    void SavePod(int pod) { Save(pod, false); }
+    bool SaveFile() { return Save(-1, false); }
+    bool SaveFileAs() { return Save(-1, true); }
 
     // --- ISetupPane: the modes a setup file stores ------------------------
     // Each setter selects the mode as the user would and returns false,
@@ -173,6 +177,7 @@ private:
     void PlaceFrame();
     void ShowHelp();
     int AskPod(int pod);
+    bool Save(int pod, bool bSaveAs);
     // Selects item value of the combo box id and runs its handler, as a click would.
     bool ChooseComboItem(int id, int value);
     template <class T> T* Get(int id) const { return m_builder.Get<T>(id); }
@@ -184,7 +189,6 @@ private:
     CDecEdit* m_pEditTo = nullptr;
     CHexEdit* m_pEditMask = nullptr;
     QPointer<CDrawFrame> m_pFrame;
-    CPaneDlg* m_pSibling = nullptr;
     int m_nPanelTop = 0;
     int m_nFrameTop = 0;
     bool m_bPanelHidden = false;
@@ -193,6 +197,7 @@ private:
     QString m_strTitle;
     int m_nDrawMode = 0;
     int m_nTimeMode = 0;
+    int m_nChosenTimeMode = 0;
     int m_nListMode = 0;
     int m_nOpcode = 0;
 };

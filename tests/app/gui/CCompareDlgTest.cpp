@@ -50,9 +50,9 @@ TEST(CCompareDlg, OpensWithTheSettingsAndTheArrowsKeepTheirLimits)
     EXPECT_EQ(width->value(), 8);
     width->stepUp();
     EXPECT_EQ(width->value(), 8); // the narrower pane has 8 bits
-    width->setValue(1);
+    width->setValue(0);
     width->stepDown();
-    EXPECT_EQ(width->value(), 1);
+    EXPECT_EQ(width->value(), 0);
     QSpinBox* length = Spin(dlg, CCompareDlg::IDC_LENGTH);
     EXPECT_EQ(length->value(), 2048);
     length->setValue(0);
@@ -67,7 +67,7 @@ TEST(CCompareDlg, OpensWithTheSettingsAndTheArrowsKeepTheirLimits)
     EXPECT_EQ(Spin(dlg, CCompareDlg::IDC_IN_START_BIT)->maximum(), 7);
 }
 
-TEST(CCompareDlg, OkStoresTheChoicesAndKeepsALengthOfZeroOut)
+TEST(CCompareDlg, OkStoresTheChoicesAndKeepsALengthOrWidthOfZeroOut)
 {
     CCompareSettings s;
     s.m_nLength = 500;
@@ -90,6 +90,12 @@ TEST(CCompareDlg, OkStoresTheChoicesAndKeepsALengthOfZeroOut)
         Click(dlg, 1);
     }
     EXPECT_EQ(s.m_nLength, 1000);
+    EXPECT_EQ(s.m_nWidth, 4);
+    {
+        CCompareDlg dlg(s, 32, 32, 2048);
+        Type(Spin(dlg, CCompareDlg::IDC_WIDTH), "0");
+        Click(dlg, 1);
+    }
     EXPECT_EQ(s.m_nWidth, 4);
     // Cancel stores nothing; a mode only a setup file sets selects no radio.
     s.m_nMode = 3;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -178,6 +179,7 @@ TEST_F(CIoViewTest, GenerateAndCaptureThenCompareFindsNoDifferences)
     EXPECT_EQ(m_frame.aStatus.back(), "Ready");
     ASSERT_TRUE(Send(cmd::kCompare));
     EXPECT_EQ(LastProgressLine(), "No differences found.");
+    EXPECT_EQ(m_frame.aMessages.back(), "No differences found.");
     EXPECT_EQ(Fake().m_aProgress.back().strTitle, "Compare the data between Digital input and Digital output");
     EXPECT_TRUE(Enabled(cmd::kNextDifference));
     EXPECT_TRUE(Checked(cmd::kSyncScroll));
@@ -189,8 +191,80 @@ TEST_F(CIoViewTest, GenerateAndCaptureThenCompareFindsNoDifferences)
     ASSERT_TRUE(Send(cmd::kCompare));
     EXPECT_EQ(Fake().m_aProgress.size(), windows);
     EXPECT_EQ(m_frame.aCompare, (std::vector<bool>{true, false}));
+    EXPECT_EQ(m_frame.aMessages.back(), "") << "the result line goes with the marking";
     EXPECT_FALSE(Enabled(cmd::kNextDifference));
     Out().Stop();
+}
+
+// The manual's first test on the default settings (a continuous capture):
+// F6, a while, F6 to stop, F2. Whenever the stop comes, the Input pane holds
+// a complete acquisition aligned with the pattern.
+TEST_F(CIoViewTest, TheManualsFirstTestFindsNoDifferencesEveryTime)
+{
+    Start();
+    ASSERT_EQ(In().GetLoop(), 0);
+    for (int run = 0; run < 20; ++run) {
+        const int triggered = m_frame.Count("Triggered");
+        ASSERT_TRUE(Send(cmd::kGenerateCapture));
+        EXPECT_EQ(m_frame.aMessages.back(), "Generating and capturing. Press F6 to stop.");
+        ASSERT_TRUE(WaitFor([&] { return m_frame.Count("Triggered") > triggered; })) << run;
+        // Stops at different points of the poll cycle.
+        QTest::qWait(run * 37 % CIoView::PollPeriodMs);
+        ASSERT_TRUE(Send(cmd::kGenerateCapture));
+        EXPECT_EQ(m_frame.aMessages.back(),
+                  "Generate and Capture stopped: the Input pane shows the last complete acquisition.");
+        ASSERT_TRUE(Send(cmd::kCompare));
+        EXPECT_EQ(m_frame.aMessages.back(), "No differences found.") << "run " << run;
+        ASSERT_TRUE(Send(cmd::kCompare)); // Clear
+    }
+}
+
+// Save asks for a name only when the data has none; Save As always asks,
+// also after a save in another format. Each save says so.
+TEST_F(CIoViewTest, SaveAsAlwaysAsksAndSaveWritesBackToItsFile)
+{
+    Start({}, true);
+    const std::string sig = m_emptyDir.File("counter.sig");
+    const auto requests = [&] { return Fake().m_aFileRequests.size(); };
+    Fake().QueueFile({sig, 0, false});
+    ASSERT_TRUE(Send(cmd::kFileSave));
+    ASSERT_EQ(requests(), 1u);
+    EXPECT_EQ(m_frame.aMessages.back(), "Output data saved.");
+    ASSERT_TRUE(std::filesystem::exists(sig));
+    std::filesystem::remove(sig);
+    ASSERT_TRUE(Send(cmd::kFileSave)); // back to its own file, without asking
+    EXPECT_EQ(requests(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(sig));
+
+    const std::string vcd = m_emptyDir.File("counter.vcd");
+    Fake().QueueFile({vcd, 0, false});
+    ASSERT_TRUE(Send(cmd::kFileSaveAs));
+    EXPECT_EQ(requests(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(vcd));
+    for (const char* name : {"again.sig", "again.csv", "again.sr"}) {
+        const std::string path = m_emptyDir.File(name);
+        Fake().QueueFile({path, 0, false});
+        const size_t before = requests();
+        ASSERT_TRUE(Send(cmd::kFileSaveAs));
+        EXPECT_EQ(requests(), before + 1) << name;
+        EXPECT_TRUE(std::filesystem::exists(path)) << name;
+    }
+    // A cancelled Save As writes nothing and says nothing.
+    const size_t messages = m_frame.aMessages.size();
+    Fake().QueueFileCancel();
+    ASSERT_TRUE(Send(cmd::kFileSaveAs));
+    EXPECT_EQ(m_frame.aMessages.size(), messages);
+}
+
+// A demonstration session forces the State time mode on its panes; the
+// profile keeps the mode the user chose.
+TEST_F(CIoViewTest, ADemonstrationKeepsTheProfilesTimeMode)
+{
+    Start({}, true);
+    EXPECT_EQ(View().OutputPane()->GetTimingMode(), 1);
+    m_pView.reset();
+    EXPECT_EQ(Fake().GetProfileInt("Output", "TimeMode", -1), 0);
+    EXPECT_EQ(Fake().GetProfileInt("Input", "TimeMode", -1), 0);
 }
 
 TEST_F(CIoViewTest, AStuckBitGivesTheExactCountAndNextPreviousStepThroughIt)
@@ -209,6 +283,10 @@ TEST_F(CIoViewTest, AStuckBitGivesTheExactCountAndNextPreviousStepThroughIt)
     }
     ASSERT_GT(diffs.size(), 3u);
     EXPECT_EQ(LastProgressLine(), std::to_string(diffs.size()) + " Differences found.");
+    // The result stays in the status bar once the progress window is gone.
+    EXPECT_EQ(m_frame.aMessages.back(), std::to_string(diffs.size()) + " Differences found. First at position " +
+                                            std::to_string(diffs.front()) + " (Input sample " +
+                                            std::to_string(diffs.front()) + ").");
     EXPECT_EQ(s.m_nFirstDiff, diffs.front());
     EXPECT_EQ(s.m_nLastDiff, diffs.back());
     EXPECT_EQ(m_frame.aCompare, std::vector<bool>{true});
@@ -395,6 +473,7 @@ TEST_F(CIoViewTest, SetupFileRoundTrip)
     ASSERT_TRUE(Send(cmd::kSaveSetup));
     ASSERT_FALSE(Fake().m_aFileRequests.empty());
     EXPECT_NE(Fake().m_aFileRequests.back().strInitialPath.find("Varnel.set"), std::string::npos);
+    EXPECT_EQ(m_frame.aMessages.back(), "Setup saved to bench.set.");
     std::stringstream text;
     text << std::ifstream(path).rdbuf();
     EXPECT_NE(text.str().find("[input board]"), std::string::npos);
@@ -409,6 +488,7 @@ TEST_F(CIoViewTest, SetupFileRoundTrip)
     Fake().QueueFile({path, 0, false});
     ASSERT_TRUE(Send(cmd::kOpenSetup));
     EXPECT_EQ(Fake().m_aFileRequests.back().strInitialPath, path);
+    EXPECT_EQ(m_frame.aMessages.back(), "Setup loaded from bench.set.");
     EXPECT_FALSE(Checked(cmd::kSyncScroll));
     EXPECT_EQ(View().OutputPane()->GetDrawMode(), 0);
     EXPECT_EQ(View().InputPane()->GetOpcode(), 0);

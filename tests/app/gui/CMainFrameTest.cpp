@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,29 +13,45 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/IBoardCounter.h"
+#include "app/CWindowPlacement.h"
 #include "app/gui/CAboutDlg.h"
 #include "app/gui/CActionBar.h"
+#include "app/gui/CIoView.h"
 #include "app/gui/CMenuBuilder.h"
 #include "resources/CommandIds.h"
 #include "support/CFakePlatform.h"
 #include "support/CScriptedController.h"
+#include "support/CSimRig.h"
 
 namespace varnel {
 namespace {
 
-// The controller as the frame meets it: commands, states and board counts.
-class CCountingController : public test::CScriptedController, public IBoardCounter {
-public:
-    using CScriptedController::CScriptedController;
-    int GetBoardCount(int nKind) const override { return nKind == 1 ? 2 : 0; }
-};
+// The pod texts the About box shows, opened through the logo (route 0) or
+// the Help menu (route 1).
+std::pair<QString, QString> AboutPods(CMainFrame& frame, int route)
+{
+    QString outputPods, inputPods;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+        if (about == nullptr)
+            return;
+        outputPods = about->Text(CAboutDlg::IDC_OUTPUT_PODS);
+        inputPods = about->Text(CAboutDlg::IDC_INPUT_PODS);
+        about->accept();
+    });
+    if (route == 0)
+        qobject_cast<QToolButton*>(frame.menuBar()->cornerWidget(Qt::TopRightCorner))->click();
+    else
+        CMenuBuilder::FindAction(*frame.menuBar()->actions()[5]->menu(), 32000)->trigger();
+    return {outputPods, inputPods};
+}
 
 class CMainFrameTest : public ::testing::Test {
 protected:
     CMainFrameTest() : controller({40020, 40021, 40022, 40023, 40024, 40027, 40028, 40029, 40065, 40066})
     {
         platform.SetDriverDirectory("");
+        controller.m_nOutputBoards = 2;
     }
 
     QAction* MenuItem(CMainFrame& frame, int popup, int id)
@@ -48,7 +66,7 @@ protected:
     }
 
     test::CFakePlatform platform;
-    CCountingController controller;
+    test::CScriptedController controller;
 };
 
 TEST_F(CMainFrameTest, StatusBarHasTheMessageBoardStatusAndKeyIndicatorPanes)
@@ -71,19 +89,14 @@ TEST_F(CMainFrameTest, StatusBarHasTheMessageBoardStatusAndKeyIndicatorPanes)
     EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Press to manually trigger the board"));
 }
 
-TEST_F(CMainFrameTest, BoardStatusCodeIsShownAndNotRewrittenWhenItRepeats)
+TEST_F(CMainFrameTest, BoardStatusTextIsShown)
 {
     CMainFrame frame;
     QLabel* pane = frame.StatusPane(CMainFrame::PANE_BOARD_STATUS);
-    frame.OnBoardStatus(8);
+    frame.SetBoardStatus("Waiting");
     EXPECT_EQ(pane->text(), QStringLiteral("Waiting"));
-    pane->setText(QStringLiteral("marker"));
-    frame.OnBoardStatus(8);
-    EXPECT_EQ(pane->text(), QStringLiteral("marker")) << "the same code again leaves the pane alone";
-    frame.OnBoardStatus(4);
+    frame.SetBoardStatus("Triggered");
     EXPECT_EQ(pane->text(), QStringLiteral("Triggered"));
-    frame.OnBoardStatus(64);
-    EXPECT_EQ(pane->text(), QStringLiteral("Saving..."));
 }
 
 TEST_F(CMainFrameTest, ControllerComesFirstAndMenuStatesAreAskedWhenTheMenuOpens)
@@ -190,9 +203,13 @@ TEST_F(CMainFrameTest, MinimumSizeAndTheActionBarStaysCentred)
 
 TEST_F(CMainFrameTest, PlacementIsRememberedAndAMaximisedCloseKeepsTheLastNormalPlacement)
 {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     {
+        // The first start: a size that suits the screen, centred on it.
         CMainFrame frame;
-        EXPECT_EQ(frame.pos(), QPoint(50, 50));
+        const CPlaceRect first =
+            CWindowPlacement::FirstStart({area.x(), area.y(), area.width(), area.height()}, frame.MinWidth(), 450);
+        EXPECT_EQ(QRect(frame.pos(), frame.size()), QRect(first.x, first.y, first.cx, first.cy));
         frame.ShowFromProfile();
         frame.move(120, 80);
         frame.resize(frame.MinWidth() + 40, 500);
@@ -214,9 +231,17 @@ TEST_F(CMainFrameTest, PlacementIsRememberedAndAMaximisedCloseKeepsTheLastNormal
     }
     EXPECT_EQ(platform.GetProfileInt("Settings", "Show", 0), 3);
     EXPECT_EQ(platform.GetProfileInt("Settings", "x", 0), 120) << "a maximised frame keeps the normal placement";
+    {
+        CMainFrame frame;
+        frame.ShowFromProfile();
+        EXPECT_TRUE(frame.isMaximized());
+    }
+    // A placement from a larger screen or another scale comes back on this one.
+    for (auto [key, value] : {std::pair{"x", 3000}, {"y", 2000}, {"cx", 4000}, {"cy", 3000}, {"Show", 5}})
+        platform.WriteProfileInt("Settings", key, value);
     CMainFrame frame;
-    frame.ShowFromProfile();
-    EXPECT_TRUE(frame.isMaximized());
+    EXPECT_TRUE(area.contains(QRect(frame.pos(), frame.size()))) << frame.x() << "," << frame.y();
+    EXPECT_EQ(frame.size(), area.size());
 }
 
 TEST_F(CMainFrameTest, LogoItemAndHelpMenuOpenTheAboutBoxWithTheControllersBoardCounts)
@@ -227,22 +252,20 @@ TEST_F(CMainFrameTest, LogoItemAndHelpMenuOpenTheAboutBoxWithTheControllersBoard
     auto* logo = frame.menuBar()->cornerWidget(Qt::TopRightCorner);
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->objectName(), QStringLiteral("cmd32000"));
-    for (int route = 0; route < 2; ++route) {
-        QString outputPods, inputPods;
-        QTimer::singleShot(0, qApp, [&] {
-            auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(about, nullptr);
-            outputPods = about->Text(CAboutDlg::IDC_OUTPUT_PODS);
-            inputPods = about->Text(CAboutDlg::IDC_INPUT_PODS);
-            about->accept();
-        });
-        if (route == 0)
-            qobject_cast<QToolButton*>(logo)->click();
-        else
-            MenuItem(frame, 5, 32000)->trigger();
-        EXPECT_EQ(outputPods, QStringLiteral("2 pods"));
-        EXPECT_EQ(inputPods, QStringLiteral("No pod"));
-    }
+    for (int route = 0; route < 2; ++route)
+        EXPECT_EQ(AboutPods(frame, route), std::make_pair(QStringLiteral("2 pods"), QStringLiteral("No pod"))) << route;
+}
+
+TEST(CMainFrameWithController, AboutCountsTheBoardsTheRealControllerFound)
+{
+    test::CSimRig rig;
+    CMainFrame frame;
+    auto* view = new CIoView(frame);
+    frame.SetController(view, view);
+    view->Initialize();
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    EXPECT_EQ(AboutPods(frame, 1), std::make_pair(QStringLiteral("1 pod"), QStringLiteral("1 pod")));
 }
 
 TEST_F(CMainFrameTest, BringToFrontRestoresAMinimisedFrame)

@@ -146,12 +146,40 @@ TEST(CInputSetupDlgTest, OneBoardShowsItsFiguresAndSettings)
     EXPECT_EQ(d.Text(D::IDC_POST_TRIGGER), "2048");
     EXPECT_EQ(d.Text(D::IDC_TIMEOUT), "10");
     // The default clock of this type (40 MHz) is not among the clocks its
-    // mask offers: the list shows none.
-    EXPECT_EQ(d.Text(D::IDC_CLOCK), "");
+    // mask offers: the list shows it, marked, and keeps it at OK.
+    EXPECT_EQ(d.Text(D::IDC_CLOCK), "40 MHz (in force)");
     EXPECT_FALSE(d.Enabled(D::IDC_RISING));
     EXPECT_FALSE(d.Enabled(D::IDC_FALLING));
     EXPECT_FALSE(d.Enabled(D::IDC_EXT_RATE));
     EXPECT_EQ(d.Text(D::IDC_EXT_RATE), "50000000");
+}
+
+// Every list shows the setting in force, for every board type's defaults
+// and for values the board's lists lack; OK keeps what was shown.
+TEST(CInputSetupDlgTest, EveryListShowsTheValueInForce)
+{
+    for (int type : {1, 3, 14, 64, 130, 258, 512, 1024, 0x1006, 0x2006, 0x4000, 0x8006}) {
+        CSimRig rig(Chain(1, "[Board1]\nType=" + std::to_string(type) + "\n"));
+        CInputBoard* board = rig.Discover().Input();
+        ASSERT_NE(board, nullptr) << type;
+        const int clock = board->m_nClockSet;
+        CInputSetupDlg dlg(board);
+        auto* combo = qobject_cast<QComboBox*>(dlg.Control(D::IDC_CLOCK));
+        EXPECT_EQ(combo->currentData().toInt(), clock) << type;
+        EXPECT_TRUE(combo->currentText().startsWith(QString::fromUtf8(CInputBoard::s_aClocks[clock].szName))) << type;
+        static_cast<QDialog&>(dlg).accept();
+        EXPECT_EQ(board->m_nClockSet, clock) << type;
+    }
+    CSimRig rig(Chain(1));
+    CInputBoard* board = rig.Discover().Input();
+    board->m_pInfoSet->SetI16(CInputBoard::RecTrigSource, 7);
+    board->m_pInfoSet->SetI16(CInputBoard::RecRange, 9);
+    CShownDlg d(board);
+    EXPECT_EQ(d.Text(D::IDC_SOURCE), "7 (in force)");
+    EXPECT_EQ(d.Text(D::IDC_INPUT_RANGE), "9 (in force)");
+    static_cast<QDialog&>(d.m_dlg).accept();
+    EXPECT_EQ(board->m_pInfoSet->GetI16(CInputBoard::RecTrigSource), 7);
+    EXPECT_EQ(board->m_pInfoSet->GetI16(CInputBoard::RecRange), 9);
 }
 
 // The figures of other boards: a board on the PCI bus, a differential board,
@@ -187,6 +215,24 @@ TEST(CInputSetupDlgTest, ClockEdgeAndThe32BitModeOfType258)
     d.Ok();
     EXPECT_EQ(in->m_nClockEdge, 0);
     EXPECT_EQ(in->m_pInfoSet->GetI16(CInputBoard::RecWidthCode), 3);
+}
+
+// A pretrigger that leaves less than the post trigger asks for is flagged
+// beside the field as it is typed, and the flag goes when it fits again.
+TEST(CInputSetupDlgTest, APretriggerTooLargeForTheMemoryIsFlaggedAtTheField)
+{
+    CSimRig rig(Chain(1, "[Board1]\nMemorySamples=262144\n"));
+    CShownDlg d(rig.Discover().Input());
+    ASSERT_TRUE(d.m_bActive);
+    EXPECT_EQ(d.Text(D::IDC_PRETRIGGER_NOTE), "Samples");
+    d.Type(D::IDC_PRETRIGGER, "262144");
+    EXPECT_EQ(d.Text(D::IDC_PRETRIGGER_NOTE), "Too large");
+    EXPECT_EQ(d.Get<QLabel>(D::IDC_PRETRIGGER_NOTE)->toolTip(),
+              "This pretrigger leaves 0 of the 2048 Post Trigger samples in the board's memory of 262144 samples.");
+    d.Type(D::IDC_PRETRIGGER, "1024");
+    EXPECT_EQ(d.Text(D::IDC_PRETRIGGER_NOTE), "Samples");
+    d.Type(D::IDC_POST_TRIGGER, "262000");
+    EXPECT_EQ(d.Text(D::IDC_PRETRIGGER_NOTE), "Too large");
 }
 
 // Typed depths are cut to the memory when taken; the arrows step the post

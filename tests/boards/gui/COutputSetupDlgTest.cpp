@@ -104,6 +104,22 @@ bool Enabled(D& dlg, int id)
 
 } // namespace
 
+// The clock and trigger lists show the setting in force, for every board
+// type's default and for a value the list lacks (marked); OK keeps it.
+TEST(COutputSetupDlgTest, EveryListShowsTheValueInForce)
+{
+    for (int type : {256, 1024, 2048, 4096}) {
+        COutputRig out(1, type);
+        const int clock = out.Master().m_nClockSet;
+        D dlg(out.Master());
+        auto* combo = qobject_cast<QComboBox*>(dlg.Control(D::IDC_CLOCK));
+        EXPECT_EQ(combo->currentData().toInt(), clock) << type;
+        EXPECT_TRUE(combo->currentText().startsWith(QString::fromUtf8(COutputBoard::s_aClocks[clock].szName))) << type;
+        dlg.accept();
+        EXPECT_EQ(out.Master().m_nClockSet, clock) << type;
+    }
+}
+
 TEST(COutputSetupDlgTest, ShowsTheBoardAndItsSettings)
 {
     COutputRig out(1, 1024);

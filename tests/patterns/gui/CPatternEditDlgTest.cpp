@@ -82,8 +82,9 @@ TEST_F(CPatternEditDlgTest, InsertPutsTheNewPatternAfterTheSelection)
     EXPECT_EQ(list.GetAt(1)->m_nBits, 32);
     EXPECT_EQ(list.GetAt(2)->m_nLength, 200);
     EXPECT_EQ(qobject_cast<QLabel*>(ListOf(dlg)->Row(3)->Control(CPatternRowDlg::IDC_INDEX))->text(), "4");
+    // Each row names its pattern, the kind and how often it plays.
     EXPECT_EQ(qobject_cast<QLabel*>(ListOf(dlg)->Row(1)->Control(CPatternRowDlg::IDC_TITLE))->text(),
-              QString::fromStdString(list.GetAt(1)->m_szTitle));
+              QString::fromStdString(list.GetAt(1)->m_szTitle + " (Sine wave, x1)"));
 }
 
 // A cancelled file dialog or a length no pattern can have leaves the list.

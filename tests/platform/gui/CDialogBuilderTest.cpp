@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 #include <cmath>
@@ -69,7 +71,7 @@ struct BuiltDialog {
 // Geometry follows the dialog font: the same template is larger in a larger font.
 TEST(CDialogBuilderTest, PlacesControlsAtDialogUnitsScaledByTheFont)
 {
-    for (int points : {8, 20}) {
+    for (int points : {8, 14}) { // both fit the test screen
         SCOPED_TRACE(points);
         QFont font(QStringLiteral("DejaVu Sans"), points);
         BuiltDialog built(font);
@@ -214,4 +216,50 @@ TEST(CDialogBuilderTest, SubstitutedEditTakesItsSpinAlong)
     EXPECT_EQ(made->geometry(), builder.MapDialogRect(QRect(4, 4, 50, 12)));
     EXPECT_EQ(host.findChildren<QSpinBox*>().size(), 1);
     EXPECT_NE(builder.Get<QLineEdit>(12), nullptr);
+}
+
+// A dialog larger than its screen fits on it: its controls scroll, each
+// button still there and working; a dialog that fits keeps its layout.
+TEST(CDialogBuilderTest, ADialogLargerThanTheScreenScrollsInsideIt)
+{
+    QDialog probe;
+    const QSize room = probe.screen()->availableGeometry().size();
+    const QSize units = CDialogBuilder::BaseUnits(probe.font());
+    // Twice the screen each way, in dialog units; Cancel at the far corner.
+    const int cx = 2 * room.width() * 4 / units.width();
+    const int cy = 2 * room.height() * 8 / units.height();
+    CDialogTemplate t{902,
+                      "Large",
+                      cx,
+                      cy,
+                      "MS Sans Serif",
+                      8,
+                      {
+                          {1, EControlKind::Button, "OK", 4, 4, 50, 14, CS_DEFAULT},
+                          {2, EControlKind::Button, "Cancel", cx - 54, cy - 18, 50, 14, 0},
+                          {10, EControlKind::Edit, "", 60, 4, 40, 12, CS_HIDDEN},
+                      }};
+    QDialog dialog;
+    CDialogBuilder builder(dialog);
+    builder.Build(t);
+    EXPECT_LE(dialog.width(), room.width());
+    EXPECT_LE(dialog.height(), room.height());
+    auto* scroll = dialog.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    auto* cancel = builder.Get<QPushButton>(2);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->parentWidget(), scroll->widget());
+    EXPECT_EQ(cancel->geometry(), builder.MapDialogRect(QRect(cx - 54, cy - 18, 50, 14)));
+    EXPECT_TRUE(builder.Control(10)->isHidden());
+    dialog.show();
+    scroll->ensureWidgetVisible(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+
+    QDialog small;
+    CDialogBuilder smallBuilder(small);
+    smallBuilder.Build(SampleTemplate());
+    EXPECT_EQ(small.findChild<QScrollArea*>(), nullptr);
+    EXPECT_EQ(builder.Get<QPushButton>(1)->parentWidget(), scroll->widget());
 }

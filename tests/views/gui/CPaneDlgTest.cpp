@@ -141,7 +141,8 @@ TEST_F(PaneFixture, BoardlessPaneShowsItsOwnCounter)
     auto* time = Get<QComboBox>(1036);
     EXPECT_EQ(time->currentIndex(), 1);
     EXPECT_FALSE(time->isEnabled());
-    EXPECT_EQ(pane->GetModes().nTimeMode, 1);
+    EXPECT_EQ(pane->GetTimingMode(), 1);
+    EXPECT_EQ(pane->GetModes().nTimeMode, 0) << "the forced mode is not the user's choice";
     for (int id = 1045; id <= 1049; ++id)
         EXPECT_FALSE(Ctl(id)->isHidden()) << id;
     EXPECT_EQ(Get<QLabel>(1049)->text(), QStringLiteral("1"));
