@@ -1,5 +1,6 @@
 #pragma once
-// The small text helpers of the configuration readers (the drivers' INI files).
+// Small text helpers: trimming and case for the configuration readers (the
+// drivers' INI files), digit values for the number parsers of the views.
 #include <cctype>
 #include <string>
 
@@ -22,6 +23,19 @@ inline std::string Lower(std::string s)
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
+}
+
+// The value of a hexadecimal digit (either case); 99, a value no base takes,
+// for any other character, so "HexDigitValue(ch) < base" tests a digit.
+inline int HexDigitValue(char ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    return 99;
 }
 
 } // namespace varnel

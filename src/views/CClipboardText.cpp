@@ -5,6 +5,7 @@
 #include "data/IPodSource.h"
 #include "data/SampleFormat.h"
 #include "platform/Format.h"
+#include "platform/TextCase.h"
 #include "views/CListText.h"
 
 namespace varnel {
@@ -38,17 +39,6 @@ int BaseOf(int format)
 const char* BaseName(int base)
 {
     return base == 2 ? "binary" : base == 10 ? "decimal" : "hexadecimal";
-}
-
-int DigitOf(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return 99;
 }
 
 // The values of one line as strings of digits with their base: fields split
@@ -125,7 +115,7 @@ bool ValueOf(const CToken& token, uint64_t& value)
     if (token.strDigits.empty())
         return false;
     for (char ch : token.strDigits) {
-        const int d = DigitOf(ch);
+        const int d = HexDigitValue(ch);
         if (d >= token.nBase)
             return false;
         value = std::min<uint64_t>(value * uint64_t(token.nBase) + uint64_t(d), uint64_t(1) << 32);

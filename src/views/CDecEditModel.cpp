@@ -6,22 +6,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/TextCase.h"
+
 namespace varnel {
-
-namespace {
-
-int DigitValue(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    return 99;
-}
-
-} // namespace
 
 void CDecEditModel::SetHex(bool bHex)
 {
@@ -46,7 +33,7 @@ void CDecEditModel::TakeText(const std::string& text)
 
 bool CDecEditModel::TypeChar(CEditState& state, char ch) const
 {
-    const bool bDigit = (ch >= '0' && ch <= '9') || (m_bHex && DigitValue(ch) < 16);
+    const bool bDigit = (ch >= '0' && ch <= '9') || (m_bHex && HexDigitValue(ch) < 16);
     const bool bSign = ch == '-' && state.nSelStart == 0;
     if (!bDigit && !bSign)
         return false;
@@ -72,8 +59,8 @@ int CDecEditModel::Parse(const std::string& text, bool bHex)
         bNegative = text[i++] == '-';
     const int base = bHex ? 16 : 10;
     uint64_t magnitude = 0;
-    for (; i < text.size() && DigitValue(text[i]) < base; ++i) {
-        magnitude = magnitude * base + DigitValue(text[i]);
+    for (; i < text.size() && HexDigitValue(text[i]) < base; ++i) {
+        magnitude = magnitude * base + HexDigitValue(text[i]);
         if (magnitude > 0xFFFFFFFFull)
             magnitude = bHex ? (magnitude & 0xFFFFFFFFull) : 0x100000000ull;
     }

@@ -5,6 +5,7 @@
 
 #include "data/IPodSource.h"
 #include "data/SampleFormat.h"
+#include "platform/TextCase.h"
 
 namespace varnel {
 
@@ -47,13 +48,7 @@ void FormatDecimal(int bits, uint32_t v, char* out)
 // The value of a digit in base, or -1.
 int DigitValue(char ch, int base)
 {
-    int d = -1;
-    if (ch >= '0' && ch <= '9')
-        d = ch - '0';
-    else if (ch >= 'a' && ch <= 'f')
-        d = ch - 'a' + 10;
-    else if (ch >= 'A' && ch <= 'F')
-        d = ch - 'A' + 10;
+    const int d = HexDigitValue(ch);
     return d < base ? d : -1;
 }
 
