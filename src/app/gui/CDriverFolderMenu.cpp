@@ -22,8 +22,8 @@ void CDriverFolderMenu::Rebuild()
 {
     clear();
     const std::string base = CInstallLayout::DriverDirectory(Platform().ApplicationDirectory());
-    const std::string inForce = CDriverFolders::InForce(
-        base, Platform().GetProfileString(CDriverFolders::kSection, CDriverFolders::kKey));
+    const std::string inForce =
+        CDriverFolders::InForce(base, Platform().GetProfileString(CDriverFolders::kSection, CDriverFolders::kKey));
     const bool bOverridden = std::getenv("VARNEL_DRIVER_DIR") != nullptr;
     auto* group = new QActionGroup(this);
     for (const CDriverFolder& folder : CDriverFolders::List(base)) {
