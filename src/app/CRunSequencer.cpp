@@ -122,6 +122,13 @@ void CRunSequencer::PollStep()
             m_host.ReloadInputPane();
         }
         m_host.RedrawInputView();
+        if (m_pInput->DeviceFailed()) {
+            // A device gone mid-capture ends the run: arming it again would
+            // fail the same way, and the samples that arrived stay shown.
+            EndFailedRun();
+            m_bInPoll = false;
+            return;
+        }
         if (m_nCapturesLeft == 0) {
             EndCompletedRun();
             status = StatusReady;
@@ -144,6 +151,16 @@ void CRunSequencer::EndCompletedRun()
         m_host.SetCaptureState(false);
     }
     m_host.StopPollTimer();
+}
+
+void CRunSequencer::EndFailedRun()
+{
+    const bool bGenCap = m_bGenCap;
+    EndCompletedRun();
+    if (bGenCap && m_pOutput != nullptr)
+        m_pOutput->Stop();
+    m_host.ShowBoardStatus(StatusReady);
+    m_host.ShowDeviceFailed();
 }
 
 void CRunSequencer::StopCaptureRuns()

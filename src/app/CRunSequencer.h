@@ -59,6 +59,9 @@ public:
 
 private:
     void EndCompletedRun();
+    // The device failed: the run ends (the output of Generate and Capture
+    // stops too) and the host says so.
+    void EndFailedRun();
     // Whether the next start loads the patterns into the output board.
     bool LoadPatterns();
 

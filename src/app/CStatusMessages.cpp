@@ -36,6 +36,12 @@ std::string CStatusMessages::RunComplete()
     return "Capture complete: the Input pane shows the acquisition.";
 }
 
+std::string CStatusMessages::DeviceFailed()
+{
+    return "Input board error: the device stopped during the capture. The run ended; the Input pane keeps "
+           "the samples that arrived, the rest read 0.";
+}
+
 std::string CStatusMessages::Compare(int count, const CCompareSettings& settings)
 {
     if (count < 0)

@@ -16,6 +16,9 @@ public:
     static std::string Run(int id, bool bWasRunning, bool bRunning);
     // A Capture or Generate and Capture run ended by itself.
     static std::string RunComplete();
+    // The input device stopped during an acquisition (unplugged): the run
+    // ended, what arrived is shown.
+    static std::string DeviceFailed();
     // The result of Compare: the count and, with differences, the first
     // one (compare position and the Input sample it stands for); -1: cancelled.
     static std::string Compare(int count, const CCompareSettings& settings);

@@ -20,6 +20,9 @@ public:
     virtual void EndCompareMarking() = 0;
     // The board status code for the status bar.
     virtual void ShowBoardStatus(int code) = 0;
+    // The input device failed during the acquisition just read: the run
+    // has ended and the status bar says why.
+    virtual void ShowDeviceFailed() = 0;
     // The run buttons' labels ("Stop" while running).
     virtual void SetGenerateState(bool bRunning) = 0;
     virtual void SetCaptureState(bool bRunning) = 0;

@@ -1,5 +1,6 @@
 #include "platform/CPlatformBase.h"
 
+#include "platform/CDriverFolders.h"
 #include "platform/CInstallLayout.h"
 
 #include <dlfcn.h>
@@ -46,6 +47,17 @@ void CPlatformBase::WriteProfileInt(const std::string& section, const std::strin
     m_profile[section + '\n' + key] = value;
 }
 
+std::string CPlatformBase::GetProfileString(const std::string& section, const std::string& key)
+{
+    auto it = m_profileText.find(section + '\n' + key);
+    return it == m_profileText.end() ? std::string() : it->second;
+}
+
+void CPlatformBase::WriteProfileString(const std::string& section, const std::string& key, const std::string& value)
+{
+    m_profileText[section + '\n' + key] = value;
+}
+
 void CPlatformBase::SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data,
                                       const std::string& text)
 {
@@ -84,9 +96,9 @@ std::optional<std::vector<uint8_t>> CPlatformBase::GetClipboardBlock(const std::
 
 std::string CPlatformBase::DriverDirectory()
 {
-    if (const char* dir = std::getenv("VARNEL_DRIVER_DIR"))
-        return dir;
-    return CInstallLayout::DriverDirectory(ApplicationDirectory());
+    return CDriverFolders::Resolve(std::getenv("VARNEL_DRIVER_DIR"),
+                                   CInstallLayout::DriverDirectory(ApplicationDirectory()),
+                                   GetProfileString(CDriverFolders::kSection, CDriverFolders::kKey));
 }
 
 void* CPlatformBase::LoadLibrary(const std::string& path)

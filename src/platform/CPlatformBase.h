@@ -15,6 +15,8 @@ public:
 
     int GetProfileInt(const std::string& section, const std::string& key, int nDefault) override;
     void WriteProfileInt(const std::string& section, const std::string& key, int value) override;
+    std::string GetProfileString(const std::string& section, const std::string& key) override;
+    void WriteProfileString(const std::string& section, const std::string& key, const std::string& value) override;
 
     void SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data,
                            const std::string& text) override;
@@ -43,6 +45,7 @@ public:
 
 private:
     std::map<std::string, int> m_profile;
+    std::map<std::string, std::string> m_profileText;
     std::map<std::string, std::vector<uint8_t>> m_clipboard;
 };
 

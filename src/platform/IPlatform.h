@@ -88,9 +88,11 @@ public:
     virtual uint32_t GetTickCount() = 0; // milliseconds, wraps
     virtual void Sleep(uint32_t ms) = 0;
 
-    // --- per-user profile (integers by section and key) -------------------
+    // --- per-user profile (integers and texts by section and key) ---------
     virtual int GetProfileInt(const std::string& section, const std::string& key, int nDefault) = 0;
     virtual void WriteProfileInt(const std::string& section, const std::string& key, int value) = 0;
+    virtual std::string GetProfileString(const std::string& section, const std::string& key) = 0;
+    virtual void WriteProfileString(const std::string& section, const std::string& key, const std::string& value) = 0;
 
     // --- the clipboard: a private block and the same data as text --------
     // Empties the clipboard and puts the block on it under format, with
@@ -107,7 +109,8 @@ public:
 
     // --- run-time libraries -------------------------------------------------
     // The folder the driver libraries are loaded from: $VARNEL_DRIVER_DIR when
-    // set (an empty value means "no drivers"), else drivers/ beside the program.
+    // set (an empty value means "no drivers"), else the driver folder the
+    // profile names (CDriverFolders) in drivers/ beside the program.
     virtual std::string DriverDirectory() = 0;
     // Loads a library by full path; nullptr when it does not load.
     virtual void* LoadLibrary(const std::string& path) = 0;

@@ -11,8 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/CRunSequencer.h"
 #include "boards/CBoardDiscovery.h"
 #include "support/CFakePlatform.h"
+#include "support/CRunLog.h"
 #include "support/ProgramRun.h"
 #include "support/TestPaths.h"
 
@@ -240,6 +242,40 @@ TEST_F(SigrokInputBoard, DeviceGoneMidCaptureIsABoardErrorAndKeepsTheSamples)
     rig.In()->m_nClockSet = 27;
     EXPECT_EQ(rig.Complete(), CInputBoard::StatusComplete | CInputBoard::StatusTriggered);
     EXPECT_FALSE(rig.In()->DeviceFailed());
+}
+
+TEST_F(SigrokInputBoard, DeviceGoneDuringARunEndsTheRunWithTheErrorAndTheNextRunWorks)
+{
+    CSigrokRig rig(DemoIni(8));
+    ASSERT_NE(rig.In(), nullptr);
+    rig.Set(kSoftware, 0, 1 << 19);
+    rig.In()->m_nClockSet = 9; // 1 KHz: the capture would take minutes
+    rig.In()->SetLoop(0);      // continuous: only the failure ends the run
+    CRunLog log;
+    CRunSequencer runs{log};
+    runs.SetBoards(nullptr, rig.In());
+    runs.Capture();
+    runs.PollStep(); // arms the board
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto stop = reinterpret_cast<int16_t (*)()>(rig.Driver().Library().Find("sorel_stop_session"));
+    ASSERT_NE(stop, nullptr);
+    stop();
+    ASSERT_TRUE(log.TickUntil(runs, [&] { return !runs.IsCapturing(); }));
+    EXPECT_FALSE(log.bTimer);
+    EXPECT_TRUE(log.Saw("redraw"));
+    EXPECT_EQ(log.aEvents.back(), "device failed"); // after "capture: Capture", so it stays shown
+    EXPECT_EQ(log.aStatus.back(), CInputBoard::StatusReady);
+    EXPECT_GT(FirstBreak(rig.Samples(), 1, 1), 1);
+
+    // The application stays usable: the next run captures as before.
+    log.aEvents.clear();
+    rig.Set(kSoftware, 16, 256);
+    rig.In()->m_nClockSet = 27;
+    rig.In()->SetLoop(1);
+    runs.Capture();
+    ASSERT_TRUE(log.TickUntil(runs, [&] { return !runs.IsCapturing(); }));
+    EXPECT_FALSE(log.Saw("device failed"));
+    EXPECT_EQ(FirstBreak(rig.Samples(), 1, 1), -1);
 }
 
 TEST_F(SigrokInputBoard, HundredCapturesLeakNeitherMemoryNorDescriptors)

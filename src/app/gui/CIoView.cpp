@@ -493,6 +493,11 @@ void CIoView::ShowBoardStatus(int code)
         m_frame.SetBoardStatus(text);
 }
 
+void CIoView::ShowDeviceFailed()
+{
+    m_frame.SetMessageText(CStatusMessages::DeviceFailed());
+}
+
 void CIoView::SetGenerateState(bool bRunning)
 {
     m_frame.SetGenerateState(bRunning);

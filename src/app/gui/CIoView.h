@@ -104,6 +104,7 @@ private:
     void RedrawInputView() override;
     void ReloadInputPane() override;
     void ShowBoardStatus(int code) override;
+    void ShowDeviceFailed() override;
     void SetGenerateState(bool bRunning) override;
     void SetCaptureState(bool bRunning) override;
     void SetGenCapState(bool bRunning) override;

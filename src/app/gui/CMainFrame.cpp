@@ -17,6 +17,7 @@
 #include "app/gui/CAboutDlg.h"
 #include "app/gui/CActionBar.h"
 #include "app/gui/CAppPictures.h"
+#include "app/gui/CDriverFolderMenu.h"
 #include "app/gui/CMenuBuilder.h"
 #include "platform/IPlatform.h"
 #include "resources/CMenuTemplates.h"
@@ -117,6 +118,7 @@ void CMainFrame::SetController(IFrameController* pController, QWidget* pCentral)
 void CMainFrame::CreateMenus()
 {
     CMenuBuilder::FillMenuBar(*menuBar(), CMenuTemplates::IDR_MAINFRAME, m_router, [this](int id) { Execute(id); });
+    AddDriverFolderMenu();
     // The logo at the right end of the menu bar opens the About box.
     auto* logo = new QToolButton(menuBar());
     logo->setObjectName(QStringLiteral("cmd%1").arg(cmd::kAbout));
@@ -129,6 +131,18 @@ void CMainFrame::CreateMenus()
     logo->setFocusPolicy(Qt::NoFocus);
     connect(logo, &QToolButton::clicked, this, [this] { Execute(cmd::kAbout); });
     menuBar()->setCornerWidget(logo, Qt::TopRightCorner);
+}
+
+void CMainFrame::AddDriverFolderMenu()
+{
+    for (QAction* action : menuBar()->actions()) {
+        if (action->menu() && action->text() == QStringLiteral("&Setup")) {
+            action->menu()->addSeparator();
+            action->menu()->addMenu(
+                new CDriverFolderMenu(this, [this](const std::string& note) { SetMessageText(note); }));
+            return;
+        }
+    }
 }
 
 void CMainFrame::CreateAccelerators()

@@ -74,6 +74,7 @@ protected:
 
 private:
     void CreateMenus();
+    void AddDriverFolderMenu();
     void CreateAccelerators();
     void CreateStatusBar();
     void RestorePlacement();

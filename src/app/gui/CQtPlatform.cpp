@@ -153,6 +153,16 @@ void CQtPlatform::WriteProfileInt(const std::string& section, const std::string&
     Profile().setValue(QString::fromStdString(section + '/' + key), value);
 }
 
+std::string CQtPlatform::GetProfileString(const std::string& section, const std::string& key)
+{
+    return Profile().value(QString::fromStdString(section + '/' + key)).toString().toStdString();
+}
+
+void CQtPlatform::WriteProfileString(const std::string& section, const std::string& key, const std::string& value)
+{
+    Profile().setValue(QString::fromStdString(section + '/' + key), QString::fromStdString(value));
+}
+
 void CQtPlatform::SetClipboardBlock(const std::string& format, const std::vector<uint8_t>& data,
                                     const std::string& text)
 {
