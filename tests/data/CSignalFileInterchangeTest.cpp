@@ -3,6 +3,7 @@
 // working copy, and saves go back in the file's own format.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -131,4 +132,55 @@ TEST(CSignalFileInterchange, WhatADumpHeldThatWasNotReadExactlyIsShownWhenItOpen
     EXPECT_EQ(platform.m_aMessages[0].strText,
               "x.vcd: 1 channel held an unknown level (x, z, u, w or -) in 1 sample; read as 0.\n"
               "Skipped the variables that are not bits: r (real).");
+}
+
+TEST(CSignalFileInterchange, ALongReadShowsProgressWithCancelAndACancelledOneLeavesNothing)
+{
+    CFakePlatform platform;
+    CTempDir dir, temp;
+    const char* oldTemp = std::getenv("TMPDIR");
+    const std::string keptTemp = oldTemp ? oldTemp : "";
+    setenv("TMPDIR", temp.Path().c_str(), 1);
+    // 90 bytes that expand to 2^21 samples, and a file of three.
+    const std::string big = dir.File("big.vcd");
+    std::ofstream(big) << "$timescale 1ns $end\n$var wire 1 ! a $end\n$enddefinitions $end\n#0\n1!\n#2097151\n0!\n";
+    const std::string small = dir.File("small.vcd");
+    std::ofstream(small) << "$timescale 1ns $end\n$var wire 1 ! a $end\n$enddefinitions $end\n#0\n1!\n#2\n0!\n";
+    struct Case {
+        const std::string& path;
+        int cancelAt; // position Cancel is pressed at; -1: never
+        bool loads;
+        bool window;
+    };
+    for (const Case& c : {Case{small, 0, true, false}, Case{big, -1, true, true}, Case{big, 25, false, true}}) {
+        platform.m_aProgress.clear();
+        platform.m_aMessages.clear();
+        platform.CancelProgressAt(c.cancelAt);
+        {
+            CPatternItem item;
+            EXPECT_EQ(item.LoadFile(8, c.path.c_str()), c.loads) << c.path << " " << c.cancelAt;
+            EXPECT_EQ(item.m_nLength, c.loads ? (c.window ? 1 << 21 : 3) : 0);
+            ASSERT_EQ(platform.m_aProgress.size(), c.window ? 1u : 0u);
+            if (c.window) {
+                const auto& log = platform.m_aProgress[0];
+                EXPECT_TRUE(log.bCancel);
+                EXPECT_EQ(log.strTitle, "Reading big.vcd.  Please wait...");
+                EXPECT_EQ(log.nCloseSeconds, -1);
+                EXPECT_EQ(log.nPos, c.loads ? 100 : 25);
+            }
+            if (!c.loads) {
+                ASSERT_EQ(platform.m_aMessages.size(), 1u);
+                EXPECT_NE(platform.m_aMessages[0].strText.find("big.vcd: the load was cancelled; nothing was loaded"),
+                          std::string::npos)
+                    << platform.m_aMessages[0].strText;
+                EXPECT_TRUE(std::filesystem::is_empty(temp.Path()));
+            }
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << c.path;
+    }
+    platform.CancelProgressAt(-1);
+    if (oldTemp)
+        setenv("TMPDIR", keptTemp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
