@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "data/CPatternItem.h"
 #include "data/CPodFileIO.h"
@@ -34,6 +35,29 @@ std::vector<uint32_t> Samples(const IPodSource& pods, int pod = 0)
         v.push_back(pods.GetSample(pod, pods.GetFirstIndex(pod) + i));
     return v;
 }
+
+// $TMPDIR is a folder of its own for the scope.
+class CTempFolderScope {
+public:
+    CTempFolderScope()
+    {
+        if (const char* old = std::getenv("TMPDIR"))
+            m_strOld = old;
+        setenv("TMPDIR", m_dir.Path().c_str(), 1);
+    }
+    ~CTempFolderScope()
+    {
+        if (m_strOld)
+            setenv("TMPDIR", m_strOld->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    const std::string& Path() const { return m_dir.Path(); }
+
+private:
+    CTempDir m_dir;
+    std::optional<std::string> m_strOld;
+};
 
 } // namespace
 
@@ -137,15 +161,14 @@ TEST(CSignalFileInterchange, WhatADumpHeldThatWasNotReadExactlyIsShownWhenItOpen
 TEST(CSignalFileInterchange, ALongReadShowsProgressWithCancelAndACancelledOneLeavesNothing)
 {
     CFakePlatform platform;
-    CTempDir dir, temp;
-    const char* oldTemp = std::getenv("TMPDIR");
-    const std::string keptTemp = oldTemp ? oldTemp : "";
-    setenv("TMPDIR", temp.Path().c_str(), 1);
-    // 90 bytes that expand to 2^21 samples, and a file of three.
+    CTempDir dir;
+    CTempFolderScope temp;
+    // Under a hundred bytes that expand to 2^21 samples, and a file of three.
+    const char* kHead = "$timescale 1ns $end\n$var wire 1 ! a $end\n$enddefinitions $end\n#0\n1!\n#1\n0!\n";
     const std::string big = dir.File("big.vcd");
-    std::ofstream(big) << "$timescale 1ns $end\n$var wire 1 ! a $end\n$enddefinitions $end\n#0\n1!\n#2097151\n0!\n";
+    std::ofstream(big) << kHead << "#2097151\n1!\n";
     const std::string small = dir.File("small.vcd");
-    std::ofstream(small) << "$timescale 1ns $end\n$var wire 1 ! a $end\n$enddefinitions $end\n#0\n1!\n#2\n0!\n";
+    std::ofstream(small) << kHead << "#2\n1!\n";
     struct Case {
         const std::string& path;
         int cancelAt; // position Cancel is pressed at; -1: never
@@ -178,9 +201,4 @@ TEST(CSignalFileInterchange, ALongReadShowsProgressWithCancelAndACancelledOneLea
         }
         EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << c.path;
     }
-    platform.CancelProgressAt(-1);
-    if (oldTemp)
-        setenv("TMPDIR", keptTemp.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
 }
