@@ -9,6 +9,7 @@
 #include "platform/CConsolePlatform.h"
 #include "data/CFilePods.h"
 #include "data/CSignalFile.h"
+#include "data/CSignalHeader.h"
 #include "data/SampleFormat.h"
 #include "resources/CStringTable.h"
 
@@ -216,6 +217,10 @@ int CConvertCommand::Write(CSignalFile& in, const std::string& outPath)
 {
     const int count = in.GetSampleCount();
     const int bytes = SampleFormat::BytesForBits(m_nBits);
+    std::string error;
+    if (CSignalFile::TypeFromName(outPath) != CSignalSaveInfo::TypeText &&
+        !CPodFileIO::HasRoomFor(outPath, CSignalHeader::Size + uint64_t(count) * uint64_t(bytes), error))
+        return Failure(outPath + ": " + error);
     CSignalFile out;
     CSignalSaveInfo info;
     if (!out.OpenForSave(&info, outPath.c_str(), false))

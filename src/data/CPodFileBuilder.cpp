@@ -9,6 +9,7 @@
 
 #include "data/CAtomicFile.h"
 #include "data/CFileSetPods.h"
+#include "data/CLoadProgress.h"
 #include "data/CSignalFile.h"
 #include "data/CSignalHeader.h"
 #include "data/SampleFormat.h"
@@ -73,7 +74,8 @@ bool CPodFileBuilder::Reserve(int64_t count)
     if (count > limit)
         return Fail("the data expands to " + std::to_string(count) + " samples; the limit is " + std::to_string(limit) +
                     " samples (--max-samples raises it)");
-    const int64_t bytes = std::max<int64_t>(count, 0) * BytesPerSample();
+    m_nReserved = std::max<int64_t>(count, 0);
+    const int64_t bytes = m_nReserved * BytesPerSample();
     const std::string folder = TempFolder();
     const uint64_t free = Platform().FreeDiskSpace(folder);
     if (uint64_t(bytes) > free)
@@ -93,6 +95,7 @@ bool CPodFileBuilder::Start(const std::vector<int>& bits)
 {
     m_aPods.clear();
     m_nCount = 0;
+    m_nReserved = 0;
     m_strError.clear();
     if (bits.empty() || bits.size() > size_t(MaxPods))
         return Fail("the data has " + std::to_string(bits.size()) + " pods; 1 to " + std::to_string(MaxPods) +
@@ -138,6 +141,9 @@ bool CPodFileBuilder::Append(const uint32_t* values)
         pod.nUsed += size_t(pod.nBytes);
     }
     ++m_nCount;
+    if ((m_nCount & (ProgressSamples - 1)) == 0)
+        if (CLoadProgress* progress = CLoadProgress::Current(); progress && !progress->Step(m_nCount, m_nReserved))
+            return Fail(CLoadProgress::CancelledText());
     return true;
 }
 

@@ -21,6 +21,8 @@ class IPodSource;
 // A reader that knows how many samples a file expands to asks Reserve first:
 // a small file may stand for billions of samples, and the sample limit and
 // the temporary folder's free space refuse it before any is written.
+// While a CLoadProgress lives, Append reports to it and fails once it was
+// cancelled.
 class CPodFileBuilder {
 public:
     // Most pods and samples a built source holds.
@@ -67,6 +69,8 @@ private:
         int64_t nOffset = 0;
     };
     static constexpr size_t BufferBytes = 1 << 16;
+    // Samples between two reports to the load's progress window.
+    static constexpr int64_t ProgressSamples = 1 << 16;
 
     bool Fail(const std::string& message);
     bool Flush(Pod& pod);
@@ -76,6 +80,7 @@ private:
 
     std::vector<Pod> m_aPods;
     int64_t m_nCount = 0;
+    int64_t m_nReserved = 0; // samples Reserve announced; 0: not known
     std::string m_strError;
 };
 

@@ -18,6 +18,7 @@
 #include "data/CVcdWriter.h"
 #include "data/SampleFormat.h"
 #include "platform/CFileDescriptor.h"
+#include "platform/IPlatform.h"
 #include "resources/CStringTable.h"
 
 namespace varnel {
@@ -212,6 +213,10 @@ bool CPodFileIO::Save(const IPodSource& source, const std::string& path, Format 
 {
     error.clear();
     bool ok = false;
+    if (format != Format::Unknown && !HasRoomFor(path, LeastBytes(source, format, options), error)) {
+        error = path + ": " + error;
+        return false;
+    }
     switch (format) {
     case Format::Signal:
         ok = SaveSignal(source, path, options, error);
@@ -235,6 +240,41 @@ bool CPodFileIO::Save(const IPodSource& source, const std::string& path, Format 
     if (!ok && error.find(path) != 0)
         error = path + ": " + error;
     return ok;
+}
+
+uint64_t CPodFileIO::LeastBytes(const IPodSource& source, Format format, const CPodSaveOptions& options)
+{
+    const bool onePod = format == Format::Signal || format == Format::Text;
+    if (onePod && (options.nPod < 0 || options.nPod >= source.GetPodCount()))
+        return 0;
+    const int from = onePod ? options.nPod : 0;
+    const int to = onePod ? options.nPod + 1 : source.GetPodCount();
+    uint64_t samples = 0;
+    for (int pod = from; pod < to; ++pod)
+        samples = std::max<uint64_t>(samples, uint64_t(std::max(source.GetLength(pod), 0)));
+    switch (format) {
+    case Format::Signal:
+        return CSignalHeader::Size + samples * uint64_t(SampleFormat::BytesForBits(source.GetBits(options.nPod)));
+    case Format::Text:
+        return samples * 2; // a digit and the line's end
+    case Format::Csv: {
+        // The index, then a comma and a digit a column, and the line's end.
+        const uint64_t columns = options.nBitsPerColumn > 0 ? 1 : uint64_t(source.GetPodCount());
+        return samples * (2 + 2 * columns);
+    }
+    default:
+        return 0;
+    }
+}
+
+bool CPodFileIO::HasRoomFor(const std::string& path, uint64_t bytes, std::string& error)
+{
+    const uint64_t free = Platform().FreeDiskSpace(path);
+    if (bytes <= free)
+        return true;
+    error = "the file takes at least " + std::to_string(bytes) + " bytes, more than the " + std::to_string(free) +
+            " bytes free on " + Platform().VolumeRoot(path) + "; nothing was written";
+    return false;
 }
 
 std::vector<std::string> CPodFileIO::OpenFilters()

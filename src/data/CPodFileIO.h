@@ -77,8 +77,17 @@ public:
     static bool Save(const IPodSource& source, const std::string& path, const CPodSaveOptions& options,
                      std::string& error);
     // The same in the given format, whatever the name (a temporary file).
+    // Nothing is written when the target's volume has less room than the
+    // file takes at the least (LeastBytes).
     static bool Save(const IPodSource& source, const std::string& path, Format format, const CPodSaveOptions& options,
                      std::string& error);
+    // The bytes a save of source in format takes at the least, known before
+    // writing: the whole size of a .sig, a line a sample of .asc and .csv; 0
+    // for .vcd and .sr, whose size depends on the data.
+    static uint64_t LeastBytes(const IPodSource& source, Format format, const CPodSaveOptions& options);
+    // Whether the volume that holds path has room for bytes more; false with
+    // error set to a message naming both figures and the volume otherwise.
+    static bool HasRoomFor(const std::string& path, uint64_t bytes, std::string& error);
 
     // File dialog filters ("Description|*.ext") of the formats that can be
     // read / written, the signal file first.

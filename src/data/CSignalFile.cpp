@@ -15,6 +15,7 @@
 #include "data/CAtomicFile.h"
 #include "data/CPageOverlay.h"
 #include "data/CTextLineFormat.h"
+#include "data/CLoadProgress.h"
 #include "data/CPodFileIO.h"
 #include "data/SampleFormat.h"
 #include "resources/CStringTable.h"
@@ -226,7 +227,13 @@ int CSignalFile::OpenInterchange(int destBits, bool fromStart)
 {
     const std::string user = m_szPath;
     std::string error, notice;
-    auto pods = CPodFileIO::Open(user, CPodOpenOptions{}, error, notice);
+    std::unique_ptr<IPodSource> pods;
+    {
+        // A long read shows a window with Cancel; a cancelled one fails
+        // like a bad file and leaves nothing behind.
+        CLoadProgress progress(NamePart(user));
+        pods = CPodFileIO::Open(user, CPodOpenOptions{}, error, notice);
+    }
     std::string copy = pods ? Platform().CreateTempFile("BIT ") : std::string();
     CPodSaveOptions options;
     if (pods && copy.empty())

@@ -282,3 +282,34 @@ TEST(CPodFileIO, AVcdAtTheLargestTimeKeepsItsLastSampleAndALongSectionKeepsAShor
     EXPECT_NE(error.find("the time scale 'w w w"), std::string::npos) << error.substr(0, 200);
     EXPECT_LT(error.size(), 5000u);
 }
+
+TEST(CPodFileIO, ASaveLargerThanTheTargetVolumesFreeSpaceWritesNothingAndSaysSo)
+{
+    CFakePlatform platform;
+    CTempDir dir;
+    const CVectorPods source = CapturePods();
+    struct Case {
+        const char* name;
+        uint64_t least; // bytes the file takes at the least
+    };
+    // 40 samples: a .sig of 32-bit pod 2 holds its header and 4 bytes each,
+    // a CSV line at least an index, a comma and a digit a pod and its end.
+    for (const Case& c : {Case{"t.sig", 512 + 40 * 4}, Case{"t.csv", 40 * (2 + 2 * 3)}, Case{"t.asc", 40 * 2}}) {
+        CPodSaveOptions options;
+        options.nPod = 2;
+        EXPECT_EQ(CPodFileIO::LeastBytes(source, CPodFileIO::FormatOf(c.name), options), c.least) << c.name;
+        const std::string path = dir.File(c.name);
+        WriteText(path, "old");
+        std::string error;
+        platform.SetFreeDiskSpace(c.least - 1);
+        EXPECT_FALSE(CPodFileIO::Save(source, path, options, error)) << c.name;
+        EXPECT_NE(error.find("takes at least " + std::to_string(c.least) + " bytes, more than the " +
+                             std::to_string(c.least - 1) + " bytes free"),
+                  std::string::npos)
+            << error;
+        std::ifstream in(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old") << c.name;
+        platform.SetFreeDiskSpace(std::nullopt);
+        EXPECT_TRUE(CPodFileIO::Save(source, path, options, error)) << c.name << ": " << error;
+    }
+}

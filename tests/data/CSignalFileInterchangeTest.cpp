@@ -3,8 +3,10 @@
 // working copy, and saves go back in the file's own format.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "data/CPatternItem.h"
 #include "data/CPodFileIO.h"
@@ -33,6 +35,29 @@ std::vector<uint32_t> Samples(const IPodSource& pods, int pod = 0)
         v.push_back(pods.GetSample(pod, pods.GetFirstIndex(pod) + i));
     return v;
 }
+
+// $TMPDIR is a folder of its own for the scope.
+class CTempFolderScope {
+public:
+    CTempFolderScope()
+    {
+        if (const char* old = std::getenv("TMPDIR"))
+            m_strOld = old;
+        setenv("TMPDIR", m_dir.Path().c_str(), 1);
+    }
+    ~CTempFolderScope()
+    {
+        if (m_strOld)
+            setenv("TMPDIR", m_strOld->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    const std::string& Path() const { return m_dir.Path(); }
+
+private:
+    CTempDir m_dir;
+    std::optional<std::string> m_strOld;
+};
 
 } // namespace
 
@@ -131,4 +156,49 @@ TEST(CSignalFileInterchange, WhatADumpHeldThatWasNotReadExactlyIsShownWhenItOpen
     EXPECT_EQ(platform.m_aMessages[0].strText,
               "x.vcd: 1 channel held an unknown level (x, z, u, w or -) in 1 sample; read as 0.\n"
               "Skipped the variables that are not bits: r (real).");
+}
+
+TEST(CSignalFileInterchange, ALongReadShowsProgressWithCancelAndACancelledOneLeavesNothing)
+{
+    CFakePlatform platform;
+    CTempDir dir;
+    CTempFolderScope temp;
+    // Under a hundred bytes that expand to 2^21 samples, and a file of three.
+    const char* kHead = "$timescale 1ns $end\n$var wire 1 ! a $end\n$enddefinitions $end\n#0\n1!\n#1\n0!\n";
+    const std::string big = dir.File("big.vcd");
+    std::ofstream(big) << kHead << "#2097151\n1!\n";
+    const std::string small = dir.File("small.vcd");
+    std::ofstream(small) << kHead << "#2\n1!\n";
+    struct Case {
+        const std::string& path;
+        int cancelAt; // position Cancel is pressed at; -1: never
+        bool loads;
+        bool window;
+    };
+    for (const Case& c : {Case{small, 0, true, false}, Case{big, -1, true, true}, Case{big, 25, false, true}}) {
+        platform.m_aProgress.clear();
+        platform.m_aMessages.clear();
+        platform.CancelProgressAt(c.cancelAt);
+        {
+            CPatternItem item;
+            EXPECT_EQ(item.LoadFile(8, c.path.c_str()), c.loads) << c.path << " " << c.cancelAt;
+            EXPECT_EQ(item.m_nLength, c.loads ? (c.window ? 1 << 21 : 3) : 0);
+            ASSERT_EQ(platform.m_aProgress.size(), c.window ? 1u : 0u);
+            if (c.window) {
+                const auto& log = platform.m_aProgress[0];
+                EXPECT_TRUE(log.bCancel);
+                EXPECT_EQ(log.strTitle, "Reading big.vcd.  Please wait...");
+                EXPECT_EQ(log.nCloseSeconds, -1);
+                EXPECT_EQ(log.nPos, c.loads ? 100 : 25);
+            }
+            if (!c.loads) {
+                ASSERT_EQ(platform.m_aMessages.size(), 1u);
+                EXPECT_NE(platform.m_aMessages[0].strText.find("big.vcd: the load was cancelled; nothing was loaded"),
+                          std::string::npos)
+                    << platform.m_aMessages[0].strText;
+                EXPECT_TRUE(std::filesystem::is_empty(temp.Path()));
+            }
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << c.path;
+    }
 }
