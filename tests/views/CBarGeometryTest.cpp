@@ -61,8 +61,9 @@ TEST(CBarGeometry, TextRowNeverOverlaps)
         for (size_t i = 0; i < places.size(); ++i) {
             EXPECT_EQ(places[i].nLeft, c.lefts[i]) << i;
             EXPECT_EQ(places[i].nWidth, c.widths[i]) << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE(places[i].nLeft, places[i - 1].nLeft + places[i - 1].nWidth) << i;
+            }
         }
     }
 }

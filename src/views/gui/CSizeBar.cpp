@@ -103,10 +103,14 @@ void CSizeBar::PaintTiming(QPainter& p)
     const QFontMetrics fm(font());
     LayoutTexts(fm);
     const QString* texts[3] = {&m_szPosition, &m_szScale, &m_szCursor};
-    for (int k = 0; k < 3; ++k)
-        if (m_arcText[k].width() > 0)
-            p.drawText(m_arcText[k], Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       fm.elidedText(*texts[k], Qt::ElideRight, m_arcText[k].width()));
+    for (int k = 0; k < 3; ++k) {
+        const QRect& rc = m_arcText[k];
+        // A text given its whole width is drawn as it is; only a cut one is elided.
+        const bool bWhole = rc.width() >= fm.horizontalAdvance(*texts[k]);
+        if (rc.width() > 0)
+            p.drawText(rc, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       bWhole ? *texts[k] : fm.elidedText(*texts[k], Qt::ElideRight, rc.width()));
+    }
 
     const CBarGeometry::MarkerPlace place = CBarGeometry::TriggerMarker(m_nTriggerOffset, m_nTriggerX, width());
     if (place.kind == CBarGeometry::Marker::None)
