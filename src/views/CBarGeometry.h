@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+#include <vector>
 
 namespace varnel {
 
@@ -25,6 +27,21 @@ public:
     // right arrow when it lies beyond the bar's right edge, else the marker
     // centred on the trigger sample at view x triggerX.
     static MarkerPlace TriggerMarker(int triggerOffset, int triggerX, int barWidth);
+
+    // One text of the timing-mode row: where it starts and the width it may
+    // take; a text wider than nWidth is shortened to it, 0 hides it.
+    struct TextPlace {
+        int nLeft;
+        int nWidth;
+    };
+    struct TextSize {
+        int nWidth; // the text's width in pixels
+        int nSlot;  // at least this much room, so short texts do not move the next one
+    };
+    // Places texts left to right between left and right, gap pixels apart:
+    // each starts after the room of the one before it, so none overlaps the
+    // next. What does not fit before right is cut to the room left.
+    static std::vector<TextPlace> TextRow(std::span<const TextSize> texts, int left, int right, int gap);
 
     struct PodHeader {
         int nLeft, nRight; // box of the caption, pixels

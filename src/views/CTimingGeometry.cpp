@@ -279,8 +279,14 @@ std::string CTimingGeometry::ScaleText(bool stateMode, double periodNs) const
     const int level = ReduceTime(t);
     if (level < 1)
         return {};
-    std::snprintf(text, sizeof text, "%d %s/Div", static_cast<int>(t + 0.5), UnitName(level));
-    return text;
+    // Exact to a thousandth of the unit, without trailing zeros: "2.5 uS/Div".
+    std::snprintf(text, sizeof text, "%.3f", t);
+    std::string number = text;
+    while (number.back() == '0')
+        number.pop_back();
+    if (number.back() == '.')
+        number.pop_back();
+    return number + " " + UnitName(level) + "/Div";
 }
 
 std::optional<ViewRect> CTimingGeometry::ClipSelection(const ViewRect& band) const

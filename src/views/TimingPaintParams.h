@@ -18,12 +18,16 @@ struct TimingPaintParams {
         All = 7,
     };
 
+    // A dark amber behind samples that differ: every channel colour, the
+    // black background and the selection fill stand apart from it.
+    static constexpr ViewColor DiffColor = Rgb(96, 80, 0);
+
     CTimingGeometry geo;
     int nWidth = 0;
     int nHeight = 0;
     ViewColor crBack = Rgb(0, 0, 0);
     ViewColor crGrid = Rgb(128, 128, 128);
-    ViewColor crDiff = Rgb(64, 0, 0);
+    ViewColor crDiff = DiffColor;
     ViewColor crNoData = Rgb(96, 96, 96);
     ViewColor crSelFrame = Rgb(255, 255, 255);
     ViewColor crSelFill = Rgb(0, 0, 64);

@@ -103,6 +103,9 @@ TEST(CTimingGeometry, PositionAndScaleTexts)
         {false, 1e9, 100, 20000, "", "100 S/Div"},          // beyond seconds: no position text
         {false, 10, 1, -10, "Pos:-100.00 nS", "10 nS/Div"}, // before the trigger: nanoseconds
         {false, 0, 1, 50, "Pos: 0.00 nS", "0 nS/Div"},      // no time base
+        {false, 25, 100, 0, "Pos: 0.00 nS", "2.5 uS/Div"},  // not rounded to "3 uS"
+        {false, 12.5, 1, 0, "Pos: 0.00 nS", "12.5 nS/Div"},
+        {false, 1.0 / 3, 2, 0, "Pos: 0.00 nS", "0.667 nS/Div"},
     };
     for (const Case& c : cases) {
         CTimingGeometry g;

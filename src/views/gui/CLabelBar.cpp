@@ -13,6 +13,8 @@
 #include "views/gui/CSizeBar.h"
 
 #include <QContextMenuEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMenu>
 #include <optional>
 #include <QPainter>
@@ -96,13 +98,36 @@ bool CLabelBar::SelectAt(QPoint pt)
     if (index >= 0) {
         const int row = pt.y() / m_nRowHeight;
         const int c = row * m_nRowHeight + m_nRowHeight / 2;
-        m_rcLabel = QRect(QPoint(0, c - m_cyChar / 2 - 1), QPoint(kLabelRight - 1, c + m_cyChar / 2));
+        const int h = LabelHeight();
+        m_rcLabel = QRect(QPoint(0, c - h / 2 - 1), QPoint(kLabelRight - 1, c + h / 2));
     }
     if (index != m_nSelected) {
         m_nSelected = index;
         update();
     }
     return index >= 0;
+}
+
+int CLabelBar::LabelHeight() const
+{
+    // The selected label's box is one pixel taller than the label above and
+    // below its text; it must fit the row.
+    if (2 * (m_cyChar / 2) + 2 <= m_nRowHeight)
+        return m_cyChar;
+    return std::max(1, m_nRowHeight - 2);
+}
+
+QFont CLabelBar::RowFont(int height) const
+{
+    // The view font, made smaller until its line fits rows lower than the
+    // character cell (the smallest zoom).
+    QFont font = m_font;
+    int size = m_font.pixelSize() > 0 ? m_font.pixelSize() : QFontInfo(m_font).pixelSize();
+    while (size > 6 && QFontMetrics(font).height() > height) {
+        --size;
+        font.setPixelSize(size);
+    }
+    return font;
 }
 
 int CLabelBar::VisibleRank(int index) const
@@ -130,17 +155,23 @@ void CLabelBar::PaintTiming(QPainter& p)
     const CChannelTable& table = m_pFrame->GetChannelTable();
     if (m_nSelected >= 0 && !m_bDragging)
         p.fillRect(m_rcLabel, ToQColor(m_crSelBack));
+    const int h = LabelHeight();
+    if (h < m_cyChar)
+        p.setFont(RowFont(h));
     for (int i = 0; i < m_nRows; ++i) {
         const int index = table.GetVisibleChannel(i + m_nFirstRow);
         const ChannelInfo* info = table.GetChannel(index);
         if (!info)
             break;
-        const int y = i * m_nRowHeight + m_nRowHeight / 2 - m_cyChar / 2;
+        const int y = i * m_nRowHeight + m_nRowHeight / 2 - h / 2;
         const bool bSelected = index == m_nSelected && !m_bDragging;
         p.setPen(bSelected ? Qt::white : ToQColor(info->crColor));
-        p.drawText(QRect(bSelected ? m_rcLabel.left() : 0, bSelected ? m_rcLabel.top() + 1 : y, kLabelRight, m_cyChar),
+        // Each label stays inside its own row.
+        p.setClipRect(QRect(0, i * m_nRowHeight, kLabelRight, m_nRowHeight));
+        p.drawText(QRect(bSelected ? m_rcLabel.left() : 0, bSelected ? m_rcLabel.top() + 1 : y, kLabelRight, h),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromLatin1(info->szLabel));
     }
+    p.setClipping(false);
     if (m_bDragging) {
         // The label follows the mouse as a dotted outline.
         p.setPen(QPen(Qt::white, 1, Qt::DotLine));

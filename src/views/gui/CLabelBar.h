@@ -73,6 +73,10 @@ private:
     // Position of a table entry among the visible ones.
     int VisibleRank(int index) const;
     void PaintTiming(QPainter& p);
+    // The height of one label: the character cell, or less where rows are
+    // too low for it; and a font whose line fits that height.
+    int LabelHeight() const;
+    QFont RowFont(int height) const;
     void PaintList(QPainter& p);
     void Rename();
     void ChooseColor();

@@ -19,13 +19,13 @@ constexpr int kSizeCommand = 1061;
 constexpr int kPodCaption = 61223;
 constexpr int kButtonSize = 12;
 constexpr int kHeaderHeight = 22;
+constexpr int kTextLeft = 77;    // right of the position picture
+constexpr int kTextGap = 12;     // between two texts
+constexpr int kRightMargin = 16; // the size button's room
 
 } // namespace
 
-CSizeBar::CSizeBar(CDrawFrame* frame)
-    : CDrawBar(frame), m_rcPosition(CBarGeometry::ViewLeft, 0, 20 * m_cxChar, m_cyChar),
-      m_rcScale(160, 0, 10 * m_cxChar, m_cyChar), m_rcThird(250, 0, 10 * m_cxChar, m_cyChar),
-      m_pSizeButton(new QToolButton(this))
+CSizeBar::CSizeBar(CDrawFrame* frame) : CDrawBar(frame), m_pSizeButton(new QToolButton(this))
 {
     setObjectName(QStringLiteral("sizeBar"));
     m_pSizeButton->setObjectName(QStringLiteral("Size"));
@@ -43,19 +43,19 @@ CSizeBar::CSizeBar(CDrawFrame* frame)
 void CSizeBar::SetPositionText(const std::string& text)
 {
     m_szPosition = QString::fromStdString(text);
-    update(m_rcPosition);
+    update(TextRowRect());
 }
 
 void CSizeBar::SetScaleText(const std::string& text)
 {
     m_szScale = QString::fromStdString(text);
-    update(m_rcScale);
+    update(TextRowRect());
 }
 
 void CSizeBar::SetCursorText(const std::string& text)
 {
     m_szCursor = QString::fromStdString(text);
-    update(QRect(m_rcThird.left(), 0, width() - m_rcThird.left(), m_cyChar + 1));
+    update(TextRowRect());
 }
 
 void CSizeBar::SetRadix(bool bHex)
@@ -100,11 +100,17 @@ void CSizeBar::PaintTiming(QPainter& p)
     const qreal dpr = devicePixelRatioF();
     p.drawPixmap(71, 0, CPictures::Pixmap(CPictures::POSITION_ICON, dpr));
     p.setFont(font());
-    p.drawText(QRect(77, 0, m_rcPosition.right() - 77, m_cyChar), Qt::AlignLeft | Qt::AlignVCenter, m_szPosition);
-    p.drawText(QRect(160, 1, m_rcScale.width(), m_cyChar), Qt::AlignLeft | Qt::AlignVCenter, m_szScale);
-    if (!m_szCursor.isEmpty())
-        p.drawText(QRect(m_rcThird.left(), 1, width() - m_rcThird.left() - 16, m_cyChar),
-                   Qt::AlignLeft | Qt::AlignVCenter, m_szCursor);
+    const QFontMetrics fm(font());
+    LayoutTexts(fm);
+    const QString* texts[3] = {&m_szPosition, &m_szScale, &m_szCursor};
+    for (int k = 0; k < 3; ++k) {
+        const QRect& rc = m_arcText[k];
+        // A text given its whole width is drawn as it is; only a cut one is elided.
+        const bool bWhole = rc.width() >= fm.horizontalAdvance(*texts[k]);
+        if (rc.width() > 0)
+            p.drawText(rc, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       bWhole ? *texts[k] : fm.elidedText(*texts[k], Qt::ElideRight, rc.width()));
+    }
 
     const CBarGeometry::MarkerPlace place = CBarGeometry::TriggerMarker(m_nTriggerOffset, m_nTriggerX, width());
     if (place.kind == CBarGeometry::Marker::None)
@@ -113,6 +119,25 @@ void CSizeBar::PaintTiming(QPainter& p)
                                         : place.kind == CBarGeometry::Marker::RightArrow ? CPictures::ARROW_RIGHT
                                                                                          : CPictures::TRIGGER_MARKER;
     p.drawPixmap(place.x, height() - CBarGeometry::MarkerHeight, CPictures::Pixmap(picture, dpr));
+}
+
+QRect CSizeBar::TextRowRect() const
+{
+    return QRect(0, 0, width(), m_cyChar + 1);
+}
+
+void CSizeBar::LayoutTexts(const QFontMetrics& fm)
+{
+    // Slots as wide as the usual texts keep the scale and the readout still
+    // while the position changes; longer texts push them right.
+    const CBarGeometry::TextSize sizes[3] = {
+        {fm.horizontalAdvance(m_szPosition), fm.horizontalAdvance(QStringLiteral("Pos:-000.00 nS"))},
+        {fm.horizontalAdvance(m_szScale), fm.horizontalAdvance(QStringLiteral("000 nS/Div"))},
+        {fm.horizontalAdvance(m_szCursor), 0},
+    };
+    const auto places = CBarGeometry::TextRow(sizes, kTextLeft, width() - kRightMargin, kTextGap);
+    for (int k = 0; k < 3; ++k)
+        m_arcText[k] = QRect(places[k].nLeft, 0, places[k].nWidth, m_cyChar);
 }
 
 void CSizeBar::PaintList(QPainter& p)

@@ -1,6 +1,7 @@
 #pragma once
 #include "views/gui/CDrawBar.h"
 
+#include <QFontMetrics>
 #include <QRect>
 #include <QString>
 
@@ -36,10 +37,9 @@ public:
     bool IsHex() const { return m_bHex; }
     QToolButton* GetSizeButton() const { return m_pSizeButton; }
 
-    // Repaint rectangles of the texts, one character cell high.
-    QRect m_rcPosition;
-    QRect m_rcScale;
-    QRect m_rcThird;
+    // Where the position, scale and cursor texts are drawn, as last laid
+    // out; each rectangle holds its text, shortened with "…" where needed.
+    QRect m_arcText[3];
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,11 +49,14 @@ protected:
 private:
     void PaintTiming(QPainter& p);
     void PaintList(QPainter& p);
+    // The row of texts along the top: one character cell high.
+    QRect TextRowRect() const;
+    // Places the three texts for the painter's font.
+    void LayoutTexts(const QFontMetrics& fm);
 
     QString m_szPosition;
     QString m_szScale;
     QString m_szCursor;
-    QString m_szThird;
     bool m_bHex = false;
     int m_nListOffset = 0;
     int m_nCharsPerPod = 8;

@@ -25,7 +25,7 @@ namespace varnel {
 CTimingWnd::CTimingWnd(IViewFrame* frame, QWidget* parent) : CDrawWnd(frame, parent)
 {
     m_crBack = Rgb(0, 0, 0);
-    m_crDiff = Rgb(64, 0, 0);
+    m_crDiff = TimingPaintParams::DiffColor;
     m_crNoData = Rgb(96, 96, 96);
     viewport()->setMouseTracking(true);
     Publish();
@@ -42,6 +42,9 @@ void CTimingWnd::Publish()
     m_nPageH = m_geo.m_nPageH;
     m_nPageV = m_geo.m_nPageV;
     m_nSamplesPerCell = m_geo.m_nSamplesPerCell;
+    // The top bar's trigger marker moves with every scroll and zoom.
+    if (const auto x = m_geo.TriggerX(); x && m_pFrame)
+        m_pFrame->SetTriggerX(*x);
 }
 
 void CTimingWnd::Recalc()
@@ -549,8 +552,6 @@ void CTimingWnd::PaintView(QPainter& p)
     const TimingPaintParams params = GetPaintParams();
     CTimingPainter painter(params, GetPods(), GetChannelTable(), PaintSummary(), &m_gridCache);
     painter.Paint(p, TimingPaintParams::All, [this](int i) { return IsSame(i); });
-    if (const auto x = m_geo.TriggerX(); x && m_pFrame)
-        m_pFrame->SetTriggerX(*x);
 }
 
 void CTimingWnd::paintEvent(QPaintEvent* event)

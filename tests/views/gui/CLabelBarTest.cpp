@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "support/CFakePlatform.h"
 #include "support/CVectorPods.h"
 #include "support/ViewTestHelpers.h"
@@ -206,6 +208,40 @@ TEST_F(Labels, LabelsPaintInTheirColoursAndTheSelection)
     EXPECT_EQ(image.pixelColor(70, 30), QColor(0, 0, 128));
     EXPECT_TRUE(HasColour(image, QRect(0, 20, 73, 20), Qt::white));
     EXPECT_FALSE(HasColour(image, QRect(0, 20, 73, 20), QColor(255, 0, 0)));
+}
+
+// At the smallest zoom (rows of 12 pixels, lower than the font) every
+// label, descenders and all, stays inside its own row, and the selection
+// covers only its row.
+TEST_F(Labels, LabelsStayInTheirRowsAtTheSmallestZoom)
+{
+    for (int i = 0; i < 8; ++i)
+        std::snprintf(frame.GetChannelTable().GetChannel(i)->szLabel, 12, "Bgjy%d:", i);
+    CTimingWnd* view = frame.GetTimingView();
+    view->ZoomOut();
+    view->ZoomOut();
+    ASSERT_EQ(bar->m_nRowHeight, 12);
+    const int h = bar->m_nRowHeight;
+    QImage image = bar->grab().toImage();
+    const QImage blank = [&] {
+        QImage b(image.size(), image.format());
+        b.fill(QColor(128, 128, 128));
+        return b;
+    }();
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const QColor colour = QColor::fromRgb(CChannelTable::CycleColor(i));
+        // The small font's strokes blend with the bar: the row shows text.
+        EXPECT_NE(image.copy(1, i * h, 70, h), blank.copy(1, i * h, 70, h));
+        EXPECT_FALSE(HasColour(image, QRect(0, 0, 73, i * h), colour));
+        EXPECT_FALSE(HasColour(image, QRect(0, (i + 1) * h, 73, 8 * h), colour));
+    }
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(30, 2 * h + h / 2));
+    image = bar->grab().toImage();
+    EXPECT_EQ(image.pixelColor(70, 2 * h + h / 2), QColor(0, 0, 128));
+    EXPECT_FALSE(HasColour(image, QRect(0, h, 73, h), QColor(0, 0, 128)));
+    EXPECT_FALSE(HasColour(image, QRect(0, 3 * h, 73, h), QColor(0, 0, 128)));
 }
 
 // The list view reports rows of one character height; with 5 pre-trigger

@@ -3,6 +3,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <string>
+
 #include "support/CVectorPods.h"
 #include "support/ViewTestHelpers.h"
 #include "views/gui/CDrawFrame.h"
@@ -52,9 +54,11 @@ TEST_F(Bar, TriggerMarkerAndArrows)
     Show(-10);
     ASSERT_EQ(bar->m_nTriggerOffset, 10);
     const int cell = 15;
+    // The marker follows a scroll at once, without waiting for the view to
+    // paint: the bar alone shows it in its new place.
     frame.GetTimingView()->horizontalScrollBar()->setValue(-5);
-    QImage image = Image();
     EXPECT_EQ(bar->m_nTriggerX, 5 * cell);
+    QImage image = bar->grab().toImage();
     const QRect marker(74 + 5 * cell - 6, 24 - 8, 13, 8);
     EXPECT_TRUE(HasColour(image, marker, kYellow));
     EXPECT_FALSE(HasColour(image, QRect(74, 16, 13, 8), kYellow));
@@ -63,7 +67,7 @@ TEST_F(Bar, TriggerMarkerAndArrows)
 
     // Trigger scrolled off to the left: the left arrow at the view's edge.
     frame.GetTimingView()->horizontalScrollBar()->setValue(20);
-    image = Image();
+    image = bar->grab().toImage();
     EXPECT_TRUE(HasColour(image, QRect(74, 16, 13, 8), kYellow));
     EXPECT_FALSE(HasColour(image, marker, kYellow));
 
@@ -71,6 +75,61 @@ TEST_F(Bar, TriggerMarkerAndArrows)
     frame.SetTriggerX(1000);
     image = bar->grab().toImage();
     EXPECT_TRUE(HasColour(image, QRect(600 - 13, 16, 13, 8), kYellow));
+}
+
+// 100 samples per cell of 25 ns: the scale is exact, not rounded.
+TEST_F(Bar, ScaleTextIsExact)
+{
+    pods.SetSamplePeriod(25e-9);
+    Show(0);
+    CTimingWnd* view = frame.GetTimingView();
+    view->SetStateMode(0);
+    for (int i = 0; i < 6; ++i)
+        view->TimeDec(); // 2, 5, 10, 20, 50, 100
+    ASSERT_EQ(view->m_nSamplesPerCell, 100);
+    EXPECT_EQ(bar->GetScaleText(), "2.5 uS/Div");
+}
+
+// The position, scale and cursor texts never overlap: a long text pushes
+// the next one right, and what finds no room is shortened; nothing is drawn
+// outside the three places or under the size button.
+TEST_F(Bar, TextsNeverOverlap)
+{
+    Show(0);
+    struct Case {
+        const char* position;
+        const char* scale;
+        const char* cursor;
+        int width;
+    };
+    const Case cases[] = {
+        {"Pos: 0 Pts", "1 Pts/Div", "", 600},
+        {"Pos:-123456789.00 nS", "2.5 uS/Div", "", 600},
+        {"Pos: -2147483648 Pts", "100 Pts/Div", "A 0  B 99  \xCE\x94 99  2.475 us  1/\xCE\x94t 404.0 kHz", 600},
+        {"Pos:-123456789.00 nS", "12.5 nS/Div", "A 0  B 1", 260},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position + std::string(" / ") + std::to_string(c.width));
+        frame.resize(c.width, 300);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(bar->width(), c.width);
+        bar->SetPositionText(c.position);
+        bar->SetScaleText(c.scale);
+        bar->SetCursorText(c.cursor);
+        const QImage image = bar->grab().toImage();
+        const QRect* r = bar->m_arcText;
+        EXPECT_TRUE(HasColour(image, r[0], kYellow));
+        EXPECT_TRUE(HasColour(image, r[1], kYellow) || r[1].width() == 0);
+        EXPECT_LE(r[0].right(), r[1].left());
+        EXPECT_LE(r[1].right(), r[2].left());
+        EXPECT_LE(r[2].right(), bar->width() - 16);
+        // Yellow only inside the text places along the text row.
+        for (int x = 77; x < bar->width() - 16; ++x) {
+            if (r[0].contains(x, 5) || r[1].contains(x, 5) || r[2].contains(x, 5))
+                continue;
+            ASSERT_FALSE(HasColour(image, QRect(x, 0, 1, bar->m_cyChar - 2), kYellow)) << x;
+        }
+    }
 }
 
 TEST_F(Bar, NoPretriggerNoMarker)

@@ -3,12 +3,14 @@
 #include "support/CRecordingViewFrame.h"
 #include "support/CVectorPods.h"
 #include "support/ViewTestHelpers.h"
+#include "views/CChannelTable.h"
 
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -23,7 +25,7 @@ using test::PixelAt;
 constexpr unsigned kBlack = Rgb(0, 0, 0);
 constexpr unsigned kGrid = Rgb(128, 128, 128);
 constexpr unsigned kNoData = Rgb(96, 96, 96);
-constexpr unsigned kDiff = Rgb(64, 0, 0);
+constexpr unsigned kDiff = TimingPaintParams::DiffColor;
 constexpr unsigned kWhite = Rgb(255, 255, 255);
 
 // One view over a pod source, with a client area of 600 x 400 pixels
@@ -143,6 +145,41 @@ TEST_F(TimingFixture, NoDataAndDifferenceBackgrounds)
     EXPECT_EQ(PixelAt(image, 362, 12), kDiff); // sample 24
     EXPECT_EQ(PixelAt(image, 377, 12), kBlack);
     EXPECT_EQ(PixelAt(image, 332, 12), kBlack);
+}
+
+// How far apart two colours look: the RGB distance weighted for the eye
+// (red and blue count more where the pair is redder or bluer).
+double Apart(unsigned a, unsigned b)
+{
+    const QColor ca = QColor::fromRgb(a), cb = QColor::fromRgb(b);
+    const double r = (ca.red() + cb.red()) / 2.0;
+    const double dr = ca.red() - cb.red(), dg = ca.green() - cb.green(), db = ca.blue() - cb.blue();
+    return std::sqrt((2 + r / 256) * dr * dr + 4 * dg * dg + (2 + (255 - r) / 256) * db * db);
+}
+
+// Every channel colour stays readable where samples differ: each row's
+// waveform, drawn over the difference background, stands clearly apart
+// from it (the old dark red did not: B4's line vanished).
+TEST_F(TimingFixture, EveryChannelColourShowsOnTheDifferenceBackground)
+{
+    std::vector<uint32_t> values(40);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = i % 4 < 2 ? 0xFFFF : 0;
+    pods.AddPod(16, values);
+    Open();
+    frame.m_aDifferent = {{0, 40}};
+    view->SetCompare(true, 0);
+    const QImage image = Render(TimingPaintParams::Back | TimingPaintParams::Mid);
+    EXPECT_GE(Apart(kDiff, kBlack), 150);
+    EXPECT_GE(Apart(kDiff, Rgb(0, 0, 64)), 150); // the selection fill
+    for (int row = 0; row < 12; ++row) {
+        const ViewColor colour = CChannelTable::CycleColor(row);
+        SCOPED_TRACE(row);
+        const QRect band(0, row * 20, 600, 20);
+        EXPECT_TRUE(test::HasColour(image, band, QColor::fromRgb(colour)));
+        EXPECT_TRUE(test::HasColour(image, band, QColor::fromRgb(kDiff)));
+        EXPECT_GE(Apart(colour, kDiff), 150);
+    }
 }
 
 TEST_F(TimingFixture, BadInputDrawsNoDataAndNeverCrashes)
