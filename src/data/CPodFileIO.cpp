@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 
 #include "data/CCsvReader.h"
 #include "data/CCsvWriter.h"
@@ -235,6 +237,22 @@ bool CPodFileIO::Save(const IPodSource& source, const std::string& path, Format 
     if (!ok && error.find(path) != 0)
         error = path + ": " + error;
     return ok;
+}
+
+std::string CPodFileIO::SaveNotice(const IPodSource& source, Format format)
+{
+    const double start = source.GetStartTime();
+    if (start == 0 || format == Format::Vcd || format == Format::Unknown)
+        return {};
+    static const char* const units[] = {"s", "ms", "us", "ns", "ps", "fs"};
+    int u = 0;
+    double value = start;
+    for (; u < 5 && std::fabs(value) < 1; ++u)
+        value *= 1000;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g %s", value, units[u]);
+    return std::string("the data starts at ") + text +
+           "; this format starts every file at 0: the start time is not kept";
 }
 
 std::vector<std::string> CPodFileIO::OpenFilters()

@@ -80,6 +80,11 @@ public:
     static bool Save(const IPodSource& source, const std::string& path, Format format, const CPodSaveOptions& options,
                      std::string& error);
 
+    // What writing the source in the format does not keep: the start time
+    // of data that does not start at 0, which only a value change dump
+    // holds. Empty when the format keeps it all.
+    static std::string SaveNotice(const IPodSource& source, Format format);
+
     // File dialog filters ("Description|*.ext") of the formats that can be
     // read / written, the signal file first.
     static std::vector<std::string> OpenFilters();
