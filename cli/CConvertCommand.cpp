@@ -199,6 +199,8 @@ int CConvertCommand::SaveOne(const IPodSource& source, const std::string& outPat
     if (!CPodFileIO::Save(source, outPath, m_save, error))
         return Failure(error);
     const auto format = CPodFileIO::FormatOf(outPath);
+    if (const std::string notice = CPodFileIO::SaveNotice(source, format); !notice.empty())
+        std::fprintf(stderr, "varnel-cli: %s: %s\n", outPath.c_str(), notice.c_str());
     if (format == CPodFileIO::Format::Text || format == CPodFileIO::Format::Signal) {
         const int pod = m_save.nPod;
         std::printf("Wrote %d samples of pod %d (%d %s) to %s\n", source.GetLength(pod), pod, source.GetBits(pod),

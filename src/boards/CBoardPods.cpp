@@ -5,6 +5,8 @@
 
 #include "boards/CBoard.h"
 #include "boards/CInputBoard.h"
+#include "data/CPatternItem.h"
+#include "patterns/CPatternPods.h"
 
 namespace varnel {
 
@@ -51,6 +53,13 @@ int CBoardPods::GetFirstIndex(int pod) const
     if (const auto* input = dynamic_cast<const CInputBoard*>(board))
         return -input->m_nCapturedPretrigger;
     return -board->GetPretrigger();
+}
+
+std::string CBoardPods::GetChannelName(int pod, int bit) const
+{
+    const CBoard* board = Board(pod);
+    CPatternItem* item = board ? board->m_aPatterns.GetAt(m_nPattern) : nullptr;
+    return item ? CPatternPods(*item).GetChannelName(0, bit) : std::string();
 }
 
 double CBoardPods::GetSamplePeriod() const

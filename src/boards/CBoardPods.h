@@ -30,6 +30,8 @@ public:
     int GetFirstIndex(int pod) const override;
     // The first board's period (its clock in force), in seconds.
     double GetSamplePeriod() const override;
+    // The names the board's pattern file gave its channels (a dump opened).
+    std::string GetChannelName(int pod, int bit) const override;
     std::span<uint8_t> GetRun(int pod, int index, int count) const override;
     uint32_t GetSample(int pod, int index, bool* ok = nullptr) const override;
     bool IsWritable(int pod) const override;

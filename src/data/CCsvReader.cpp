@@ -125,8 +125,11 @@ bool CCsvReader::ReadChannelHeader()
     const int channels = int(m_aFields.size()) - from;
     if (channels > MaxColumns)
         return Fail("more than " + std::to_string(MaxColumns) + " value columns");
-    for (int i = 0; i < channels; ++i)
-        m_aColumns.push_back({i / 32, i, 1, i % 32});
+    for (int i = 0; i < channels; ++i) {
+        m_aColumns.push_back({i / 32, i, 1, i % 32, {}});
+        if (named)
+            m_aColumns.back().aNames.emplace_back(m_aFields[size_t(from + i)]);
+    }
     for (int i = 0; i < channels; i += 32)
         m_aPodBits.push_back(std::min(32, channels - i));
     return true;
@@ -148,7 +151,18 @@ bool CCsvReader::ReadHeader(std::string_view line)
     if (m_aFields.size() > size_t(MaxColumns) + 1)
         return Fail("more than " + std::to_string(MaxColumns) + " value columns");
     for (size_t i = 1; i < m_aFields.size(); ++i) {
-        const std::string_view name = m_aFields[i];
+        std::string_view name = m_aFields[i];
+        std::vector<std::string> names;
+        if (const size_t eq = name.find('='); eq != std::string_view::npos) {
+            for (std::string_view rest = name.substr(eq + 1);;) {
+                const size_t bar = rest.find('|');
+                names.emplace_back(rest.substr(0, bar));
+                if (bar == std::string_view::npos)
+                    break;
+                rest.remove_prefix(bar + 1);
+            }
+            name = name.substr(0, eq);
+        }
         const std::string bad = "column " + std::to_string(i + 1) + ": " + Quote(name) +
                                 " does not name a pod and its channels like P0[B7:B0] or P0[B3]";
         const size_t open = name.find('[');
@@ -163,9 +177,23 @@ bool CCsvReader::ReadHeader(std::string_view line)
             !ParseChannel(colon == std::string_view::npos ? range : range.substr(colon + 1), &lo) || lo > hi ||
             hi - lo >= 32)
             return Fail(bad);
-        m_aColumns.push_back({int(pod), lo, hi - lo + 1, 0});
+        if (!names.empty() && int(names.size()) != hi - lo + 1)
+            return Fail("column " + std::to_string(i + 1) + ": " + std::to_string(names.size()) + " names for " +
+                        std::to_string(hi - lo + 1) + " channels");
+        m_aColumns.push_back({int(pod), lo, hi - lo + 1, 0, std::move(names)});
     }
     return CheckPods();
+}
+
+std::vector<std::vector<std::string>> CCsvReader::ChannelNames() const
+{
+    std::vector<std::vector<std::string>> names(m_aPodBits.size());
+    for (size_t pod = 0; pod < names.size(); ++pod)
+        names[pod].resize(size_t(m_aPodBits[pod]));
+    for (const Column& c : m_aColumns)
+        for (size_t k = 0; k < c.aNames.size(); ++k)
+            names[size_t(c.nPod)][size_t(c.nShift + c.nBits - 1) - k] = c.aNames[k];
+    return names;
 }
 
 bool CCsvReader::CheckPods()
@@ -299,6 +327,7 @@ std::unique_ptr<IPodSource> CCsvReader::Read(const std::string& path, size_t buf
         period = reader.m_dCommentPeriod;
     if (reader.m_bTime && period <= 0 && row > 1)
         notice = "the time column names no unit: the sample period is not kept.";
+    out.SetChannelNames(reader.ChannelNames());
     auto source = out.Finish(int(std::clamp<int64_t>(first, -CPodFileBuilder::MaxSamples, 0)), period);
     if (!source)
         error = out.Error();

@@ -12,7 +12,9 @@ class IPodSource;
 // Reads comma-separated values in the layout CCsvWriter writes, or in the
 // layouts of sigrok-cli's CSV output (see below): a header row
 // whose first column is "time" or "sample" and whose other columns name a
-// pod and its channels ("P0[B7:B0]", "P0[B8]"), then one row per sample with
+// pod and its channels ("P0[B7:B0]", "P0[B8]"), optionally followed by "="
+// and the channels' names from the highest, separated by '|'
+// ("P0[B1:B0]=sda|scl"), then one row per sample with
 // values in hexadecimal (0x prefix) or decimal. The columns of a pod must
 // cover its channels without gap or overlap, the pods numbered from 0 and
 // their channels counted on across the pods. The first "sample" value is the
@@ -41,7 +43,8 @@ private:
         int nPod = 0;
         int nLow = 0; // first channel, counted across the pods
         int nBits = 0;
-        int nShift = 0; // within the pod
+        int nShift = 0;                  // within the pod
+        std::vector<std::string> aNames; // its channels' names, the highest first; empty: none
     };
 
     CCsvReader() = default;
@@ -51,6 +54,8 @@ private:
     bool ReadChannelHeader();
     void ReadComment(std::string_view line);
     bool CheckPods();
+    // The channels' names, pod by pod, as the header gave them.
+    std::vector<std::vector<std::string>> ChannelNames() const;
     bool ReadRow(std::string_view line, int64_t row, uint32_t* values);
     bool Fail(const std::string& message);
 

@@ -38,7 +38,17 @@ std::string ColumnName(const CPodBlockReader& reader, const Column& c)
     std::string name = "P" + std::to_string(c.nPod) + "[B" + std::to_string(hi);
     if (hi != lo)
         name += ":B" + std::to_string(lo);
-    return name + "]";
+    name += "]";
+    // Named channels follow from the highest: "P0[B1:B0]=sda|scl"; an
+    // unnamed one among them has an empty name.
+    std::string names;
+    bool any = false;
+    for (int bit = c.nShift + c.nBits - 1; bit >= c.nShift; --bit) {
+        const std::string one = reader.Name(c.nPod, bit);
+        any = any || !one.empty();
+        names += (bit == c.nShift + c.nBits - 1 ? "=" : "|") + one;
+    }
+    return any ? name + names : name;
 }
 
 void AddValue(std::string& out, uint32_t v, int bits, bool decimal)

@@ -11,7 +11,9 @@ struct CPodSaveOptions;
 // the data has a sample period, else "sample" (the sample index). Then one
 // column per pod, or per group of options.nBitsPerColumn channels of a pod
 // (a column never spans two pods), named by its pod and channels as the label
-// bar numbers them: "P0[B7:B0]", "P1[B8]". Values are hexadecimal with a 0x
+// bar numbers them: "P0[B7:B0]", "P1[B8]"; a column of named channels adds
+// "=" and their names from the highest, '|' between ("P0[B1:B0]=sda|scl").
+// Values are hexadecimal with a 0x
 // prefix, or decimal with options.bDecimal; CCsvReader reads both back.
 class CCsvWriter {
 public:

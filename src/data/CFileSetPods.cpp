@@ -36,6 +36,13 @@ int CFileSetPods::GetBits(int pod) const
     return p ? p->GetBits(0) : 0;
 }
 
+std::string CFileSetPods::GetChannelName(int pod, int bit) const
+{
+    if (pod < 0 || bit < 0 || size_t(pod) >= m_aNames.size() || size_t(bit) >= m_aNames[size_t(pod)].size())
+        return {};
+    return m_aNames[size_t(pod)][size_t(bit)];
+}
+
 int CFileSetPods::GetLength(int pod) const
 {
     const CFilePods* p = At(pod);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/CReadOnlyPods.h"
@@ -27,6 +28,13 @@ public:
     int GetLength(int pod) const override;
     int GetFirstIndex(int pod) const override;
     double GetSamplePeriod() const override { return m_dPeriod; }
+    std::string GetChannelName(int pod, int bit) const override;
+    double GetStartTime() const override { return m_dStart; }
+
+    // The channels' names, pod by pod and bit by bit (missing: unnamed), and
+    // the time of the first sample.
+    void SetChannelNames(std::vector<std::vector<std::string>> names) { m_aNames = std::move(names); }
+    void SetStartTime(double seconds) { m_dStart = seconds; }
     std::span<uint8_t> GetRun(int pod, int index, int count) const override;
     uint32_t GetSample(int pod, int index, bool* ok = nullptr) const override;
 
@@ -38,6 +46,8 @@ private:
     const CFilePods* At(int pod) const;
 
     double m_dPeriod;
+    double m_dStart = 0;
+    std::vector<std::vector<std::string>> m_aNames;
     std::vector<Pod> m_aPods;
 };
 

@@ -1,6 +1,7 @@
 #include "data/CPodBlockReader.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "data/IPodSource.h"
 #include "data/SampleFormat.h"
@@ -17,6 +18,7 @@ CPodBlockReader::CPodBlockReader(const IPodSource& source) : m_source(source)
             continue;
         m_aBits.push_back(bits);
         m_aFirstChannel.push_back(m_nChannels);
+        m_aSourcePod.push_back(pod);
         m_nChannels += bits;
         const int64_t f = source.GetFirstIndex(pod);
         const int64_t e = f + std::max(source.GetLength(pod), 0);
@@ -54,6 +56,16 @@ bool CPodBlockReader::ReadPod(int pod, int64_t start, int n)
         i += got;
     }
     return true;
+}
+
+std::string CPodBlockReader::Name(int pod, int bit) const
+{
+    std::string name = m_source.GetChannelName(m_aSourcePod[size_t(pod)], bit);
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F ||
+            std::string_view(",;=|\"$").find(c) != std::string_view::npos)
+            c = '_';
+    return name;
 }
 
 int CPodBlockReader::Next()

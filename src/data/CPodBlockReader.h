@@ -24,6 +24,10 @@ public:
     // channels are numbered across the pods, as the label bar numbers them).
     int Channels() const { return m_nChannels; }
     int FirstChannel(int pod) const { return m_aFirstChannel[size_t(pod)]; }
+    // The source's name of a channel as a file can hold it: blanks, control
+    // characters and the separators of the formats (, ; = | " $) made '_';
+    // empty when the channel has no name.
+    std::string Name(int pod, int bit) const;
     // The index of the first sample and the number of samples walked.
     int64_t First() const { return m_nFirst; }
     int64_t Count() const { return m_nCount; }
@@ -44,6 +48,7 @@ private:
     const IPodSource& m_source;
     std::vector<int> m_aBits;
     std::vector<int> m_aFirstChannel;
+    std::vector<int> m_aSourcePod; // the source's number of each pod
     std::vector<std::vector<uint32_t>> m_aValues;
     int m_nChannels = 0;
     int64_t m_nFirst = 0;

@@ -171,6 +171,8 @@ std::unique_ptr<IPodSource> CPodFileBuilder::Finish(int first, double period)
         return nullptr;
     }
     auto source = std::make_unique<CFileSetPods>(period);
+    source->SetChannelNames(std::move(m_aNames));
+    source->SetStartTime(m_dStart);
     for (Pod& pod : m_aPods) {
         if (!Flush(pod) || !WriteHeader(pod, first))
             return nullptr;

@@ -53,6 +53,10 @@ public:
     // sample limit or their storage the temporary folder's free space.
     bool Reserve(int64_t count);
     int64_t Count() const { return m_nCount; }
+    // Names of the channels, pod by pod and bit by bit, and the time of the
+    // first sample in seconds: the built source reports them.
+    void SetChannelNames(std::vector<std::vector<std::string>> names) { m_aNames = std::move(names); }
+    void SetStartTime(double seconds) { m_dStart = seconds; }
     // The source of the samples appended so far; index first is the first
     // sample. Null with Error() set when nothing was appended or the files
     // cannot be completed.
@@ -81,6 +85,8 @@ private:
     std::vector<Pod> m_aPods;
     int64_t m_nCount = 0;
     int64_t m_nReserved = 0; // samples Reserve announced; 0: not known
+    double m_dStart = 0;
+    std::vector<std::vector<std::string>> m_aNames;
     std::string m_strError;
 };
 

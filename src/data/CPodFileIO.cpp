@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 
 #include "data/CCsvReader.h"
 #include "data/CCsvWriter.h"
@@ -275,6 +277,22 @@ bool CPodFileIO::HasRoomFor(const std::string& path, uint64_t bytes, std::string
     error = "the file takes at least " + std::to_string(bytes) + " bytes, more than the " + std::to_string(free) +
             " bytes free on " + Platform().VolumeRoot(path) + "; nothing was written";
     return false;
+}
+
+std::string CPodFileIO::SaveNotice(const IPodSource& source, Format format)
+{
+    const double start = source.GetStartTime();
+    if (start == 0 || format == Format::Vcd || format == Format::Unknown)
+        return {};
+    static const char* const units[] = {"s", "ms", "us", "ns", "ps", "fs"};
+    int u = 0;
+    double value = start;
+    for (; u < 5 && std::fabs(value) < 1; ++u)
+        value *= 1000;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g %s", value, units[u]);
+    return std::string("the data starts at ") + text +
+           "; this format starts every file at 0: the start time is not kept";
 }
 
 std::vector<std::string> CPodFileIO::OpenFilters()

@@ -89,6 +89,11 @@ public:
     // error set to a message naming both figures and the volume otherwise.
     static bool HasRoomFor(const std::string& path, uint64_t bytes, std::string& error);
 
+    // What writing the source in the format does not keep: the start time
+    // of data that does not start at 0, which only a value change dump
+    // holds. Empty when the format keeps it all.
+    static std::string SaveNotice(const IPodSource& source, Format format);
+
     // File dialog filters ("Description|*.ext") of the formats that can be
     // read / written, the signal file first.
     static std::vector<std::string> OpenFilters();

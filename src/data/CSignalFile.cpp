@@ -119,6 +119,7 @@ void CSignalFile::Close()
 {
     CloseHandle();
     m_pSave.reset(); // an unfinished save leaves the target as it was
+    m_aChannelNames.clear();
     if (!m_strOriginalPath.empty()) {
         ::unlink(m_szPath.c_str());
         m_szPath = m_strOriginalPath;
@@ -255,8 +256,14 @@ int CSignalFile::OpenInterchange(int destBits, bool fromStart)
     m_pSave.reset();
     m_strOriginalPath = user;
     const int result = Open(copy.c_str(), destBits, false, fromStart);
-    if (result != OpenOk)
+    if (result != OpenOk) {
         Close();
+        return result;
+    }
+    // The copy holds the first pod: its channels keep the names the file gave them.
+    m_aChannelNames.clear();
+    for (int bit = 0; bit < pods->GetBits(0); ++bit)
+        m_aChannelNames.push_back(pods->GetChannelName(0, bit));
     return result;
 }
 

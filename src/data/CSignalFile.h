@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/CSignalHeader.h"
 #include "data/CSignalSaveInfo.h"
@@ -141,6 +142,10 @@ public:
     // The file name without folder.
     static std::string NamePart(const std::string& path);
 
+    // The names an interchange file gave the channels of the pod opened
+    // (bit 0 first; empty entries and an empty list: no name).
+    const std::vector<std::string>& ChannelNames() const { return m_aChannelNames; }
+
     CSignalHeader m_header;
     std::string m_szPath;
     std::string m_strOriginalPath;
@@ -157,6 +162,8 @@ public:
     int m_nReadOption = ReadSignExtended;
 
 private:
+    std::vector<std::string> m_aChannelNames;
+
     int OpenHandle();
     int OpenInterchange(int destBits, bool fromStart);
     bool AskOpenName();

@@ -257,6 +257,10 @@ std::unique_ptr<IPodSource> CSigrokReader::Read(const std::string& path, std::st
         error = "the session holds no logic samples ('" + capture + "-1' is missing or empty)";
         return nullptr;
     }
+    std::vector<std::vector<std::string>> names(bits.size());
+    for (int p = 0; p < int(probes); ++p)
+        names[size_t(p / 32)].push_back(device["probe" + std::to_string(p + 1)]);
+    out.SetChannelNames(std::move(names));
     auto source = out.Finish(0, rate > 0 ? 1.0 / rate : 0);
     if (!source)
         error = out.Error();

@@ -111,8 +111,13 @@ std::string Metadata(const CPodBlockReader& reader, double period, int unit)
     if (period > 0)
         m += "samplerate=" + std::to_string(std::llround(1.0 / period)) + " Hz\n";
     m += "total analog=0\n";
-    for (int c = 0; c < reader.Channels(); ++c)
-        m += "probe" + std::to_string(c + 1) + "=B" + std::to_string(c) + "\n";
+    for (int pod = 0; pod < reader.PodCount(); ++pod) {
+        for (int bit = 0; bit < reader.Bits(pod); ++bit) {
+            const int c = reader.FirstChannel(pod) + bit;
+            const std::string name = reader.Name(pod, bit);
+            m += "probe" + std::to_string(c + 1) + "=" + (name.empty() ? "B" + std::to_string(c) : name) + "\n";
+        }
+    }
     m += "unitsize=" + std::to_string(unit) + "\n";
     return m;
 }

@@ -146,6 +146,7 @@ bool CVcdReader::ReadVar(CTextStream& in)
     Wire wire;
     wire.nBits = int(bits);
     wire.bNewScope = m_bNewScope;
+    wire.strName = name;
     m_bNewScope = false;
     m_nChannels += int(bits);
     m_ids[parts[2]].push_back(int(m_aWires.size()));
@@ -182,6 +183,37 @@ bool CVcdReader::Layout(bool bByScope)
         }
     }
     return true;
+}
+
+std::string CVcdReader::BitName(std::string_view reference, int bits, int bit)
+{
+    std::string text;
+    for (char c : reference)
+        if (c != ' ')
+            text.push_back(c);
+    const size_t open = text.rfind('[');
+    if (open == std::string::npos || text.back() != ']')
+        return bits == 1 ? text : text + "[" + std::to_string(bit) + "]";
+    const std::string range = text.substr(open + 1, text.size() - open - 2);
+    const size_t colon = range.find(':');
+    int64_t msb = 0, lsb = 0;
+    if (bits == 1 || colon == std::string::npos || !ParseCount(range.substr(0, colon), kMaxTime, &msb) ||
+        !ParseCount(range.substr(colon + 1), kMaxTime, &lsb))
+        return bits == 1 ? text : text + "[" + std::to_string(bit) + "]";
+    const int64_t index = msb >= lsb ? lsb + bit : lsb - bit;
+    return text.substr(0, open) + "[" + std::to_string(index) + "]";
+}
+
+std::vector<std::vector<std::string>> CVcdReader::ChannelNames() const
+{
+    std::vector<std::vector<std::string>> names(m_aPodBits.size());
+    for (size_t pod = 0; pod < names.size(); ++pod)
+        names[pod].resize(size_t(m_aPodBits[pod]));
+    for (const Wire& wire : m_aWires)
+        for (const Segment& seg : wire.aSegments)
+            for (int k = 0; k < seg.nBits; ++k)
+                names[size_t(seg.nPod)][size_t(seg.nShift + k)] = BitName(wire.strName, wire.nBits, seg.nFrom + k);
+    return names;
 }
 
 bool CVcdReader::ReadSection(CTextStream& in, std::string_view word)
@@ -455,6 +487,8 @@ std::unique_ptr<IPodSource> CVcdReader::Read(const std::string& path, const CPod
         return nullptr;
     }
     const int first = reader.m_nTrigger > 0 && reader.m_nTrigger <= count ? -int(reader.m_nTrigger) : 0;
+    out.SetChannelNames(reader.ChannelNames());
+    out.SetStartTime(double(scan.nFirstTime) * reader.m_dUnit);
     auto source = out.Finish(first, double(step) * reader.m_dUnit);
     if (!source)
         error = out.Error();

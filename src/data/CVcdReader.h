@@ -39,6 +39,12 @@ public:
     static std::unique_ptr<IPodSource> Read(const std::string& path, const CPodOpenOptions& options, std::string& error,
                                             std::string& notice);
 
+    // The name of bit (0: the value's last digit) of a wire of the given
+    // size declared with this reference: a vector's bits are named by its
+    // range as the writer declared it ("bus [7:0]" bit 0: "bus[0]"; "d [0:3]"
+    // bit 0: "d[3]"), a vector without a range by the bit ("v[2]").
+    static std::string BitName(std::string_view reference, int bits, int bit);
+
 private:
     // A run of a wire's bits in one pod.
     struct Segment {
@@ -50,6 +56,7 @@ private:
     struct Wire {
         int nBits = 1;
         bool bNewScope = false; // the first wire of a scope
+        std::string strName;    // its reference: "clk", "bus [7:0]"
         std::vector<Segment> aSegments;
     };
     // What the first reading learns.
@@ -67,6 +74,8 @@ private:
     bool SkipSection(CTextStream& in, std::string* text);
     // Places the wires' channels in pods; by scope when bByScope.
     bool Layout(bool bByScope);
+    // The channels' names, pod by pod, as Layout placed the wires.
+    std::vector<std::vector<std::string>> ChannelNames() const;
     bool ScanChanges(CTextStream& in, Scan& scan);
     bool WriteSamples(CTextStream& in, const Scan& scan, int64_t step, int64_t count, CPodFileBuilder& out);
     // Appends the present state as one sample, counting unknown levels.

@@ -56,7 +56,9 @@ void WriteHeader(COutput& out, const CPodBlockReader& reader, const std::string&
         out.Add("$scope module P" + std::to_string(pod) + " $end\n");
         for (int bit = 0; bit < reader.Bits(pod); ++bit) {
             const int channel = reader.FirstChannel(pod) + bit;
-            out.Add("$var wire 1 " + CVcdWriter::IdCode(channel) + " B" + std::to_string(channel) + " $end\n");
+            const std::string name = reader.Name(pod, bit);
+            out.Add("$var wire 1 " + CVcdWriter::IdCode(channel) + " " +
+                    (name.empty() ? "B" + std::to_string(channel) : name) + " $end\n");
         }
         out.Add("$upscope $end\n");
     }
@@ -75,24 +77,48 @@ std::string CVcdWriter::IdCode(int channel)
     return id;
 }
 
-std::string CVcdWriter::TimeScale(double period, int64_t* ticks)
+namespace {
+
+// Whether value is a whole number of units, below 1e15 of them.
+bool Whole(double value, double unit)
+{
+    const double n = value / unit;
+    return n < 1e15 && std::fabs(n - std::round(n)) <= 1e-6 * std::max(n, 1.0);
+}
+
+int64_t TicksOf(double value, double unit)
+{
+    return std::llround(std::clamp(value / unit, 0.0, 1e15));
+}
+
+} // namespace
+
+std::string CVcdWriter::TimeScale(double period, int64_t* ticks, double start, int64_t* startTicks)
 {
     static const char* const units[] = {"s", "ms", "us", "ns", "ps", "fs"};
     *ticks = 1;
+    if (!startTicks || !(start > 0) || !std::isfinite(start))
+        start = 0;
+    if (startTicks)
+        *startTicks = TicksOf(start, 1e-9);
     if (!(period > 0) || !std::isfinite(period))
         return "1 ns";
-    // The largest unit of which the period is a whole number of ticks.
+    // The largest unit of which the period (and the start) is a whole
+    // number of ticks.
     for (int u = 0; u < 6; ++u) {
         for (int mult : {100, 10, 1}) {
             const double unit = mult * std::pow(10.0, -3.0 * u);
-            const double n = period / unit;
-            if (n >= 1 && n < 1e15 && std::fabs(n - std::round(n)) <= 1e-6 * n) {
-                *ticks = std::llround(n);
+            if (period / unit >= 1 && Whole(period, unit) && Whole(start, unit)) {
+                *ticks = std::llround(period / unit);
+                if (startTicks)
+                    *startTicks = TicksOf(start, unit);
                 return std::to_string(mult) + " " + units[u];
             }
         }
     }
-    *ticks = std::max<int64_t>(std::llround(std::min(period / 1e-15, 1e15)), 1);
+    *ticks = std::max<int64_t>(TicksOf(period, 1e-15), 1);
+    if (startTicks)
+        *startTicks = TicksOf(start, 1e-15);
     return "1 fs";
 }
 
@@ -105,8 +131,8 @@ bool CVcdWriter::Write(const IPodSource& source, const std::string& path, double
     }
     if (period <= 0)
         period = source.GetSamplePeriod();
-    int64_t ticks = 1;
-    const std::string timescale = TimeScale(period, &ticks);
+    int64_t ticks = 1, start = 0;
+    const std::string timescale = TimeScale(period, &ticks, source.GetStartTime(), &start);
 
     CAtomicFile file(path);
     if (!file.Open()) {
@@ -134,7 +160,7 @@ bool CVcdWriter::Write(const IPodSource& source, const std::string& path, double
                 last[size_t(pod)] = v;
                 if (!stamped) {
                     out.Add('#');
-                    out.AddNumber(k * ticks);
+                    out.AddNumber(start + k * ticks);
                     out.Add('\n');
                     stamped = true;
                 }
@@ -149,7 +175,7 @@ bool CVcdWriter::Write(const IPodSource& source, const std::string& path, double
         }
     }
     out.Add('#');
-    out.AddNumber(reader.Count() * ticks);
+    out.AddNumber(start + reader.Count() * ticks);
     out.Add('\n');
     if (!reader.Error().empty()) {
         error = reader.Error();

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace varnel {
 
@@ -34,6 +35,12 @@ public:
     // Sample period in seconds of the pods' clock; 0 when the data has no
     // time base (State data, an external clock, a file without a period).
     virtual double GetSamplePeriod() const = 0;
+    // The name the data gives a channel (a dump's wire, a session's probe);
+    // empty when it gives none, and the channel goes by its number.
+    virtual std::string GetChannelName(int /*pod*/, int /*bit*/) const { return {}; }
+    // Time in seconds of the pods' first sample as the data counts it (a
+    // dump that starts at 1000 ns); 0 for data that starts at 0.
+    virtual double GetStartTime() const { return 0; }
 
     // The longest contiguous run of at most count samples beginning at index,
     // as the bytes of those samples. Empty while no data is ready there (a

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/CPatternItem.h"
+#include "data/CSignalFile.h"
 #include "patterns/CPatternList.h"
 
 namespace varnel {
@@ -18,6 +19,15 @@ int CPatternPods::GetBits(int pod) const
 {
     const CPatternItem* item = Item(pod);
     return item ? item->m_nBits : 0;
+}
+
+std::string CPatternPods::GetChannelName(int pod, int bit) const
+{
+    const CPatternItem* item = Item(pod);
+    if (!item || !item->m_pFile || bit < 0)
+        return {};
+    const std::vector<std::string>& names = item->m_pFile->ChannelNames();
+    return size_t(bit) < names.size() ? names[size_t(bit)] : std::string();
 }
 
 int CPatternPods::GetLength(int pod) const

@@ -22,6 +22,8 @@ public:
     int GetFirstIndex(int /*pod*/) const override { return 0; }
     // Patterns have no time base of their own.
     double GetSamplePeriod() const override { return 0; }
+    // The names the item's file gave its channels (a dump opened).
+    std::string GetChannelName(int pod, int bit) const override;
     std::span<uint8_t> GetRun(int pod, int index, int count) const override;
     uint32_t GetSample(int pod, int index, bool* ok = nullptr) const override;
     // False for an item mapped over a file that cannot be written.

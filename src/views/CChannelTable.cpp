@@ -42,7 +42,8 @@ void CChannelTable::Rebuild(const IPodSource* pods)
             c.nPod = p;
             c.nBit = b;
             c.crColor = CycleColor(index);
-            SetLabel(index, ("B" + std::to_string(index) + ":").c_str());
+            // A channel the data names shows its name after its number.
+            SetLabel(index, ("B" + std::to_string(index) + ":" + pods->GetChannelName(p, b)).c_str());
             c.bHidden = hidden[static_cast<size_t>(index)];
         }
     }

@@ -13,7 +13,7 @@ struct ChannelInfo {
     int nBit = 0;   // bit within its pod
     int nPod = 0;   // pod number (0-based)
     ViewColor crColor = Rgb(192, 192, 192);
-    char szLabel[12] = {}; // NUL-terminated, default "B%d:" with nIndex
+    char szLabel[12] = {}; // NUL-terminated, default "B%d:" with nIndex and the data's channel name
     bool bHidden = false;  // not drawn, not listed in the label bar
 };
 

@@ -92,6 +92,74 @@ TEST(CPodFileIO, EachFormatKeepsTheChannelsAndWhatItCanOfPodsTriggerAndPeriod)
     }
 }
 
+// The names of a pod's channels, bit 0 first.
+std::vector<std::string> Names(const IPodSource& pods, int pod)
+{
+    std::vector<std::string> names;
+    for (int bit = 0; bit < pods.GetBits(pod); ++bit)
+        names.push_back(pods.GetChannelName(pod, bit));
+    return names;
+}
+
+TEST(CPodFileIO, ChannelNamesTravelThroughEveryFormatThatHoldsThemAndTheStartTimeThroughADump)
+{
+    CFakePlatform platform;
+    CTempDir dir;
+    // A dump from 1000 ns: a clock, a vector declared high to low and one
+    // declared low to high, each keeping the writer's numbering.
+    WriteText(dir.File("in.vcd"), "$timescale 1 ns $end\n$scope module top $end\n$var wire 1 ! clk $end\n"
+                                  "$var wire 3 \" bus [2:0] $end\n$var wire 2 # d [0:1] $end\n$upscope $end\n"
+                                  "$enddefinitions $end\n#1000\n0!\nb101 \"\nb01 #\n#1010\n1!\n#1020\n");
+    const std::vector<std::string> names = {"clk", "bus[0]", "bus[1]", "bus[2]", "d[1]", "d[0]"};
+    std::string error;
+    auto in = CPodFileIO::Open(dir.File("in.vcd"), error);
+    ASSERT_TRUE(in) << error;
+    EXPECT_EQ(Names(*in, 0), names);
+    EXPECT_NEAR(in->GetStartTime(), 1e-6, 1e-15);
+    const auto rows = ChannelRows(*in);
+
+    // Each step reads the file the step before wrote.
+    const struct {
+        const char* from;
+        const char* to;
+        bool bKeepsStart;
+    } steps[] = {
+        {"in.vcd", "a.vcd", true}, {"a.vcd", "b.sr", false}, {"b.sr", "c.csv", false}, {"c.csv", "d.vcd", false}};
+    for (const auto& step : steps) {
+        auto from = CPodFileIO::Open(dir.File(step.from), error);
+        ASSERT_TRUE(from) << step.from << ": " << error;
+        ASSERT_TRUE(CPodFileIO::Save(*from, dir.File(step.to), {}, error)) << step.to << ": " << error;
+        auto back = CPodFileIO::Open(dir.File(step.to), error);
+        ASSERT_TRUE(back) << step.to << ": " << error;
+        EXPECT_EQ(Names(*back, 0), names) << step.to;
+        EXPECT_EQ(ChannelRows(*back), rows) << step.to;
+        EXPECT_NEAR(back->GetStartTime(), step.bKeepsStart ? 1e-6 : 0, 1e-15) << step.to;
+        // Losing the start time is said; keeping it is not.
+        const std::string notice = CPodFileIO::SaveNotice(*from, CPodFileIO::FormatOf(step.to));
+        EXPECT_EQ(notice.empty(), step.bKeepsStart || from->GetStartTime() == 0) << step.to << ": " << notice;
+    }
+    EXPECT_EQ(CPodFileIO::SaveNotice(*in, CPodFileIO::Format::Sigrok),
+              "the data starts at 1 us; this format starts every file at 0: the start time is not kept");
+
+    // Names a format would take for separators are made '_'; a channel
+    // without a name stays without; sigrok-cli's CSV header names channels.
+    CVectorPods pods;
+    pods.AddPod(2, std::vector<uint32_t>{1, 2}, 0, false);
+    pods.SetChannelName(0, 1, "a b,c");
+    ASSERT_TRUE(CPodFileIO::Save(pods, dir.File("e.csv"), {}, error)) << error;
+    std::ifstream csv(dir.File("e.csv"));
+    std::string header;
+    std::getline(csv, header);
+    EXPECT_EQ(header, "sample,P0[B1:B0]=a_b_c|");
+    auto named = CPodFileIO::Open(dir.File("e.csv"), error);
+    ASSERT_TRUE(named) << error;
+    EXPECT_EQ(Names(*named, 0), (std::vector<std::string>{"", "a_b_c"}));
+    WriteText(dir.File("f.csv"), "Time,D0,clk\n0,1,0\n1,0,1\n");
+    auto sigrokCsv = CPodFileIO::Open(dir.File("f.csv"), error);
+    ASSERT_TRUE(sigrokCsv) << error;
+    EXPECT_EQ(Names(*sigrokCsv, 0), (std::vector<std::string>{"D0", "clk"}));
+}
+
 TEST(CPodFileIO, ASignalFileKeepsItsPodPretriggerAndPeriod)
 {
     CFakePlatform platform;
@@ -186,6 +254,7 @@ TEST(CPodFileIO, BadFilesAreRefusedWithAMessageNamingTheLineOrEntry)
         {"header.csv", "sample,clock\n0,1\n", {}, "line 1: column 2: 'clock' does not name a pod"},
         {"gap.csv", "sample,P0[B3:B0],P1[B9:B5]\n", {}, "do not name channel B4 exactly once"},
         {"skip.csv", "sample,P0[B0]\n0,1\n2,1\n", {}, "line 3: sample 2 where sample 1 should be"},
+        {"names.csv", "sample,P0[B1:B0]=sda\n0,0x1\n", {}, "line 1: column 2: 1 names for 2 channels"},
         {"nozip.sr", "not a zip", {}, "not a zip archive"},
         {"other.sr", "", {{"readme", "x"}}, "no 'version' entry; it is not a sigrok session"},
         {"v3.sr", "", {{"version", "3"}, {"metadata", kMetadata8}}, "entry 'version': session version '3'"},

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "data/CPodFileIO.h"
+#include "data/CVcdReader.h"
 #include "support/CFakePlatform.h"
 #include "support/PodChannels.h"
 #include "support/TestPaths.h"
@@ -158,4 +159,20 @@ TEST(CVcdReader, WideVectorsSpanPodsRealsAreSkippedAndManyScopesArePacked)
     EXPECT_EQ(ChannelAt(*pods, 0, 0), 1);
     EXPECT_EQ(ChannelAt(*pods, 69, 0), 1);
     EXPECT_EQ(ChannelAt(*pods, 68, 0), 0);
+}
+
+TEST(CVcdReader, EachBitOfAWireIsNamedByTheRangeItsWriterDeclared)
+{
+    const struct {
+        const char* reference;
+        int bits;
+        int bit; // 0: the value's last digit
+        const char* name;
+    } cases[] = {
+        {"clk", 1, 0, "clk"},       {"bus [7:0]", 8, 0, "bus[0]"}, {"bus[7:0]", 8, 7, "bus[7]"},
+        {"w [15:8]", 8, 0, "w[8]"}, {"d [0:3]", 4, 0, "d[3]"},     {"d [0:3]", 4, 3, "d[0]"},
+        {"q [5]", 1, 0, "q[5]"},    {"v", 3, 2, "v[2]"},           {"odd [x:y]", 2, 1, "odd[x:y][1]"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CVcdReader::BitName(c.reference, c.bits, c.bit), c.name) << c.reference << " bit " << c.bit;
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,7 @@ public:
     void AddHole(int pod, int index, int count);
     void ClearHoles(int pod);
     void SetSamplePeriod(double seconds) { m_dPeriod = seconds; }
+    void SetChannelName(int pod, int bit, const std::string& name) { m_names[{pod, bit}] = name; }
     // Every sample of the pod as GetSample reads it, first index first.
     std::vector<uint32_t> Samples(int pod) const;
     void SetWritable(int pod, bool writable);
@@ -38,6 +41,11 @@ public:
     int GetLength(int pod) const override;
     int GetFirstIndex(int pod) const override;
     double GetSamplePeriod() const override { return m_dPeriod; }
+    std::string GetChannelName(int pod, int bit) const override
+    {
+        const auto it = m_names.find({pod, bit});
+        return it == m_names.end() ? std::string() : it->second;
+    }
     std::span<uint8_t> GetRun(int pod, int index, int count) const override;
     uint32_t GetSample(int pod, int index, bool* ok = nullptr) const override;
     bool IsWritable(int pod) const override;
@@ -66,6 +74,7 @@ private:
 
     std::vector<CPod> m_aPods;
     double m_dPeriod = 0;
+    std::map<std::pair<int, int>, std::string> m_names;
     mutable std::vector<uint8_t> m_aCopy; // the run handed out for a read-only pod
 };
 

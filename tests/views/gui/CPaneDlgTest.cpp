@@ -9,10 +9,14 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <fstream>
+
 #include "boards/COutputBoard.h"
 #include "support/CFakePlatform.h"
 #include "support/CSimRig.h"
 #include "support/CTestPaneHost.h"
+#include "support/TestPaths.h"
+#include "views/CChannelTable.h"
 #include "views/CHexEditModel.h"
 #include "views/gui/CDecEdit.h"
 #include "views/gui/CDrawFrame.h"
@@ -540,4 +544,20 @@ TEST_F(PaneFixture, RangeFieldsOfAMouseSelectionAreWhollyReadOnly)
     EXPECT_FALSE(list->HasSelection());
     EXPECT_FALSE(to->isReadOnly());
     EXPECT_NE(to->palette().color(QPalette::Base), to->palette().color(QPalette::Window));
+}
+
+// A dump opened in the pane shows its wires' names in the label bar, after
+// the channel numbers.
+TEST_F(PaneFixture, ADumpOpensWithItsWireNamesInTheLabelBar)
+{
+    test::CTempDir dir;
+    std::ofstream(dir.File("names.vcd")) << "$timescale 1 ns $end\n$var wire 1 ! clk $end\n"
+                                            "$var wire 2 \" bus [1:0] $end\n$enddefinitions $end\n"
+                                            "#0\n0!\nb10 \"\n#10\n1!\n#20\n";
+    ASSERT_TRUE(pane->OpenFile(dir.File("names.vcd").c_str()));
+    CDrawFrame* frame = pane->Frame();
+    std::string shown;
+    for (int i = 0; i < frame->GetVisibleChannelCount(); ++i)
+        shown += std::string(frame->GetChannelTable().GetChannel(frame->GetVisibleChannel(i))->szLabel) + " ";
+    EXPECT_EQ(shown.substr(0, 30), "B0:clk B1:bus[0] B2:bus[1] B3:");
 }
