@@ -29,10 +29,13 @@ CFilePods::CFilePods(CSignalFile& file, double period) : m_file(file), m_dPeriod
     if (!multiplexed && file.m_nWidth < read &&
         CPatternItem::BytesForBits(file.m_nWidth) == CPatternItem::BytesForBits(read))
         bits = file.m_nWidth;
-    if (!m_window.Create(WindowSamples, bits, CPatternItem::KindEmpty))
+    // The window never holds more samples than the file has, so opening a
+    // short file costs no more than its samples.
+    const int length = file.GetSampleCount();
+    if (!m_window.Create(std::clamp(length, 1, WindowSamples), bits, CPatternItem::KindEmpty))
         return;
     m_nBits = bits;
-    m_nLength = file.GetSampleCount();
+    m_nLength = length;
     // Straight reads deliver stored samples one for one from m_nStart on.
     m_nFirst = multiplexed ? 0 : file.m_nStart - file.m_header.nTriggerAddress;
     MapFile();
