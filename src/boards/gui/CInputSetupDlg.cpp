@@ -185,6 +185,14 @@ void CInputSetupDlg::OnClockChanged()
     Enable(IDC_EXT_RATE, bExternal);
 }
 
+CInputSetupDlg::~CInputSetupDlg()
+{
+    // Closing the dialog moves the focus, and a spin box that loses it says
+    // its editing finished: by the time the base class closes it, the members
+    // that handler uses are gone.
+    disconnect(Spin(IDC_POST_TRIGGER), nullptr, this, nullptr);
+}
+
 void CInputSetupDlg::OnMultipleRecordClicked()
 {
     const bool bMultiple = IsChecked(IDC_MULTIPLE_RECORD);

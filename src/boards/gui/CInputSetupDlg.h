@@ -64,6 +64,7 @@ public:
 
     // first: the first board of the input chain (null: an empty dialog).
     explicit CInputSetupDlg(CInputBoard* first, QWidget* parent = nullptr);
+    ~CInputSetupDlg() override;
 
     QWidget* Control(int id) const { return m_builder.Control(id); }
 

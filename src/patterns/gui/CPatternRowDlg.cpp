@@ -58,6 +58,14 @@ CPatternRowDlg::CPatternRowDlg(CPatternListEditor& editor, int position, QWidget
     WatchClicks();
 }
 
+CPatternRowDlg::~CPatternRowDlg()
+{
+    // Closing moves the focus, and a field that loses it says its editing
+    // finished: by the time the base class closes the row, its members are gone.
+    disconnect(m_pLength, nullptr, this, nullptr);
+    disconnect(m_pIteration, nullptr, this, nullptr);
+}
+
 void CPatternRowDlg::SetStepper(CTextSpin& field, void (CPatternRowModel::*step)(int, int),
                                 int (CPatternRowModel::*get)() const)
 {

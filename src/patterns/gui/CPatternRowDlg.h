@@ -28,6 +28,7 @@ public:
     };
 
     CPatternRowDlg(CPatternListEditor& editor, int position, QWidget* parent);
+    ~CPatternRowDlg() override;
 
     QWidget* Control(int id) const { return m_builder.Control(id); }
     int GetPosition() const { return m_nPosition; }
