@@ -16,11 +16,8 @@ using namespace varnel;
 
 namespace {
 
-#ifdef VARNEL_SIGROK_DRIVER_DIR
+// Empty when the sigrok driver is not built.
 const std::string kSigrokDir = VARNEL_SIGROK_DRIVER_DIR;
-#else
-const std::string kSigrokDir;
-#endif
 
 // A driver folder with the sigrok driver and a 16-channel counting demo.
 class CDemoPlatform : public CQuietPlatform {

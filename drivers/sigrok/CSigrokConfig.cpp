@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <sstream>
 
+#include "platform/IniLines.h"
 #include "platform/ParseInteger.h"
 #include "platform/ReadRegularFile.h"
 #include "platform/TextCase.h"
@@ -68,42 +68,34 @@ bool CSigrokConfig::Read(const std::string& path)
 
 void CSigrokConfig::Parse(const std::string& text)
 {
-    std::istringstream in(text);
-    std::string line, section;
-    while (std::getline(in, line)) {
-        line = Trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            section = Lower(Trim(line.substr(1, line.find(']') - 1)));
-            continue;
-        }
-        const size_t eq = line.find('=');
-        if (section != "sigrok" || eq == std::string::npos)
-            continue;
-        const std::string key = Lower(Trim(line.substr(0, eq)));
-        const std::string value = Trim(line.substr(eq + 1));
-        int64_t n = 0;
-        if (key == "driver")
-            strDriver = value;
-        else if (key == "conn" && !value.empty())
-            aScanOptions.emplace_back("conn", value);
-        else if (key == "scanoptions")
-            for (auto& option : SplitOptions(value))
-                aScanOptions.push_back(option);
-        else if (key == "deviceoptions")
-            aDeviceOptions = SplitOptions(value);
-        else if (key == "channels")
-            aChannels = SplitList(value, ",: ");
-        else if (key == "triggerbit" && Integer(value, &n))
-            nTriggerBit = static_cast<int>(std::clamp<int64_t>(n, 0, 31));
-        else if (key == "memorysamples" && Integer(value, &n))
-            nMemorySamples = std::clamp<int64_t>(n, 16, MaxMemorySamples);
-        else if (key == "loglevel" && Integer(value, &n))
-            nLogLevel = static_cast<int>(std::clamp<int64_t>(n, 0, 5));
-        else if (key == "logfile")
-            strLogFile = value;
-    }
+    varnel::ForEachIniEntry(text, [this](const std::string& section, const std::string& key, const std::string& value) {
+        if (section == "sigrok")
+            Set(key, value);
+    });
+}
+
+void CSigrokConfig::Set(const std::string& key, const std::string& value)
+{
+    int64_t n = 0;
+    if (key == "driver")
+        strDriver = value;
+    else if (key == "conn" && !value.empty())
+        aScanOptions.emplace_back("conn", value);
+    else if (key == "scanoptions")
+        for (auto& option : SplitOptions(value))
+            aScanOptions.push_back(option);
+    else if (key == "deviceoptions")
+        aDeviceOptions = SplitOptions(value);
+    else if (key == "channels")
+        aChannels = SplitList(value, ",: ");
+    else if (key == "triggerbit" && Integer(value, &n))
+        nTriggerBit = static_cast<int>(std::clamp<int64_t>(n, 0, 31));
+    else if (key == "memorysamples" && Integer(value, &n))
+        nMemorySamples = std::clamp<int64_t>(n, 16, MaxMemorySamples);
+    else if (key == "loglevel" && Integer(value, &n))
+        nLogLevel = static_cast<int>(std::clamp<int64_t>(n, 0, 5));
+    else if (key == "logfile")
+        strLogFile = value;
 }
 
 } // namespace sorelsigrok

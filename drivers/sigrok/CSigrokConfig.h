@@ -37,6 +37,10 @@ public:
     // an empty file name keeps the messages out of any file.
     int nLogLevel = 2;
     std::string strLogFile;
+
+private:
+    // One key of the [Sigrok] section (lower case).
+    void Set(const std::string& key, const std::string& value);
 };
 
 // Splits "a=1:b=2" (sigrok-cli's separators ':' or ',') into pairs.

@@ -7,10 +7,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 #include "platform/ReadRegularFile.h"
 
+#include "platform/IniLines.h"
 #include "platform/ParseInteger.h"
 #include "platform/TextCase.h"
 
@@ -19,7 +19,6 @@ namespace simbench {
 namespace {
 
 using varnel::Lower;
-using varnel::Trim;
 
 double RealSeconds()
 {
@@ -52,22 +51,9 @@ bool CIni::Read(const std::string& path)
     std::string text;
     if (!varnel::ReadRegularFile(path, MaxFileBytes, &text))
         return false;
-    std::istringstream in(text);
-    std::string line, section;
-    while (std::getline(in, line)) {
-        line = Trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            const size_t end = line.find(']');
-            section = Lower(Trim(line.substr(1, end == std::string::npos ? std::string::npos : end - 1)));
-            continue;
-        }
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            continue;
-        m_aSections[section][Lower(Trim(line.substr(0, eq)))] = Trim(line.substr(eq + 1));
-    }
+    varnel::ForEachIniEntry(text, [this](const std::string& section, const std::string& key, const std::string& value) {
+        m_aSections[section][key] = value;
+    });
     return true;
 }
 

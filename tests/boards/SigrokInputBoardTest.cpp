@@ -22,11 +22,8 @@ namespace varnel::test {
 
 namespace {
 
-#ifdef VARNEL_SIGROK_DRIVER_DIR
+// Empty when the sigrok driver is not built.
 const std::string kSigrokDir = VARNEL_SIGROK_DRIVER_DIR;
-#else
-const std::string kSigrokDir;
-#endif
 
 std::string DemoIni(int channels, const std::string& pattern = "incremental", const std::string& extra = "")
 {
