@@ -19,18 +19,32 @@ long long FirstEdgeAt(long long x, int cellWidth, int samplesPerCell)
 
 } // namespace
 
-CAnalogTrace::CAnalogTrace(int bits, int height)
-    : m_nMask(SampleFormat::IsValidWidth(bits) ? SampleFormat::Mask(bits) : 0), m_nHeight(std::max(1, height))
+CAnalogTrace::CAnalogTrace(int bits, int height, int gain, uint32_t low)
+    : m_nMask(SampleFormat::IsValidWidth(bits) ? SampleFormat::Mask(bits) : 0), m_nHeight(std::max(1, height)),
+      m_nSpan(WindowSpan(bits, gain)), m_nLow(low)
 {
+}
+
+int CAnalogTrace::MaxGain(int bits)
+{
+    return SampleFormat::IsValidWidth(bits) ? std::clamp(bits - 3, 0, 27) : 0;
+}
+
+uint64_t CAnalogTrace::WindowSpan(int bits, int gain)
+{
+    if (!SampleFormat::IsValidWidth(bits))
+        return 1;
+    return (uint64_t(SampleFormat::Mask(bits)) + 1) >> std::clamp(gain, 0, MaxGain(bits));
 }
 
 int CAnalogTrace::ValueY(uint32_t v) const
 {
     const int bottom = m_nHeight - 1;
-    if (m_nMask == 0)
+    if (m_nMask == 0 || m_nSpan < 2)
         return bottom;
-    const double scaled = static_cast<double>(v & m_nMask) * bottom / m_nMask;
-    return bottom - static_cast<int>(std::lround(scaled));
+    const double scaled = (static_cast<double>(v & m_nMask) - m_nLow) * bottom / static_cast<double>(m_nSpan - 1);
+    const double y = bottom - std::round(scaled);
+    return static_cast<int>(std::clamp(y, -1.0, static_cast<double>(m_nHeight)));
 }
 
 void CAnalogTrace::ColumnSamples(long long firstSample, int cellWidth, int samplesPerCell, int x, long long& first,

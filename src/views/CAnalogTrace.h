@@ -20,9 +20,10 @@ struct TraceSpan {
 
 // The analog view's waveform of one pod: per pixel column the smallest and
 // largest value of the samples that column shows, and the pixel rows the
-// line covers there. Values are unsigned over the pod's width: 0 on the
-// bottom pixel row, the full scale (all bits set) on the top one, so the
-// whole range spans the graticule's eight divisions.
+// line covers there. Values are unsigned over the pod's width: at gain 0 the
+// value 0 is on the bottom pixel row and the full scale (all bits set) on the
+// top one, so the whole range spans the graticule's eight divisions; each
+// gain step halves the window of values the height shows.
 //
 // Horizontally the trace follows the timing view's geometry: cells of
 // cellWidth pixels holding samplesPerCell samples, the left edge of sample
@@ -33,10 +34,19 @@ struct TraceSpan {
 // shows the band its samples span.
 class CAnalogTrace {
 public:
-    // bits: the pod's width; height: the client height in pixels.
-    CAnalogTrace(int bits, int height);
+    // bits: the pod's width; height: the client height in pixels. With a
+    // gain g the height shows a window of 2^-g of the full scale, starting at
+    // value low (the VOLT steps).
+    CAnalogTrace(int bits, int height, int gain = 0, uint32_t low = 0);
 
-    // Pixel row of value v (masked to the pod's width).
+    // The largest gain for a pod width: the window keeps at least 8 values
+    // (one per division) and its divisions stay countable in an int.
+    static int MaxGain(int bits);
+    // Values in the window of gain g (the full scale + 1 at gain 0).
+    static uint64_t WindowSpan(int bits, int gain);
+
+    // Pixel row of value v (masked to the pod's width); a value outside the
+    // window lies one row beyond the edge it passed (-1 or the height).
     int ValueY(uint32_t v) const;
 
     // The sample indices first .. end - 1 column x shows, with firstSample
@@ -56,6 +66,8 @@ public:
 private:
     uint32_t m_nMask;
     int m_nHeight;
+    uint64_t m_nSpan; // values in the window
+    uint32_t m_nLow;  // the value on the bottom row
 };
 
 } // namespace varnel

@@ -56,6 +56,28 @@ TEST(CAnalogTrace, ValuesSpanTheHeightOverThePodsWidth)
     EXPECT_EQ(CAnalogTrace(0, 50).ValueY(7), 49); // no width: the bottom
 }
 
+// A VOLT step halves the window of values the height shows; values outside
+// it lie one row beyond the edge they passed. The window keeps at least one
+// value per division.
+TEST(CAnalogTrace, GainShowsAWindowOfTheScale)
+{
+    const CAnalogTrace t(8, 401, 1, 64); // values 64 .. 191
+    EXPECT_EQ(t.ValueY(64), 400);
+    EXPECT_EQ(t.ValueY(191), 0);
+    EXPECT_EQ(t.ValueY(128), 198);
+    EXPECT_EQ(t.ValueY(63), 401);
+    EXPECT_EQ(t.ValueY(192), -1);
+    EXPECT_EQ(t.ValueY(0), 401);
+    struct Case {
+        int bits, gain;
+        uint64_t span;
+    } cases[] = {{8, 0, 256}, {8, 5, 8}, {8, 9, 8}, {32, 0, 1ULL << 32}, {32, 27, 32}, {32, 30, 32}, {2, 1, 4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CAnalogTrace::WindowSpan(c.bits, c.gain), c.span) << c.bits << " " << c.gain;
+    EXPECT_EQ(CAnalogTrace::MaxGain(8), 5);
+    EXPECT_EQ(CAnalogTrace::MaxGain(2), 0);
+}
+
 // A column's band joins its neighbour's so that a step is one vertical line
 // in the column where the new value begins; a column without data breaks
 // the line.

@@ -19,9 +19,8 @@ namespace varnel {
 CAnalogWnd::CAnalogWnd(IViewFrame* frame, QWidget* parent) : CDrawWnd(frame, parent)
 {
     m_crBack = Rgb(0, 0, 0);
-    // Vertically the whole scale always shows.
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setMouseTracking(true);
+    UpdateVoltBar();
 }
 
 void CAnalogWnd::paintEvent(QPaintEvent*)
@@ -60,7 +59,7 @@ void CAnalogWnd::PaintTrace(QPainter& p)
     const int h = m_rcClient.height();
     if (!pods || w <= 0 || h <= 0 || m_nPod < 0 || m_nPod >= pods->GetPodCount())
         return;
-    const CAnalogTrace trace(pods->GetBits(m_nPod), h);
+    const CAnalogTrace trace(pods->GetBits(m_nPod), h, m_nGain, WindowLow());
     if (m_bZeroLine)
         FillPixels(p, {QRect(0, trace.ValueY(0), w, 1)}, m_crZero);
     if (m_bTrigLine) {
@@ -114,6 +113,9 @@ void CAnalogWnd::Recalc()
         extent.nPretrigger = GetPretrigger(m_nPod);
     }
     m_geo.Recalc(m_rcClient.width(), m_rcClient.height(), extent);
+    // A narrower pod than before keeps no more gain than it allows.
+    m_nGain = std::min(m_nGain, CAnalogTrace::MaxGain(PodBits()));
+    UpdateVoltBar();
     m_nMinH = m_geo.m_nMinH;
     m_nMaxH = m_geo.m_nMaxH;
     m_nPosH = m_geo.m_nPosH;
@@ -146,6 +148,62 @@ void CAnalogWnd::TimeDec()
 {
     if (m_geo.TimeDec())
         AfterZoom({true, CTimingGeometry::Clamp::None});
+}
+
+int CAnalogWnd::PodBits() const
+{
+    const IPodSource* pods = GetPods();
+    return pods && m_nPod >= 0 && m_nPod < pods->GetPodCount() ? pods->GetBits(m_nPod) : 0;
+}
+
+uint32_t CAnalogWnd::WindowLow() const
+{
+    const uint64_t step = CAnalogTrace::WindowSpan(PodBits(), m_nGain) / 8;
+    const long long divisions = 8LL << m_nGain;
+    return static_cast<uint32_t>(static_cast<uint64_t>(divisions - 8 - m_nVoltPos) * step);
+}
+
+void CAnalogWnd::VoltInc()
+{
+    SetGain(m_nGain + 1);
+}
+
+void CAnalogWnd::VoltDec()
+{
+    SetGain(m_nGain - 1);
+}
+
+void CAnalogWnd::SetGain(int gain)
+{
+    const int bits = PodBits();
+    gain = std::clamp(gain, 0, CAnalogTrace::MaxGain(bits));
+    if (gain == m_nGain) {
+        ShowStatus(gain == 0 ? "The whole scale is shown" : "Zoomed in to one value per division");
+        return;
+    }
+    const uint64_t centre = WindowLow() + CAnalogTrace::WindowSpan(bits, m_nGain) / 2;
+    m_nGain = gain;
+    const uint64_t step = CAnalogTrace::WindowSpan(bits, gain) / 8;
+    const long long divisions = 8LL << gain;
+    const long long low = static_cast<long long>(centre / step) - 4;
+    m_nVoltPos = static_cast<int>(std::clamp(divisions - 8 - low, 0LL, divisions - 8));
+    UpdateVoltBar();
+    viewport()->update();
+    ShowStatus(Format("%llu values per division", static_cast<unsigned long long>(step)).c_str());
+}
+
+void CAnalogWnd::UpdateVoltBar()
+{
+    const int last = static_cast<int>((8LL << m_nGain) - 8);
+    m_nVoltPos = std::clamp(m_nVoltPos, 0, last);
+    SetScrollBar(Qt::Vertical, 0, last, 8, m_nVoltPos);
+}
+
+void CAnalogWnd::OnUserScrollV(int pos)
+{
+    m_nVoltPos = pos;
+    UpdateVoltBar();
+    viewport()->update();
 }
 
 void CAnalogWnd::ZoomAt(int x, bool in)
@@ -219,6 +277,8 @@ void CAnalogWnd::ScrollFromPartner(int pos)
 void CAnalogWnd::SetPod(int pod)
 {
     m_nPod = pod;
+    m_nGain = 0;
+    m_nVoltPos = 0;
     Redraw(true);
 }
 

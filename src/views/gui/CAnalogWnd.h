@@ -8,7 +8,7 @@ namespace varnel {
 // The analog view: an oscilloscope-style graticule with one pod's value
 // drawn as a waveform over it, like a DAC or ADC under test shows it. The
 // value is unsigned over the pod's width, 0 on the bottom edge and the full
-// scale on the top one. Horizontally the view scrolls and zooms in cells of
+// scale on the top one; the VOLT steps magnify a window of it. Horizontally the view scrolls and zooms in cells of
 // samples as the timing view does (TIME buttons, Zoom In/Out/to Fit, wheel,
 // keys, synchronised scrolling); at many samples per pixel each column
 // draws the band its samples span. The zero line and the trigger line are
@@ -36,6 +36,11 @@ public:
     void Recalc() override;
     void TimeInc() override;
     void TimeDec() override;
+    // The VOLT steps: each halves (or doubles back) the window of values the
+    // height shows, keeping the value in the middle; the vertical scroll bar
+    // then moves the window a division at a time.
+    void VoltInc() override;
+    void VoltDec() override;
     bool SetPosH(int pos, int* pOut = nullptr) override;
     void ScrollFromPartner(int pos) override;
     int GetPosition() const override { return m_geo.m_nPosH; }
@@ -56,6 +61,9 @@ public:
     // The status text for client x: sample and the pod's value there.
     std::string ProbeText(int x) const;
     const CTimingGeometry& Geometry() const { return m_geo; }
+    int GetGain() const { return m_nGain; }
+    // The value on the bottom row.
+    uint32_t WindowLow() const;
 
     ViewColor m_crGrid = Rgb(128, 128, 128);
     ViewColor m_crTrace = Rgb(255, 255, 0);
@@ -74,6 +82,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void OnUserScrollV(int pos) override;
 
 private:
     void PaintGraticule(QPainter& p) const;
@@ -83,11 +92,18 @@ private:
     // Publishes the geometry, moves the bars and repaints after a zoom.
     void AfterZoom(const CTimingGeometry::ZoomResult& result);
     void RefreshTexts();
+    int PodBits() const;
+    void SetGain(int gain);
+    // The vertical scroll bar: one unit per division, the top is the
+    // highest window.
+    void UpdateVoltBar();
     // After a user move or zoom: the texts, the frame's bars and the partner.
     void ReportMove();
 
     CTimingGeometry m_geo;
     int m_nPod = 0;
+    int m_nGain = 0;    // VOLT steps taken in
+    int m_nVoltPos = 0; // divisions of the window below the top of the scale
     CPodMinMax m_summary;
     bool m_bSummaryFailed = false;
     bool m_bFromPartner = false; // a ScrollTo move: no partner step

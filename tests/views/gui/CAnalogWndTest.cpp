@@ -5,6 +5,7 @@
 #include "support/ViewTestHelpers.h"
 
 #include <QMenu>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -183,6 +184,37 @@ TEST_F(AnalogFixture, ZeroLineAndTriggerLine)
     image = Render(*view);
     for (int x = 0; x < 600; ++x)
         ASSERT_NE(PixelAt(image, x, 55), kWhite) << x; // the trigger is left of the view
+}
+
+// VOLT_INC magnifies the middle half of the scale; the vertical scroll bar
+// moves the window a division at a time; VOLT_DEC shows the whole scale.
+TEST_F(AnalogFixture, VoltStepsMagnifyAWindowOfTheScale)
+{
+    std::vector<uint32_t> ramp(256);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<uint32_t>(i);
+    pods.AddPod(8, ramp);
+    Open();
+    view->TakeZoom(15, 1, 60); // sample 64 in columns 60 .. 74
+    view->VoltInc();
+    EXPECT_EQ(view->GetGain(), 1);
+    EXPECT_EQ(view->WindowLow(), 64u);
+    EXPECT_EQ(view->m_szStatus, "16 values per division");
+    ASSERT_EQ(view->m_rcClient.height(), 400);
+    QImage image = Render(*view);
+    EXPECT_EQ(PixelAt(image, 67, 399), kTrace); // 64 on the bottom row
+    EXPECT_EQ(PixelAt(image, 7, 399), kBlack);  // 60 is below the window
+    EXPECT_EQ(PixelAt(image, 82, 396), kTrace); // 65: three rows up
+    // The top of the scale: 128 .. 255.
+    view->verticalScrollBar()->setValue(0);
+    EXPECT_EQ(view->WindowLow(), 128u);
+    EXPECT_EQ(PixelAt(Render(*view), 67, 399), kBlack);
+    view->VoltDec();
+    EXPECT_EQ(view->GetGain(), 0);
+    EXPECT_EQ(view->WindowLow(), 0u);
+    EXPECT_EQ(PixelAt(Render(*view), 67, 399 - 100), kTrace);
+    view->VoltDec();
+    EXPECT_EQ(view->m_szStatus, "The whole scale is shown");
 }
 
 // The TIME steps, the zooms and the scroll moves act as in the timing view:
