@@ -103,6 +103,7 @@ constexpr StringEntry kStrings[] = {
     {61209, "Timing"},
     {61210, "State"},
     {61211, "Records"},
+    {61212, "Analog"},
 
     // Action bar labels
     {61215, "Stop"},

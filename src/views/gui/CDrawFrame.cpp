@@ -44,12 +44,19 @@ std::array<CDrawWnd*, 3> CDrawFrame::Views() const
 void CDrawFrame::SetViewType(int type)
 {
     m_nViewType = type;
-    CDrawWnd* shown = type == 0 ? m_pTiming : type == 1 ? m_pList : type == 2 ? m_pAnalog : nullptr;
+    CDrawWnd* shown = type == 0   ? m_pTiming
+                      : type == 1 ? m_pList
+                      : type == 2 ? static_cast<CDrawWnd*>(m_pAnalog)
+                                  : nullptr;
     if (shown) {
         for (CDrawWnd* view : Views())
             view->setVisible(view == shown);
         m_pCurView = shown;
-        if (shown == m_pTiming) {
+        if (shown == m_pAnalog) {
+            // The analog view opens where the timing view was, at its zoom.
+            const CTimingGeometry& geo = m_pTiming->Geometry();
+            m_pAnalog->TakeZoom(geo.m_nCellWidth, geo.m_nSamplesPerCell, geo.m_nPosH);
+        } else if (shown == m_pTiming) {
             m_pTiming->RefreshPositionText();
             // The scale text too, so a new frame shows both.
             m_pTiming->RefreshScaleText();

@@ -8,6 +8,7 @@
 
 namespace varnel {
 
+class CAnalogWnd;
 class CDrawWnd;
 class CListWnd;
 class CLabelBar;
@@ -63,7 +64,7 @@ public:
     CDrawWnd* GetCurrentView() const { return m_pCurView; }
     CTimingWnd* GetTimingView() const { return m_pTiming; }
     CListWnd* GetListView() const { return m_pList; }
-    CDrawWnd* GetAnalogView() const { return m_pAnalog; }
+    CAnalogWnd* GetAnalogView() const { return m_pAnalog; }
     CSizeBar* GetSizeBar() const { return m_pSizeBar; }
     CLabelBar* GetLabelBar() const { return m_pLabelBar; }
     const QFont& GetViewFont() const { return m_font; }
@@ -117,7 +118,7 @@ private:
     CDrawWnd* m_pCurView = nullptr;
     // Children, owned through Qt parenthood.
     CListWnd* m_pList = nullptr;
-    CDrawWnd* m_pAnalog = nullptr;
+    CAnalogWnd* m_pAnalog = nullptr;
     CTimingWnd* m_pTiming = nullptr;
     CLabelBar* m_pLabelBar = nullptr;
     CSizeBar* m_pSizeBar = nullptr;

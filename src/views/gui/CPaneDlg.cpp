@@ -33,6 +33,7 @@ namespace {
 enum : int {
     IDS_DIGITAL = 61207,
     IDS_LIST = 61208,
+    IDS_ANALOG = 61212,
     IDS_TIMING = 61209,
     IDS_STATE = 61210,
     IDS_RECORDS = 61211,
@@ -141,10 +142,10 @@ void CPaneDlg::InitControls()
     Get<QComboBox>(IDC_LIST_FORMAT)->setCurrentIndex(m_nListMode);
     m_pFrame->GetListView()->SetListFormat(m_nListMode);
     Get<QComboBox>(IDC_OPERATION)->setCurrentIndex(m_nOpcode);
-    // A stored Analog mode (2) has no combo item but still shows the analog
-    // view; any other unknown mode shows no view.
+    // The items follow the view types, so a stored mode selects its item;
+    // an unknown mode shows no view.
     auto* draw = Get<QComboBox>(IDC_DRAW_MODE);
-    draw->addItems({Text(IDS_DIGITAL), Text(IDS_LIST)});
+    draw->addItems({Text(IDS_DIGITAL), Text(IDS_LIST), Text(IDS_ANALOG)});
     if (m_nDrawMode < CPanePanel::DRAW_DIGITAL || m_nDrawMode > CPanePanel::DRAW_ANALOG)
         m_nDrawMode = -1;
     draw->setCurrentIndex(m_nDrawMode < draw->count() ? m_nDrawMode : -1);
@@ -618,12 +619,6 @@ bool CPaneDlg::ChooseComboItem(int id, int value)
 
 bool CPaneDlg::SetDrawMode(int value)
 {
-    // Analog (2) has no item but is a stored mode all the same.
-    if (value == CPanePanel::DRAW_ANALOG) {
-        Get<QComboBox>(IDC_DRAW_MODE)->setCurrentIndex(-1);
-        OnDrawModeChanged(value);
-        return true;
-    }
     return ChooseComboItem(IDC_DRAW_MODE, value);
 }
 

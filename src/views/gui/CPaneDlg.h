@@ -23,7 +23,7 @@ class IPaneHost;
 
 // The modes a pane starts with (from the profile or a setup file).
 struct CPaneModes {
-    int nDrawMode = 0; // 0 Digital, 1 List, 2 Analog (no combo item)
+    int nDrawMode = 0; // 0 Digital, 1 List, 2 Analog
     int nTimeMode = 0; // 0 Timing, 1 State
     int nListMode = 0; // 0 DWORD .. 4 DECIMAL
     int nOpcode = 0;   // 0 AND .. 7 Counter

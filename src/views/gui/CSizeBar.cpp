@@ -89,7 +89,9 @@ void CSizeBar::paintEvent(QPaintEvent*)
     QPainter p(this);
     PaintBackground(p);
     p.setPen(QColor::fromRgb(m_crText));
-    if (m_nMode == 0)
+    // The analog view scrolls and zooms as the timing view does and shows
+    // the same position and scale texts.
+    if (m_nMode == 0 || m_nMode == 2)
         PaintTiming(p);
     else if (m_nMode == 1)
         PaintList(p);
@@ -103,7 +105,9 @@ void CSizeBar::PaintTiming(QPainter& p)
     const QFontMetrics fm(font());
     LayoutTexts(fm);
     const QString* texts[3] = {&m_szPosition, &m_szScale, &m_szCursor};
-    for (int k = 0; k < 3; ++k) {
+    // The cursor readout and the trigger marker belong to the timing view.
+    const int shown = m_nMode == 0 ? 3 : 2;
+    for (int k = 0; k < shown; ++k) {
         const QRect& rc = m_arcText[k];
         // A text given its whole width is drawn as it is; only a cut one is elided.
         const bool bWhole = rc.width() >= fm.horizontalAdvance(*texts[k]);
@@ -113,7 +117,7 @@ void CSizeBar::PaintTiming(QPainter& p)
     }
 
     const CBarGeometry::MarkerPlace place = CBarGeometry::TriggerMarker(m_nTriggerOffset, m_nTriggerX, width());
-    if (place.kind == CBarGeometry::Marker::None)
+    if (place.kind == CBarGeometry::Marker::None || m_nMode != 0)
         return;
     const CPictures::EPicture picture = place.kind == CBarGeometry::Marker::LeftArrow    ? CPictures::ARROW_LEFT
                                         : place.kind == CBarGeometry::Marker::RightArrow ? CPictures::ARROW_RIGHT

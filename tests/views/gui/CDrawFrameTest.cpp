@@ -9,6 +9,7 @@
 #include "support/CTestPaneHost.h"
 #include "support/CVectorPods.h"
 #include "views/CChannelTable.h"
+#include "views/gui/CAnalogWnd.h"
 #include "views/gui/CDrawFrame.h"
 #include "views/gui/CDrawWnd.h"
 #include "views/gui/CTimingWnd.h"
@@ -131,6 +132,31 @@ TEST(CDrawFrame, SyncScrollKeepsTheOffsetsAndNeverEchoes)
     in.frame.SetSyncScroll(false);
     outView->horizontalScrollBar()->setValue(30);
     EXPECT_EQ(inView->m_nPosH, 45);
+}
+
+// The analog view opens at the timing view's zoom and place, moves with the
+// partner's scrolling and shows its own position in the top bar.
+TEST(CDrawFrame, TheAnalogViewTakesTheTimingViewsPlaceAndScrollsWithThePartner)
+{
+    Pane out({8}, 4000);
+    Pane in({8}, 4000);
+    out.frame.SetPartner(&in.frame);
+    in.frame.SetPartner(&out.frame);
+    CTimingWnd* timing = out.frame.GetTimingView();
+    timing->TimeDec();
+    timing->SetPosH(12);
+    out.frame.SetViewType(2);
+    CAnalogWnd* analog = out.frame.GetAnalogView();
+    EXPECT_EQ(analog->m_nSamplesPerCell, 2);
+    EXPECT_EQ(analog->GetPosition(), 12);
+    EXPECT_EQ(out.frame.GetSizeBar()->GetPositionText(), QStringLiteral("Pos: 24 Pts"));
+
+    out.frame.SetSyncScroll(true);
+    in.frame.SetSyncScroll(true);
+    analog->horizontalScrollBar()->setValue(20);
+    EXPECT_EQ(in.frame.GetTimingView()->m_nPosH, 8);
+    in.frame.GetTimingView()->horizontalScrollBar()->setValue(10);
+    EXPECT_EQ(analog->GetPosition(), 22);
 }
 
 TEST(CDrawFrame, CompareMarkingSetsTheOffsetAndAsksTheHost)

@@ -105,7 +105,7 @@ TEST_F(PaneFixture, EveryControlWithItsTextAndState)
     const QStringList ops{"AND", "OR", "NOT", "XOR", "FILL", "SHL", "SHR", "Counter"};
     const QStringList formats{"DWORD", "WORD", "BYTE", "BINARY", "DECIMAL"};
     const std::pair<int, QStringList> combos[] = {
-        {1035, {"Digital", "List"}}, {1036, {"Timing", "State"}}, {1037, ops}, {1050, formats}};
+        {1035, {"Digital", "List", "Analog"}}, {1036, {"Timing", "State"}}, {1037, ops}, {1050, formats}};
     for (const auto& [id, items] : combos) {
         auto* combo = Get<QComboBox>(id);
         QStringList shown;
@@ -209,21 +209,31 @@ TEST_F(PaneFixture, DrawModeSwitchingWithoutBoards)
     EXPECT_TRUE(Ctl(1050)->isHidden());
     EXPECT_FALSE(Ctl(1051)->isHidden());
     EXPECT_FALSE(Ctl(1036)->isEnabled());
-    // A stored Analog mode has no combo item: all four time and volt buttons.
-    pane->SelectDrawMode(2);
+    // Analog is the third item: all four time and volt buttons.
+    Choose(1035, 2);
+    EXPECT_EQ(pane->GetDrawMode(), 2);
+    EXPECT_EQ(pane->Frame()->GetViewType(), 2);
+    for (int id = 1051; id <= 1054; ++id)
+        EXPECT_FALSE(Ctl(id)->isHidden()) << id;
+    EXPECT_FALSE(Ctl(1036)->isEnabled());
+    // A mode the combo does not have shows no new view.
+    pane->SelectDrawMode(3);
     EXPECT_EQ(pane->GetDrawMode(), -1);
+    EXPECT_EQ(pane->Frame()->GetViewType(), -1);
 }
 
 struct AnalogPaneFixture : PaneFixture {
     AnalogPaneFixture() : PaneFixture(CPaneModes{2, 0, 3, 5}) {}
 };
 
-// Modes given before the pane exists: analog with no combo selection, the
-// list format and the operation with its operands.
+// Modes given before the pane exists: analog with its combo item selected,
+// the list format and the operation with its operands.
 TEST_F(AnalogPaneFixture, StartsInTheStoredModes)
 {
     EXPECT_EQ(pane->GetDrawMode(), 2);
-    EXPECT_EQ(Get<QComboBox>(1035)->currentIndex(), -1);
+    EXPECT_EQ(Get<QComboBox>(1035)->currentIndex(), 2);
+    EXPECT_EQ(Get<QComboBox>(1035)->currentText(), QStringLiteral("Analog"));
+    EXPECT_EQ(pane->Frame()->GetViewType(), 2);
     for (int id = 1051; id <= 1054; ++id)
         EXPECT_FALSE(Ctl(id)->isHidden()) << id;
     EXPECT_TRUE(Ctl(1050)->isHidden());

@@ -173,6 +173,12 @@ TEST_F(Bar, PodHeadersAndLocationCaptionInListMode)
     const QImage scrolled = bar->grab().toImage();
     EXPECT_EQ(scrolled.pixelColor(78 + 10 * cx - 2 * cx, 17), kYellow);
 
+    // Analog mode: no headers; the analog view's position and scale texts,
+    // without the trigger marker.
     frame.SetViewType(2);
-    EXPECT_FALSE(HasColour(bar->grab().toImage(), QRect(1, 1, 560, 22), kYellow));
+    const QImage analog = bar->grab().toImage();
+    EXPECT_NE(analog.pixelColor(78 + 10 * cx - 2 * cx, 17), kYellow);
+    EXPECT_TRUE(HasColour(analog, QRect(77, 0, 60, 15), kYellow));
+    EXPECT_FALSE(HasColour(analog, QRect(74, 16, 500, 8), kYellow));
+    EXPECT_EQ(bar->GetPositionText(), QStringLiteral("Pos: 0 Pts"));
 }

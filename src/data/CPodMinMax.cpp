@@ -1,0 +1,128 @@
+#include "data/CPodMinMax.h"
+
+#include "data/IPodSource.h"
+#include "data/SampleFormat.h"
+
+#include <new>
+
+namespace varnel {
+
+void CPodMinMax::Clear()
+{
+    m_nPod = -1;
+    m_nBits = 0;
+    m_nFirst = 0;
+    m_nLength = 0;
+    m_aLevels.clear();
+}
+
+bool CPodMinMax::Build(const IPodSource& pods, int pod)
+{
+    Clear();
+    if (pod < 0 || pod >= pods.GetPodCount())
+        return true;
+    m_nPod = pod;
+    m_nBits = pods.GetBits(pod);
+    m_nFirst = pods.GetFirstIndex(pod);
+    m_nLength = std::max(0, pods.GetLength(pod));
+    if (m_nBits <= 0)
+        return true;
+    try {
+        // Level 0 from the samples, each level above from four below; the
+        // levels stop where one span would hold the whole pod.
+        const long long base = BlockSize(0);
+        auto& level0 = m_aLevels.emplace_back(static_cast<size_t>((m_nLength + base - 1) / base));
+        for (size_t k = 0; k < level0.size(); ++k) {
+            const long long a = m_nFirst + static_cast<long long>(k) * base;
+            level0[k] = Scan(pods, pod, a, std::min<long long>(a + base, m_nFirst + static_cast<long long>(m_nLength)));
+        }
+        constexpr size_t factor = size_t(1) << kLevelShift;
+        while (m_aLevels.back().size() > factor) {
+            const auto& below = m_aLevels.back();
+            std::vector<ValueRange> spans((below.size() + factor - 1) / factor);
+            for (size_t c = 0; c < below.size(); ++c)
+                spans[c / factor].Add(below[c]);
+            m_aLevels.push_back(std::move(spans));
+        }
+    } catch (const std::bad_alloc&) {
+        Clear();
+        return false;
+    }
+    return true;
+}
+
+bool CPodMinMax::Matches(const IPodSource& pods, int pod) const
+{
+    return pod == m_nPod && pod >= 0 && pod < pods.GetPodCount() && pods.GetBits(pod) == m_nBits &&
+           pods.GetFirstIndex(pod) == m_nFirst && std::max(0, pods.GetLength(pod)) == m_nLength;
+}
+
+size_t CPodMinMax::GetBytes() const
+{
+    size_t n = 0;
+    for (const auto& level : m_aLevels)
+        n += level.size() * sizeof(ValueRange);
+    return n;
+}
+
+ValueRange CPodMinMax::Scan(const IPodSource& pods, int pod, long long first, long long end)
+{
+    ValueRange r;
+    const int bits = pods.GetBits(pod);
+    if (bits <= 0)
+        return r;
+    const int bytes = SampleFormat::BytesForBits(bits);
+    const uint32_t mask = SampleFormat::Mask(bits);
+    first = std::max<long long>(first, pods.GetFirstIndex(pod));
+    end = std::min<long long>(end, static_cast<long long>(pods.GetFirstIndex(pod)) + std::max(0, pods.GetLength(pod)));
+    for (long long i = first; i < end;) {
+        const auto run = pods.GetRun(pod, static_cast<int>(i), static_cast<int>(end - i));
+        const long long n = static_cast<long long>(run.size()) / bytes;
+        if (n == 0) {
+            ++i; // no data here: the sample adds nothing
+            continue;
+        }
+        uint32_t lo = r.nMin, hi = r.nMax;
+        const uint8_t* q = run.data();
+        for (long long j = 0; j < n; ++j, q += bytes) {
+            const uint32_t v = SampleFormat::Load(q, bytes) & mask;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        r.nMin = lo;
+        r.nMax = hi;
+        i += n;
+    }
+    return r;
+}
+
+ValueRange CPodMinMax::Range(const IPodSource& pods, int pod, long long first, long long end) const
+{
+    if (!Matches(pods, pod) || m_aLevels.empty())
+        return Scan(pods, pod, first, end);
+    const long long length = m_nLength;
+    long long lo = std::max<long long>(0, first - m_nFirst);
+    const long long hi = std::min<long long>(length, end - m_nFirst);
+    ValueRange r;
+    while (lo < hi) {
+        // The widest span that begins at lo and ends inside the range (the
+        // last span of a level may be cut short by the pod's end).
+        int level = GetLevels() - 1;
+        for (; level >= 0; --level) {
+            const long long size = BlockSize(level);
+            if (lo % size == 0 && std::min(lo + size, length) <= hi)
+                break;
+        }
+        if (level < 0) {
+            const long long next = std::min(hi, (lo / BlockSize(0) + 1) * BlockSize(0));
+            r.Add(Scan(pods, pod, m_nFirst + lo, m_nFirst + next));
+            lo = next;
+            continue;
+        }
+        r.Add(m_aLevels[static_cast<size_t>(level)][static_cast<size_t>(lo / BlockSize(level))]);
+        lo += BlockSize(level);
+    }
+    return r;
+}
+
+} // namespace varnel
