@@ -83,12 +83,21 @@ TEST(CCliApp, SynthWritesTextAndInterchangeFilesAsThePatternSaveDoes)
             EXPECT_EQ(ReadText(made), ReadText(saved)) << c.ext;
             continue;
         }
-        // A session archive holds times of its own: its samples are compared.
-        CPatternItem back;
-        ASSERT_TRUE(back.LoadFile(c.bits, made.c_str()));
-        ASSERT_EQ(back.m_nLength, c.length);
-        for (int i = 0; i < c.length; ++i)
-            ASSERT_EQ(back.GetSample(i), item.GetSample(i)) << i;
+        // A session archive holds times of its own: its samples are compared,
+        // read back by the program too (libzip is loaded only for them).
+        const std::string back = dir.File("back.sig");
+        run = RunCli(dir, {"convert", made, back});
+        ASSERT_EQ(run.status, 0) << run.err;
+        CPatternItem converted;
+        ASSERT_TRUE(converted.LoadFile(c.bits, back.c_str()));
+        ASSERT_EQ(converted.m_nLength, c.length);
+        CPatternItem read;
+        ASSERT_TRUE(read.LoadFile(c.bits, made.c_str()));
+        ASSERT_EQ(read.m_nLength, c.length);
+        for (int i = 0; i < c.length; ++i) {
+            ASSERT_EQ(read.GetSample(i), item.GetSample(i)) << i;
+            ASSERT_EQ(converted.GetSample(i), item.GetSample(i)) << i;
+        }
     }
     EXPECT_TRUE(platform.m_aMessages.empty());
 }
