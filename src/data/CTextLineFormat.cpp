@@ -1,24 +1,34 @@
 #include "data/CTextLineFormat.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
+#include <cstring>
 
 namespace varnel {
-
-size_t CTextLineFormat::Value(char* out, uint32_t value)
-{
-    // Ten digits hold any 32-bit value: fill them from the right.
-    for (int i = 9; i >= 0; --i) {
-        out[i] = char('0' + value % 10);
-        value /= 10;
-    }
-    out[10] = '\n';
-    return 11;
-}
 
 namespace {
 
 using Wide = unsigned __int128;
+
+// "00" to "99": two digits at a time halve the divisions of a number.
+constexpr auto kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[size_t(2 * i)] = char('0' + i / 10);
+        pairs[size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the low n decimal digits of v, zero-padded, at p.
+void Digits(char* p, uint64_t v, int n)
+{
+    for (; n >= 2; n -= 2, v /= 100)
+        std::memcpy(p + n - 2, &kPairs[size_t(v % 100) * 2], 2);
+    if (n == 1)
+        p[0] = char('0' + v % 10);
+}
 
 // Writes seconds with nine decimals, the digits of printf's %.9f (the exact
 // binary value rounded half to even), where the value in nanoseconds fits
@@ -57,13 +67,19 @@ char* NineDecimals(char* p, double seconds)
     const uint64_t ns = uint64_t(q);
     p = std::to_chars(p, p + 24, ns / 1000000000u).ptr;
     *p++ = '.';
-    uint64_t fraction = ns % 1000000000u;
-    for (int i = 8; i >= 0; --i, fraction /= 10)
-        p[i] = char('0' + fraction % 10);
+    Digits(p, ns % 1000000000u, 9);
     return p + 9;
 }
 
 } // namespace
+
+size_t CTextLineFormat::Value(char* out, uint32_t value)
+{
+    // Ten digits hold any 32-bit value.
+    Digits(out, value, 10);
+    out[10] = '\n';
+    return 11;
+}
 
 size_t CTextLineFormat::TimedValue(char* out, double seconds, uint32_t value)
 {
