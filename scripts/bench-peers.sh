@@ -114,14 +114,13 @@ if want read; then
   v=$(measure 0 "$cli" convert "$work/a.vcd" "$work/a.sr")
   p=$(measure 0 sigrok-cli -i "$work/a.vcd" -o "$work/peer.sr")
   row "VCD -> .sr, 32 channels (>= 3)" "$v" "$p"
-  rm -f "$work/a.sr" "$work/peer.sr"
+  rm -f "$work/peer.sr"
 fi
 
 if want csv; then
   v=$(measure 0 "$cli" convert "$work/a.sig" "$work/a.csv")
   p=$(measure 0 od -An -v -tx4 -w4 "$work/raw.bin")
   row ".sig -> CSV vs od" "$v" "$p"
-  rm -f "$work/a.csv"
 fi
 
 if want compare; then
