@@ -6,10 +6,11 @@
 
 #include "CCliArguments.h"
 #include "PatternKinds.h"
-#include "data/CPatternItem.h"
 #include "data/CSignalFile.h"
+#include "data/CTextSaver.h"
 #include "data/SampleFormat.h"
 #include "patterns/CPatternSynthesizer.h"
+#include "patterns/CSynthPods.h"
 
 namespace varnel {
 
@@ -37,12 +38,27 @@ bool CSynthCommand::WriteStreamed(const std::string& path, int length, int bits,
     return file.FinishSave(ok);
 }
 
+bool CSynthCommand::WritePods(const std::string& path, int length, int bits, int kind)
+{
+    // Text and interchange files are written from the pattern made block by
+    // block as the writer reads it, the same as a pattern item's save.
+    CSynthPods pods(length, bits, kind);
+    CSignalFile out;
+    CSignalSaveInfo info;
+    if (!out.OpenForSave(&info, path.c_str(), false))
+        return false;
+    if (info.m_nType == CSignalSaveInfo::TypeText)
+        return CTextSaver::Save(out, info, pods, 0);
+    return CSignalFile::SaveInterchange(info, pods);
+}
+
 const char* CSynthCommand::Help() const
 {
     return "Usage: varnel-cli synth --kind KIND --bits N --length N OUT.sig\n"
            "\n"
-           "Creates a pattern and saves it as a signal file (OUT.asc saves it as text).\n"
-           "A signal file is written in blocks: a pattern of any length takes little memory.\n"
+           "Creates a pattern and saves it as a signal file (OUT.asc saves it as text,\n"
+           "OUT.vcd, OUT.sr and OUT.csv in those formats). Every file is written in\n"
+           "blocks: a pattern of any length takes little memory.\n"
            "\n"
            "  --kind KIND    counter, sine, triangle, square, ttl or empty\n"
            "  --bits N       sample width: 8, 12, 16, 24 or 32 (default 32)\n"
@@ -72,15 +88,8 @@ int CSynthCommand::Run(const std::vector<std::string>& args)
     if (type != CSignalSaveInfo::TypeText && type != CSignalSaveInfo::TypeInterchange) {
         if (!WriteStreamed(out, length, bits, kind))
             return Failure("could not save " + out);
-    } else {
-        // Text and interchange files are written from a pattern in memory.
-        if (int64_t(length) * SampleFormat::BytesForBits(bits) > 0x7FFFFFFF)
-            return UsageError("--length is too large for a pattern held in memory");
-        CPatternItem item;
-        if (!item.Create(length, bits, kind))
-            return Failure("not enough memory for a pattern of " + std::to_string(length) + " samples");
-        if (!item.Save(false, out.c_str()))
-            return Failure("could not save " + out);
+    } else if (!WritePods(out, length, bits, kind)) {
+        return Failure("could not save " + out);
     }
     std::printf("Wrote %d samples of %d bits (%s) to %s\n", length, bits, kindName.c_str(), out.c_str());
     return ExitOk;

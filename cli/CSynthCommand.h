@@ -6,8 +6,8 @@
 namespace varnel {
 
 // varnel-cli synth: makes a pattern of one of the synthesised kinds and
-// saves it as the application's pattern save does; a signal file is
-// written in blocks as the samples are made.
+// saves it as the application's pattern save does; every file is written
+// in blocks as the samples are made.
 class CSynthCommand : public CCliCommand {
 public:
     const char* Name() const override { return "synth"; }
@@ -17,6 +17,7 @@ public:
 
 private:
     static bool WriteStreamed(const std::string& path, int length, int bits, int kind);
+    static bool WritePods(const std::string& path, int length, int bits, int kind);
 };
 
 } // namespace varnel

@@ -6,15 +6,32 @@
 #   .sig -> CSV                              vs  od printing the raw samples
 #   compare of two N-sample 32-bit files     vs  cmp -l of the same files
 #   synth of N 32-bit samples                vs  dd + fsync of the same bytes
+#   synth of N samples as text               vs  dd + fsync of the same bytes
 #   .sig -> text, with and without the time  vs  dd + fsync of the same bytes
 # and varnel-cli's peak memory (which stays flat with the file size). The
-# ratio is of processor time (user + system): on a machine shared with other
-# work the elapsed time mostly measures the waiting; it is printed beside.
+# ratio is peer / varnel, of processor time (user + system) and of elapsed
+# time: on a machine shared with other work the elapsed time mostly measures
+# the waiting. The goal of each row is in its name.
 #
-# Usage: scripts/bench-peers.sh [SAMPLES]   (default 10000000; BUILD=build)
+# Rows that take well under a second (compare, synth, dd) run REPEAT times
+# in a row (default 5) and show the mean of one run: one run of a few tens
+# of milliseconds is below the timer's steps.
+#
+# The first painted frame of a 1 GB signal file and the memory the window
+# takes with it are measured by scripts/bench-startup.sh BUILD RUNS FILE,
+# which needs an X server (Xvfb).
+#
+# Usage: scripts/bench-peers.sh [SAMPLES] [ROWS]
+#   SAMPLES  default 10000000
+#   ROWS     the groups to run, default "convert read csv compare synth text";
+#            e.g. "compare" alone for 100000000 samples, whose VCD and CSV
+#            files would take tens of gigabytes
+#   BUILD=build  REPEAT=5
 set -euo pipefail
 
 n=${1:-10000000}
+rows=" ${2:-convert read csv compare synth text} "
+repeat=${REPEAT:-5}
 build=${BUILD:-build}
 cli="$build/varnel-cli"
 [ -x "$cli" ] || { echo "bench-peers: $cli not found; build it first (cmake --build $build --target varnel-cli)" >&2; exit 2; }
@@ -22,13 +39,17 @@ for tool in sigrok-cli od cmp /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "bench-peers: $tool is missing (scripts/deps.sh)" >&2; exit 2; }
 done
 
+want() { [[ "$rows" == *" $1 "* ]]; }
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/varnel-peers-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # A 32-bit counter: channel k changes every 2^k samples. raw.bin is the same
 # samples without the signal file's 512-byte header.
 "$cli" synth --kind counter --bits 32 --length "$n" "$work/a.sig" >/dev/null
-tail -c +513 "$work/a.sig" >"$work/raw.bin"
+if want convert || want read || want csv; then
+  tail -c +513 "$work/a.sig" >"$work/raw.bin"
+fi
 
 # "cpu-seconds elapsed-seconds peak-KB" of one command, its output into a
 # file (a real one: GNU cmp does less when its output is /dev/null); "fail"
@@ -43,6 +64,26 @@ measure() {
   fi
   # time puts a "Command exited with non-zero status" line first.
   tail -n 1 "$work/time" | awk '{ printf "%.2f %s %s", $1 + $2, $3, $4 }'
+}
+
+# measure over $repeat runs in a row: the mean processor and elapsed time
+# of one run (a single run of a few tens of milliseconds is below the
+# timer's 10 ms steps and says more about the machine's load than about the
+# program) and the largest peak memory.
+repeated() {
+  local ok=$1; shift
+  local status=0
+  /usr/bin/time -f "%U %S %e %M" -o "$work/time" bash -c '
+    r=$1 ok=$2 out=$3 err=$4; shift 4
+    for ((i = 0; i < r; i++)); do
+      s=0; "$@" >"$out" 2>"$err" || s=$?
+      [[ " $ok " == *" $s "* ]] || exit 3
+    done' repeated "$repeat" "$ok" "$work/stdout" "$work/err" "$@" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "fail"
+    return
+  fi
+  tail -n 1 "$work/time" | awk -v r="$repeat" '{ printf "%.3f %.3f %s", ($1 + $2) / r, $3 / r, $4 }'
 }
 
 printf '%-34s %8s %8s %8s %9s %9s %9s %9s\n' "task ($n samples)" "varnel" "peer" "ratio" "varnel" "peer" "ratio" "varnel"
@@ -62,41 +103,61 @@ row() {
   printf '%-34s %8s %8s %8s %9s %9s %9s %9s\n' "$name" "${v[0]}" "${p[0]}" "$cpu" "${v[1]}" "${p[1]}" "$wall" "${v[2]}"
 }
 
-v=$(measure 0 "$cli" convert "$work/a.sig" "$work/a.vcd" --period 1e-8)
-p=$(measure 0 sigrok-cli -I binary:numchannels=32:samplerate=100000000 -i "$work/raw.bin" -O vcd -o "$work/peer.vcd")
-row ".sig -> VCD, 32 channels (>= 10)" "$v" "$p"
+if want convert || want read; then
+  v=$(measure 0 "$cli" convert "$work/a.sig" "$work/a.vcd" --period 1e-8)
+  p=$(measure 0 sigrok-cli -I binary:numchannels=32:samplerate=100000000 -i "$work/raw.bin" -O vcd -o "$work/peer.vcd")
+  want convert && row ".sig -> VCD, 32 channels (>= 10)" "$v" "$p"
+  rm -f "$work/peer.vcd"
+fi
 
-v=$(measure 0 "$cli" convert "$work/a.vcd" "$work/a.sr")
-p=$(measure 0 sigrok-cli -i "$work/a.vcd" -o "$work/peer.sr")
-row "VCD -> .sr, 32 channels (>= 3)" "$v" "$p"
+if want read; then
+  v=$(measure 0 "$cli" convert "$work/a.vcd" "$work/a.sr")
+  p=$(measure 0 sigrok-cli -i "$work/a.vcd" -o "$work/peer.sr")
+  row "VCD -> .sr, 32 channels (>= 3)" "$v" "$p"
+  rm -f "$work/peer.sr"
+fi
 
-v=$(measure 0 "$cli" convert "$work/a.sig" "$work/a.csv")
-p=$(measure 0 od -An -v -tx4 -w4 "$work/raw.bin")
-row ".sig -> CSV vs od" "$v" "$p"
+if want csv; then
+  v=$(measure 0 "$cli" convert "$work/a.sig" "$work/a.csv")
+  p=$(measure 0 od -An -v -tx4 -w4 "$work/raw.bin")
+  row ".sig -> CSV vs od" "$v" "$p"
+fi
 
-# Two files that differ in 100 samples spread through the whole file.
-cp "$work/a.sig" "$work/b.sig"
-for k in $(seq 0 99); do
-  printf '\x55' | dd of="$work/b.sig" bs=1 seek=$((512 + 4 * (n / 100 * k + 7))) conv=notrunc status=none
-done
-v=$(measure "0 1" "$cli" compare "$work/a.sig" "$work/b.sig")
-p=$(measure "0 1" cmp -l "$work/a.sig" "$work/b.sig")
-# The goal for compare: half of cmp's time or less, a ratio of at least 2.
-row "compare vs cmp -l (>= 2)" "$v" "$p"
+if want compare; then
+  # Two files that differ in 100 samples spread through the whole file.
+  cp "$work/a.sig" "$work/b.sig"
+  for k in $(seq 0 99); do
+    printf '\x55' | dd of="$work/b.sig" bs=1 seek=$((512 + 4 * (n / 100 * k + 7))) conv=notrunc status=none
+  done
+  v=$(repeated "0 1" "$cli" compare "$work/a.sig" "$work/b.sig")
+  p=$(repeated "0 1" cmp -l "$work/a.sig" "$work/b.sig")
+  # The goal for compare: half of cmp's time or less, a ratio of at least 2.
+  row "compare vs cmp -l (>= 2)" "$v" "$p"
+  rm -f "$work/b.sig"
+fi
 
 # Writing at disk speed: the peer writes the same number of bytes and
 # flushes them, as a save does. Goals: synth at 0.8 of dd or better, text
 # export within 2x of dd (a ratio of at least 0.5), in elapsed time.
-dd_like() { measure 0 dd if=/dev/zero of="$work/dd.out" bs=1M count="$1" iflag=count_bytes conv=fsync status=none; }
-v=$(measure 0 "$cli" synth --kind counter --bits 32 --length "$n" "$work/s.sig")
-p=$(dd_like "$(stat -c %s "$work/s.sig")")
-row "synth vs dd + fsync (>= 0.8)" "$v" "$p"
+dd_like() { repeated 0 dd if=/dev/zero of="$work/dd.out" bs=1M count="$1" iflag=count_bytes conv=fsync status=none; }
+if want synth; then
+  v=$(repeated 0 "$cli" synth --kind counter --bits 32 --length "$n" "$work/s.sig")
+  p=$(dd_like "$(stat -c %s "$work/s.sig")")
+  row "synth vs dd + fsync (>= 0.8)" "$v" "$p"
+  v=$(measure 0 "$cli" synth --kind counter --bits 32 --length "$n" "$work/s.asc")
+  p=$(dd_like "$(stat -c %s "$work/s.asc")")
+  row "synth -> text vs dd (<= 16 MB)" "$v" "$p"
+  rm -f "$work/s.sig" "$work/s.asc" "$work/dd.out"
+fi
 
-v=$(measure 0 "$cli" convert "$work/a.sig" "$work/a.asc")
-p=$(dd_like "$(stat -c %s "$work/a.asc")")
-row ".sig -> text vs dd + fsync (>= 0.5)" "$v" "$p"
+if want text; then
+  v=$(measure 0 "$cli" convert "$work/a.sig" "$work/a.asc")
+  p=$(dd_like "$(stat -c %s "$work/a.asc")")
+  row ".sig -> text vs dd + fsync (>= 0.5)" "$v" "$p"
+  rm -f "$work/a.asc"
 
-v=$(measure 0 "$cli" convert "$work/a.sig" "$work/t.asc" --time-column --period 1e-8)
-p=$(dd_like "$(stat -c %s "$work/t.asc")")
-row ".sig -> text + time vs dd (>= 0.5)" "$v" "$p"
-rm -f "$work"/*.asc "$work/dd.out"
+  v=$(measure 0 "$cli" convert "$work/a.sig" "$work/t.asc" --time-column --period 1e-8)
+  p=$(dd_like "$(stat -c %s "$work/t.asc")")
+  row ".sig -> text + time vs dd (>= 0.5)" "$v" "$p"
+  rm -f "$work/t.asc" "$work/dd.out"
+fi

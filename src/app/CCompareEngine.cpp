@@ -61,6 +61,17 @@ std::unique_ptr<IProgress> OpenProgress(int title)
     return progress;
 }
 
+// How many leading bytes a and b have in common (n when all), found with
+// memcmp a piece at a time.
+size_t CommonPrefix(const uint8_t* a, const uint8_t* b, size_t n)
+{
+    constexpr size_t kPiece = 4096;
+    size_t i = 0;
+    while (i + kPiece <= n && std::memcmp(a + i, b + i, kPiece) == 0)
+        i += kPiece;
+    return size_t(std::mismatch(a + i, a + n, b + i).first - a);
+}
+
 } // namespace
 
 void CCompareEngine::Attach(IPodSource* output, IPodSource* input)
@@ -175,7 +186,7 @@ int CCompareEngine::CompareWindow(int start, int count)
     s.m_abSame.fill(1);
     // Positions before 0 are no compare positions: they stay the same.
     // Positions whose sample index would leave the int range are not read.
-    const int64_t reach = INT_MAX - std::max({int64_t(s.m_nOutputOffset), int64_t(s.m_nInputOffset), int64_t(0)});
+    const int64_t reach = Reach();
     const int end = static_cast<int>(std::min(int64_t(start) + std::max(count, 0), reach));
     const int from = static_cast<int>(std::clamp<int64_t>(start, 0, std::max(end, 0)));
     m_nDiffering = 0;
@@ -232,7 +243,7 @@ void CCompareEngine::ComparePod(int pod, int start, int end)
     const int inBytes = SampleFormat::BytesForBits(inBits);
     const uint32_t outMask = SampleFormat::Mask(outBits) & s.m_nMask;
     const uint32_t inMask = SampleFormat::Mask(inBits) & s.m_nMask;
-    const bool bytewise = outBytes == inBytes && outMask == inMask && outMask == SampleFormat::Mask(8 * outBytes);
+    const bool bytewise = outBytes > 0 && ComparesBytewise(pod);
     // One source on both sides: its first run would not outlive the second.
     if (m_pOutput == m_pInput || outBytes == 0 || inBytes == 0) {
         ComparePodBySample(pod, start, end);
@@ -277,6 +288,49 @@ void CCompareEngine::ComparePodBySample(int pod, int start, int end)
             MarkDifferent(k);
 }
 
+int64_t CCompareEngine::Reach() const
+{
+    return INT_MAX - std::max({int64_t(m_settings.m_nOutputOffset), int64_t(m_settings.m_nInputOffset), int64_t(0)});
+}
+
+bool CCompareEngine::ComparesBytewise(int pod) const
+{
+    const int outBits = m_pOutput->GetBits(pod);
+    const int inBits = m_pInput->GetBits(pod);
+    const int bytes = SampleFormat::BytesForBits(outBits);
+    const uint32_t word = SampleFormat::Mask(8 * bytes);
+    return bytes > 0 && bytes == SampleFormat::BytesForBits(inBits) &&
+           (SampleFormat::Mask(outBits) & m_settings.m_nMask) == word &&
+           (SampleFormat::Mask(inBits) & m_settings.m_nMask) == word;
+}
+
+int CCompareEngine::EqualUpTo(int start, int end) const
+{
+    const CCompareSettings& s = m_settings;
+    // One source on both sides has no two runs at once; sample indices must
+    // stay in the int range.
+    if (m_pOutput == m_pInput || start < 0)
+        return start;
+    int limit = static_cast<int>(std::min<int64_t>(end, Reach()));
+    for (int p = 0; p < ComparedPods() && limit > start; ++p) {
+        if (!ComparesBytewise(p))
+            return start;
+        const size_t bytes = size_t(SampleFormat::BytesForBits(m_pOutput->GetBits(p)));
+        int k = start;
+        while (k < limit) {
+            const std::span<uint8_t> a = m_pOutput->GetRun(p, s.m_nOutputOffset + k, limit - k);
+            const std::span<uint8_t> b = m_pInput->GetRun(p, s.m_nInputOffset + k, limit - k);
+            const size_t n = std::min(a.size(), b.size()) / bytes;
+            const size_t same = CommonPrefix(a.data(), b.data(), n * bytes) / bytes;
+            k += static_cast<int>(same);
+            if (n == 0 || same < n)
+                break;
+        }
+        limit = k;
+    }
+    return std::max(limit, start);
+}
+
 int CCompareEngine::IsSame(int k)
 {
     const CCompareSettings& s = m_settings;
@@ -311,6 +365,15 @@ int CCompareEngine::Compare(int outputPosition, int inputPosition, ICompareObser
         if (progress)
             progress->SetPos(i);
         const int start = WindowSize * i;
+        // Whole windows whose bytes are the same on both sides are passed
+        // without computing them: they hold no difference.
+        if (const int same =
+                (EqualUpTo(start, static_cast<int>(std::min<int64_t>(length, int64_t(start) + EqualSpan))) - start) /
+                WindowSize;
+            same > 0) {
+            i += same - 1;
+            continue;
+        }
         const int found = CompareWindow(start, i == windows - 1 ? last : WindowSize);
         total += found;
         for (int e = 0; observer && found && e < WindowSize; ++e)

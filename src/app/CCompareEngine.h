@@ -23,6 +23,9 @@ class IPodSource;
 class CCompareEngine {
 public:
     static constexpr int WindowSize = CCompareSettings::WindowSize;
+    // The most positions a compare passes as equal before it asks the
+    // observer again whether to stop.
+    static constexpr int EqualSpan = 1 << 20;
 
     struct CMoveResult {
         bool bLengthChanged = false; // the Output view recomputes its layout
@@ -85,6 +88,17 @@ private:
     void CutLength(const IPodSource& pods, int offset);
     void ComparePod(int pod, int start, int end);
     void ComparePodBySample(int pod, int start, int end);
+    // TRUE when pod p's masked samples are equal exactly when their stored
+    // words are (same word size, every bit of the word compared).
+    bool ComparesBytewise(int pod) const;
+    // The end of the stretch of compare positions from start (up to end)
+    // where every compared pod holds the same bytes on both sides: the first
+    // position that differs or has no data, or start when the pods cannot
+    // be compared so.
+    int EqualUpTo(int start, int end) const;
+    // The first compare position whose sample index on either side would
+    // leave the int range.
+    int64_t Reach() const;
     void MarkDifferent(int k);
     // Index of the first 0 entry after (before) entry r; -1 when none.
     int ScanForward(int r) const;

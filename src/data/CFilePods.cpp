@@ -1,11 +1,8 @@
 #include "data/CFilePods.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 
 #include "data/CSignalFile.h"
-#include "data/SampleFormat.h"
 
 namespace varnel {
 
@@ -38,31 +35,6 @@ CFilePods::CFilePods(CSignalFile& file, double period) : m_file(file), m_dPeriod
     m_nLength = length;
     // Straight reads deliver stored samples one for one from m_nStart on.
     m_nFirst = multiplexed ? 0 : file.m_nStart - file.m_header.nTriggerAddress;
-    MapFile();
-}
-
-CFilePods::~CFilePods()
-{
-    if (m_pMap)
-        munmap(m_pMap, m_nMapBytes);
-}
-
-void CFilePods::MapFile()
-{
-    const int bytes = m_window.m_nBytes;
-    if (m_nLength <= 0 || m_file.IsEditedInPlace() || !m_file.DeliversStoredWords(bytes))
-        return;
-    // The read range lies within the file's data (the file clamps it).
-    const int64_t end = CSignalHeader::Size + (int64_t(m_file.m_nStart) + m_nLength) * bytes;
-    if (end > m_file.m_nFileLength)
-        return;
-    void* p = mmap(nullptr, size_t(end), PROT_READ, MAP_SHARED, m_file.GetHandle(), 0);
-    if (p == MAP_FAILED)
-        return;
-    madvise(p, size_t(end), MADV_SEQUENTIAL);
-    m_pMap = p;
-    m_nMapBytes = size_t(end);
-    m_pSamples = static_cast<uint8_t*>(p) + CSignalHeader::Size + size_t(m_file.m_nStart) * bytes;
 }
 
 bool CFilePods::LoadWindow(int k) const
@@ -79,11 +51,9 @@ std::span<uint8_t> CFilePods::GetRun(int pod, int index, int count) const
     if (pod != 0 || count <= 0 || k < 0 || k >= m_nLength)
         return {};
     const int want = static_cast<int>(std::min<int64_t>(count, m_nLength - k));
-    if (m_pSamples)
-        return {m_pSamples + size_t(k) * size_t(m_window.m_nBytes), size_t(want) * size_t(m_window.m_nBytes)};
-    const bool reachesPast = k + want > int64_t(m_nWindowStart) + m_nWindowLength;
-    // A run that would stop at the window's end starts a new window at k.
-    if ((!InWindow(int(k)) || (reachesPast && k != m_nWindowStart)) && !LoadWindow(int(k)))
+    // A run in the window ends with it (the caller asks again from there):
+    // samples already read are not read again.
+    if (!InWindow(int(k)) && !LoadWindow(int(k)))
         return {};
     const int n = std::min<int>(want, m_nWindowStart + m_nWindowLength - int(k));
     const size_t bytes = size_t(m_window.m_nBytes);
@@ -94,12 +64,6 @@ uint32_t CFilePods::GetSample(int pod, int index, bool* ok) const
 {
     const int64_t k = int64_t(index) - m_nFirst;
     bool valid = pod == 0 && k >= 0 && k < m_nLength;
-    if (valid && m_pSamples) {
-        if (ok)
-            *ok = true;
-        const int bytes = m_window.m_nBytes;
-        return SampleFormat::Load(m_pSamples + size_t(k) * bytes, bytes) & SampleFormat::Mask(m_nBits);
-    }
     // Single samples are read in whole windows, so that a scan either way
     // reads each window once.
     if (valid && !InWindow(int(k)))

@@ -16,10 +16,11 @@ class CSignalFile;
 // unless the samples are read multiplexed or the read width needs other
 // storage than the width read (then that width). Index 0 is the file's
 // trigger sample: a file read from its start begins at minus its pretrigger.
-// A window that cannot be read is a hole of no data. A file whose stored
-// words are the delivered samples (and that holds no unsaved edits) is
-// mapped instead: runs then point into the file's pages themselves, with no
-// copy (the pod is read-only: runs must not be written).
+// A window that cannot be read is a hole of no data. The file is read, not
+// mapped: a window stays in the processor's cache, and on virtual machines
+// faulting a mapped file's pages in costs more than the kernel's copy into
+// the window. A file that another program shortens while it is read gives a
+// hole, not SIGBUS.
 class CFilePods : public CReadOnlyPods {
 public:
     static constexpr int WindowSamples = 32768;
@@ -28,11 +29,8 @@ public:
     // period: the sample period in seconds (0: none); the header keeps only
     // the index into the clock table of the board that wrote the file.
     explicit CFilePods(CSignalFile& file, double period = 0);
-    ~CFilePods() override;
     CFilePods(const CFilePods&) = delete;
     CFilePods& operator=(const CFilePods&) = delete;
-
-    bool IsMapped() const { return m_pMap != nullptr; }
 
     int GetPodCount() const override { return m_nBits > 0 ? 1 : 0; }
     int GetBits(int pod) const override { return pod == 0 ? m_nBits : 0; }
@@ -48,7 +46,6 @@ private:
     // the file could not be read there.
     bool LoadWindow(int k) const;
     bool InWindow(int k) const { return k >= m_nWindowStart && k < m_nWindowStart + m_nWindowLength; }
-    void MapFile();
 
     CSignalFile& m_file;
     double m_dPeriod;
@@ -60,10 +57,6 @@ private:
     mutable CPatternItem m_window;
     mutable int m_nWindowStart = 0;
     mutable int m_nWindowLength = 0; // 0: nothing loaded
-    // The whole file mapped read-only, and where delivered sample 0 lies in it.
-    void* m_pMap = nullptr;
-    size_t m_nMapBytes = 0;
-    uint8_t* m_pSamples = nullptr;
 };
 
 } // namespace varnel

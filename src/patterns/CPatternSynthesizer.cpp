@@ -1,7 +1,10 @@
 #include "patterns/CPatternSynthesizer.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "data/SampleFormat.h"
 
@@ -41,6 +44,16 @@ inline int64_t Truncate(double r)
     return static_cast<int64_t>(r);
 }
 
+// Stores the low Bytes bytes of v at p, little-endian, in one move where the
+// processor is little-endian.
+template <int Bytes> inline void StoreWord(uint8_t* p, uint32_t v)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(p, &v, Bytes);
+    else
+        SampleFormat::Store(p, Bytes, v);
+}
+
 } // namespace
 
 CPatternSynthesizer::CPatternSynthesizer(int length, int bits, int kind)
@@ -60,8 +73,53 @@ void CPatternSynthesizer::Generate(uint8_t* data, int count)
 {
     if (!data || count <= 0 || m_nBytes == 0)
         return;
-    for (int k = 0; k < count; ++k, ++m_nNext)
-        SampleFormat::Store(data + size_t(k) * m_nBytes, m_nBytes, m_nNext < m_nLength ? Sample(m_nNext) : 0);
+    const int made = static_cast<int>(std::clamp<int64_t>(m_nLength - m_nNext, 0, count));
+    if (m_nBytes == 1)
+        GenerateWords<1>(data, made);
+    else if (m_nBytes == 2)
+        GenerateWords<2>(data, made);
+    else
+        GenerateWords<4>(data, made);
+    std::memset(data + size_t(made) * m_nBytes, 0, size_t(count - made) * m_nBytes);
+    m_nNext += count;
+}
+
+template <int Bytes> void CPatternSynthesizer::GenerateWords(uint8_t* data, int count)
+{
+    // The kinds whose samples depend on the position alone are made in
+    // loops of their own, which the compiler unrolls; the others sample by
+    // sample in order.
+    const int64_t first = m_nNext;
+    auto store = [data, first, count](auto value) {
+        for (int k = 0; k < count; ++k)
+            StoreWord<Bytes>(data + size_t(k) * Bytes, value(first + k));
+    };
+    const int64_t half = int64_t(m_nLength) / 2;
+    switch (m_nKind) {
+    case 0:
+        std::memset(data, 0, size_t(count) * Bytes);
+        break;
+    case 3:
+    case 4: {
+        const CWidthLevels& l = *LevelsFor(m_nBits);
+        const uint32_t low = m_nKind == 3 ? l.squareLow : l.ttlLow;
+        const uint32_t high = m_nKind == 3 ? l.squareHigh : l.ttlHigh;
+        store([half, low, high](int64_t i) { return i < half ? low : high; });
+        break;
+    }
+    case 5:
+        if (m_nBits == 8)
+            store([](int64_t i) { return uint32_t(0x80 - i); });
+        else if (m_nBits == 12)
+            store([](int64_t i) { return uint32_t(-i); });
+        else
+            store([](int64_t i) { return uint32_t(i); });
+        break;
+    default:
+        for (int k = 0; k < count; ++k)
+            StoreWord<Bytes>(data + size_t(k) * Bytes, Sample(first + k));
+        break;
+    }
 }
 
 uint32_t CPatternSynthesizer::Sample(int64_t i)

@@ -26,6 +26,9 @@ public:
 
 private:
     uint32_t Sample(int64_t i);
+    // Makes the next count samples, all within the pattern, in words of
+    // Bytes; m_nNext is left for the caller to move on.
+    template <int Bytes> void GenerateWords(uint8_t* data, int count);
 
     int m_nLength;
     int m_nBits;

@@ -415,3 +415,51 @@ TEST(CCompareEngine, MoveInputToOutputLeavesAReadOnlyOutputAlone)
     EXPECT_EQ(p.out.GetLength(0), 10);
     EXPECT_EQ(p.out.GetSample(0, 0), 1u);
 }
+
+TEST(CCompareEngine, LongEqualStretchesAreSkippedWithoutLosingADifference)
+{
+    // Differences at the edges of windows, of the stretches passed as equal
+    // and of the data, over pods compared byte for byte and masked ones.
+    CFakePlatform platform;
+    const int n = 2 * CCompareEngine::EqualSpan + 250;
+    const std::vector<int> at = {0,
+                                 CCompareEngine::WindowSize - 1,
+                                 CCompareEngine::WindowSize,
+                                 CCompareEngine::EqualSpan - 1,
+                                 CCompareEngine::EqualSpan,
+                                 CCompareEngine::EqualSpan + 12345,
+                                 n - 1};
+    struct Case {
+        const char* name;
+        int bits, width;
+        bool secondPod; // the differences are in a second pod
+        bool hole;      // the input has a hole holding one more difference
+    };
+    for (const Case& c : {Case{"8 bits", 8, 8, false, false}, Case{"12 bits masked", 12, 12, false, false},
+                          Case{"second pod", 16, 16, true, false}, Case{"hole", 32, 32, false, true}}) {
+        CPanes p;
+        p.out.AddPod(c.bits, Counting(n, 0xFF));
+        p.in.AddPod(c.bits, Counting(n, 0xFF));
+        if (c.secondPod) {
+            p.out.AddPod(c.bits, Filled(n, 3));
+            p.in.AddPod(c.bits, Filled(n, 3));
+        }
+        const int pod = c.secondPod ? 1 : 0;
+        for (int k : at)
+            p.in.SetSample(pod, k, 0x100 | uint32_t(k + 1));
+        std::vector<int> expected = at;
+        if (c.hole) {
+            p.in.AddHole(0, 1500001, 1); // reads as 0 where the output has 0x61
+            expected.insert(expected.end() - 1, 1500001);
+        }
+        CRecorder rec;
+        p.engine.Settings().m_nWidth = c.width;
+        p.engine.ResetCompareLength();
+        EXPECT_EQ(p.engine.Compare(0, 0, &rec), int(expected.size())) << c.name;
+        EXPECT_EQ(rec.aFound, expected) << c.name;
+        EXPECT_EQ(p.engine.Settings().m_nFirstDiff, 0) << c.name;
+        EXPECT_EQ(p.engine.Settings().m_nLastDiff, n - 1) << c.name;
+        EXPECT_FALSE(p.engine.IsSame(CCompareEngine::EqualSpan + 12345)) << c.name;
+        EXPECT_TRUE(p.engine.IsSame(CCompareEngine::EqualSpan + 12346)) << c.name;
+    }
+}

@@ -54,6 +54,54 @@ TEST(CCliApp, SynthWritesAFileThatReadsBackIdentically)
     EXPECT_TRUE(platform.m_aMessages.empty());
 }
 
+TEST(CCliApp, SynthWritesTextAndInterchangeFilesAsThePatternSaveDoes)
+{
+    // Lengths past one block of the streamed pattern, in the widths whose
+    // words are wider than their samples too.
+    CFakePlatform platform;
+    CTempDir dir;
+    struct Case {
+        const char* kind;
+        int bits;
+        int kindCode;
+        int length;
+        const char* ext;
+    };
+    for (const Case& c : {Case{"triangle", 12, CPatternItem::KindTriangle, 150001, "asc"},
+                          Case{"counter", 24, CPatternItem::KindCounter, 140000, "vcd"},
+                          Case{"sine", 8, CPatternItem::KindSine, 131073, "csv"},
+                          Case{"counter", 32, CPatternItem::KindCounter, 70000, "sr"}}) {
+        const std::string made = dir.File(std::string("made.") + c.ext);
+        const std::string saved = dir.File(std::string("saved.") + c.ext);
+        auto run = RunCli(dir, {"synth", "--kind", c.kind, "--bits", std::to_string(c.bits),
+                                "--length=" + std::to_string(c.length), made});
+        ASSERT_EQ(run.status, 0) << run.err;
+        CPatternItem item;
+        ASSERT_TRUE(item.Create(c.length, c.bits, c.kindCode));
+        ASSERT_TRUE(item.Save(false, saved.c_str()));
+        if (std::string(c.ext) != "sr") {
+            EXPECT_EQ(ReadText(made), ReadText(saved)) << c.ext;
+            continue;
+        }
+        // A session archive holds times of its own: its samples are compared,
+        // read back by the program too (libzip is loaded only for them).
+        const std::string back = dir.File("back.sig");
+        run = RunCli(dir, {"convert", made, back});
+        ASSERT_EQ(run.status, 0) << run.err;
+        CPatternItem converted;
+        ASSERT_TRUE(converted.LoadFile(c.bits, back.c_str()));
+        ASSERT_EQ(converted.m_nLength, c.length);
+        CPatternItem read;
+        ASSERT_TRUE(read.LoadFile(c.bits, made.c_str()));
+        ASSERT_EQ(read.m_nLength, c.length);
+        for (int i = 0; i < c.length; ++i) {
+            ASSERT_EQ(read.GetSample(i), item.GetSample(i)) << i;
+            ASSERT_EQ(converted.GetSample(i), item.GetSample(i)) << i;
+        }
+    }
+    EXPECT_TRUE(platform.m_aMessages.empty());
+}
+
 TEST(CCliApp, InfoPrintsTheHeaderFieldsByName)
 {
     CTempDir dir;

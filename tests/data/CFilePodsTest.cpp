@@ -93,13 +93,13 @@ TEST(CFilePods, WidthFollowsTheReadOptions)
     EXPECT_EQ(platform.m_nUnexpected, 0);
 }
 
-TEST(CFilePods, ReadsAFileLongerThanItsWindowEitherWayMappedOrStreamed)
+TEST(CFilePods, ReadsAFileLongerThanItsWindowWithOrWithoutEditsKeptApart)
 {
     CFakePlatform platform;
     CTempDir dir;
     const int count = CFilePods::WindowSamples * 3 + 17;
     const std::string path = WriteFile(dir, 16, count, 0);
-    // A file with edits kept apart from it cannot be mapped: it streams.
+    // The edits kept apart from the file show in its windows.
     for (const bool edited : {false, true}) {
         CSignalFile file;
         ASSERT_EQ(file.Open(path.c_str(), 16, false, false), CSignalFile::OpenOk);
@@ -109,7 +109,6 @@ TEST(CFilePods, ReadsAFileLongerThanItsWindowEitherWayMappedOrStreamed)
             ASSERT_TRUE(file.WriteDelivered(word, 40000, 1, 2));
         }
         CFilePods pods(file);
-        EXPECT_EQ(pods.IsMapped(), !edited);
         ASSERT_EQ(pods.GetLength(0), count);
         for (int i = count - 1; i >= 0; --i) {
             bool ok = false;
@@ -117,10 +116,10 @@ TEST(CFilePods, ReadsAFileLongerThanItsWindowEitherWayMappedOrStreamed)
             ASSERT_EQ(pods.GetSample(0, i, &ok), expected) << i;
             ASSERT_TRUE(ok);
         }
-        // A streamed run never reaches past the window, and the next one
-        // goes on from it; a mapped run holds all that was asked.
+        // A run in the window ends with it, and the next one goes on from
+        // there.
         const auto run = pods.GetRun(0, 5, count);
-        EXPECT_EQ(run.size(), edited ? size_t(CFilePods::WindowSamples) * 2 : size_t(count - 5) * 2);
+        EXPECT_EQ(run.size(), size_t(CFilePods::WindowSamples - 5) * 2);
         const auto next = pods.GetRun(0, 5 + CFilePods::WindowSamples, 1);
         ASSERT_EQ(next.size(), 2u);
         EXPECT_EQ(LoadWord(next.data(), 2), (uint32_t(5 + CFilePods::WindowSamples) * 7 + 3) & 0xFFFF);

@@ -24,8 +24,11 @@ std::string Printf(bool timed, double seconds, uint32_t value)
 TEST(CTextLineFormat, GivesTheDigitsOfTheExportFormats)
 {
     const uint32_t values[] = {0, 1, 9, 10, 2048, 99999, 1000000000, 4294967295u};
-    const double times[] = {0.0,    -0.0,  1e-9,           -1e-8,        0.1,        2.5e-10, 4.9999999995e-10,
-                            1.5e-9, 123.5, 0.000000012345, -3.000000001, 1e15 + 0.5, 1e300};
+    const double times[] = {0.0, -0.0, 1e-9, -1e-8, 0.1, 2.5e-10, 4.9999999995e-10, 1.5e-9, 123.5, 0.000000012345,
+                            -3.000000001, 1e15 + 0.5, 1e300,
+                            // Exact halves of a nanosecond round to even; the
+                            // largest times fit no 64-bit count of nanoseconds.
+                            1.0 / 1024, 3.0 / 1024, -5.0 / 1024, 1.8e10, 2e10, 4.9e-324, 1e-300};
     for (uint32_t v : values) {
         char line[CTextLineFormat::MaxLine];
         EXPECT_EQ(std::string(line, CTextLineFormat::Value(line, v)), Printf(false, 0, v)) << v;
