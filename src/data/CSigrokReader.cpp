@@ -138,20 +138,6 @@ int64_t StoredSamples(zip_t* zip, const std::string& capture, int64_t unit)
     return int64_t(bytes / uint64_t(unit));
 }
 
-// Turns unit-size samples into pod values: probe p (from 0) is bit p % 32
-// of pod p / 32.
-void Unpack(const uint8_t* sample, int unit, int probes, uint32_t* values)
-{
-    const int pods = (probes + 31) / 32;
-    for (int pod = 0; pod < pods; ++pod) {
-        uint32_t v = 0;
-        for (int b = 0; b < 4 && pod * 4 + b < unit; ++b)
-            v |= uint32_t(sample[pod * 4 + b]) << (8 * b);
-        const int bits = std::min(32, probes - 32 * pod);
-        values[pod] = bits >= 32 ? v : v & ((1u << bits) - 1);
-    }
-}
-
 } // namespace
 
 std::unique_ptr<IPodSource> CSigrokReader::Read(const std::string& path, std::string& error, std::string& notice)
@@ -211,8 +197,7 @@ std::unique_ptr<IPodSource> CSigrokReader::Read(const std::string& path, std::st
         error = out.Error();
         return nullptr;
     }
-    std::vector<uint8_t> buffer(size_t(unit) * 16384);
-    std::vector<uint32_t> values(bits.size());
+    std::vector<uint8_t> buffer(size_t(unit) << 16);
     for (int chunk = 1;; ++chunk) {
         std::string name = capture + "-" + std::to_string(chunk);
         zip_int64_t index = zip_name_locate(zip.p, name.c_str(), 0);
@@ -236,12 +221,9 @@ std::unique_ptr<IPodSource> CSigrokReader::Read(const std::string& path, std::st
                 break;
             held += size_t(n);
             const size_t whole = held - held % size_t(unit);
-            for (size_t at = 0; at < whole; at += size_t(unit)) {
-                Unpack(&buffer[at], int(unit), int(probes), values.data());
-                if (!out.Append(values.data())) {
-                    error = "entry '" + name + "': " + out.Error();
-                    return nullptr;
-                }
+            if (!out.AppendPacked(buffer.data(), size_t(unit), int64_t(whole / size_t(unit)))) {
+                error = "entry '" + name + "': " + out.Error();
+                return nullptr;
             }
             std::memmove(buffer.data(), buffer.data() + whole, held - whole);
             held -= whole;

@@ -78,10 +78,13 @@ int CTextStream::Peek()
 bool CTextStream::NextWord(std::string_view& word)
 {
     int c;
+    // A run of blanks is skipped within the buffer; Peek refills it and
+    // stops at a NUL byte.
     while ((c = Peek()) >= 0 && IsSpace(c)) {
-        if (c == '\n')
-            ++m_nLine;
-        ++m_nPos;
+        do {
+            m_nLine += m_aBuffer[m_nPos] == '\n' ? 1 : 0;
+            ++m_nPos;
+        } while (m_nPos < m_nEnd && IsSpace(static_cast<unsigned char>(m_aBuffer[m_nPos])));
     }
     if (c < 0)
         return false;
