@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "data/CAtomicFile.h"
@@ -168,8 +170,22 @@ template <int Bytes> void Repeat(uint8_t* p, uint32_t v, int64_t n)
 // masked.
 template <int Bytes> void Gather(uint8_t* p, const uint8_t* src, size_t stride, uint32_t mask, int64_t n)
 {
-    for (int64_t k = 0; k < n; ++k, p += Bytes, src += stride)
-        SampleFormat::Store(p, Bytes, SampleFormat::Load(src, Bytes) & mask);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The words are stored as they are held: whole ones are copied.
+        if (stride == Bytes && mask == SampleFormat::Mask(8 * Bytes)) {
+            std::memcpy(p, src, size_t(n) * Bytes);
+            return;
+        }
+        for (int64_t k = 0; k < n; ++k, p += Bytes, src += stride) {
+            uint32_t v = 0;
+            std::memcpy(&v, src, Bytes);
+            v &= mask;
+            std::memcpy(p, &v, Bytes);
+        }
+    } else {
+        for (int64_t k = 0; k < n; ++k, p += Bytes, src += stride)
+            SampleFormat::Store(p, Bytes, SampleFormat::Load(src, Bytes) & mask);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "data/CSigrokReader.h"
 
+#include <libdeflate.h>
+#include <sys/mman.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -138,6 +140,167 @@ int64_t StoredSamples(zip_t* zip, const std::string& capture, int64_t unit)
     return int64_t(bytes / uint64_t(unit));
 }
 
+// Largest entry expanded in one piece; a larger one is read in blocks.
+constexpr zip_uint64_t kWholeEntryBytes = zip_uint64_t(32) << 20;
+
+struct CDecompressor {
+    libdeflate_decompressor* p = libdeflate_alloc_decompressor();
+    ~CDecompressor()
+    {
+        if (p)
+            libdeflate_free_decompressor(p);
+    }
+};
+
+// Memory for a whole entry, in pages of the system's large size where it
+// gives them: a 16 MB entry then costs a few page faults, not thousands.
+// Grows, keeping nothing; new memory reads as zeros.
+class CEntryMemory {
+public:
+    CEntryMemory() = default;
+    CEntryMemory(const CEntryMemory&) = delete;
+    CEntryMemory& operator=(const CEntryMemory&) = delete;
+    ~CEntryMemory() { Release(); }
+    // Room for bytes (at least 1); false when there is no memory for it.
+    bool Reserve(size_t bytes)
+    {
+        if (bytes <= m_nCapacity)
+            return true;
+        Release();
+        const size_t size = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            return false;
+        ::madvise(p, size, MADV_HUGEPAGE);
+        m_pData = static_cast<uint8_t*>(p);
+        m_nCapacity = size;
+        return true;
+    }
+    uint8_t* Data() const { return m_pData; }
+
+private:
+    static constexpr size_t kLargePage = size_t(2) << 20;
+    void Release()
+    {
+        if (m_pData)
+            ::munmap(m_pData, m_nCapacity);
+        m_pData = nullptr;
+        m_nCapacity = 0;
+    }
+    uint8_t* m_pData = nullptr;
+    size_t m_nCapacity = 0;
+};
+
+// Memory the entries of one session are read with.
+struct CEntryBuffers {
+    CDecompressor inflate;
+    CEntryMemory packed;        // an entry as the archive stores it
+    CEntryMemory data;          // its samples
+    std::vector<uint8_t> block; // a block of an entry the zip library expands
+};
+
+// Whether the entry is stored or deflated, not encrypted, and states its
+// sizes and checksum, small enough to be expanded in one piece.
+bool IsWholeEntry(const zip_stat_t& st)
+{
+    const zip_uint64_t needed =
+        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_CRC;
+    return (st.valid & needed) == needed && st.encryption_method == ZIP_EM_NONE &&
+           (st.comp_method == ZIP_CM_STORE || st.comp_method == ZIP_CM_DEFLATE) && st.size <= kWholeEntryBytes &&
+           st.comp_size <= kWholeEntryBytes;
+}
+
+// The whole entry's samples into buffers.data: its stored bytes read in
+// one piece and expanded in one go, then checked against the checksum the
+// archive states, as the zip library checks an entry it expands itself.
+bool ExpandWholeEntry(zip_t* zip, zip_uint64_t index, const zip_stat_t& st, CEntryBuffers& buffers, std::string& error)
+{
+    CZipEntry entry{zip_fopen_index(zip, index, ZIP_FL_COMPRESSED)};
+    if (!entry.p) {
+        error = std::string(" cannot be read: ") + zip_strerror(zip);
+        return false;
+    }
+    const size_t packed = size_t(st.comp_size), size = size_t(st.size);
+    if (!buffers.packed.Reserve(packed + 1) || !buffers.data.Reserve(size + 1) || !buffers.inflate.p) {
+        error = " cannot be read: out of memory";
+        return false;
+    }
+    const zip_int64_t n = zip_fread(entry.p, buffers.packed.Data(), st.comp_size);
+    if (n != zip_int64_t(st.comp_size)) {
+        error = std::string(" cannot be read: ") + (n < 0 ? zip_file_strerror(entry.p) : "the archive ends early");
+        return false;
+    }
+    if (st.comp_method == ZIP_CM_STORE) {
+        if (packed != size) {
+            error = " cannot be read: its stored size is not its size";
+            return false;
+        }
+        std::memcpy(buffers.data.Data(), buffers.packed.Data(), size);
+    } else if (libdeflate_deflate_decompress(buffers.inflate.p, buffers.packed.Data(), packed, buffers.data.Data(),
+                                             size, nullptr) != LIBDEFLATE_SUCCESS) {
+        error = " cannot be read: its compressed data is damaged";
+        return false;
+    }
+    if (libdeflate_crc32(0, buffers.data.Data(), size) != st.crc) {
+        error = " cannot be read: its data does not match its checksum";
+        return false;
+    }
+    return true;
+}
+
+// Appends the samples of one capture entry; false with error set (the text
+// that follows "entry 'name'") when it cannot be read or does not hold whole
+// samples.
+bool AppendEntry(zip_t* zip, zip_uint64_t index, size_t unit, CPodFileBuilder& out, CEntryBuffers& buffers,
+                 std::string& error)
+{
+    zip_stat_t st;
+    if (zip_stat_index(zip, index, 0, &st) == 0 && IsWholeEntry(st)) {
+        if (!ExpandWholeEntry(zip, index, st, buffers, error))
+            return false;
+        if (st.size % unit != 0) {
+            error = " does not hold whole samples of " + std::to_string(unit) + " bytes";
+            return false;
+        }
+        if (!out.AppendPacked(buffers.data.Data(), unit, int64_t(st.size / unit))) {
+            error = ": " + out.Error();
+            return false;
+        }
+        return true;
+    }
+    // Expanded by the zip library, block by block.
+    CZipEntry entry{zip_fopen_index(zip, index, 0)};
+    if (!entry.p) {
+        error = std::string(" cannot be read: ") + zip_strerror(zip);
+        return false;
+    }
+    std::vector<uint8_t>& buffer = buffers.block;
+    buffer.resize(unit << 16);
+    size_t held = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(entry.p, buffer.data() + held, buffer.size() - held);
+        if (n < 0) {
+            error = std::string(" cannot be read: ") + zip_file_strerror(entry.p);
+            return false;
+        }
+        if (n == 0)
+            break;
+        held += size_t(n);
+        const size_t whole = held - held % unit;
+        if (!out.AppendPacked(buffer.data(), unit, int64_t(whole / unit))) {
+            error = ": " + out.Error();
+            return false;
+        }
+        std::memmove(buffer.data(), buffer.data() + whole, held - whole);
+        held -= whole;
+    }
+    if (held != 0) {
+        error = " does not hold whole samples of " + std::to_string(unit) + " bytes";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<IPodSource> CSigrokReader::Read(const std::string& path, std::string& error, std::string& notice)
@@ -197,7 +360,7 @@ std::unique_ptr<IPodSource> CSigrokReader::Read(const std::string& path, std::st
         error = out.Error();
         return nullptr;
     }
-    std::vector<uint8_t> buffer(size_t(unit) << 16);
+    CEntryBuffers buffers;
     for (int chunk = 1;; ++chunk) {
         std::string name = capture + "-" + std::to_string(chunk);
         zip_int64_t index = zip_name_locate(zip.p, name.c_str(), 0);
@@ -205,31 +368,8 @@ std::unique_ptr<IPodSource> CSigrokReader::Read(const std::string& path, std::st
             name = capture;
         if (index < 0)
             break;
-        CZipEntry entry{zip_fopen_index(zip.p, zip_uint64_t(index), 0)};
-        if (!entry.p) {
-            error = "entry '" + name + "' cannot be read: " + zip_strerror(zip.p);
-            return nullptr;
-        }
-        size_t held = 0;
-        for (;;) {
-            const zip_int64_t n = zip_fread(entry.p, buffer.data() + held, buffer.size() - held);
-            if (n < 0) {
-                error = "entry '" + name + "' cannot be read: " + zip_file_strerror(entry.p);
-                return nullptr;
-            }
-            if (n == 0)
-                break;
-            held += size_t(n);
-            const size_t whole = held - held % size_t(unit);
-            if (!out.AppendPacked(buffer.data(), size_t(unit), int64_t(whole / size_t(unit)))) {
-                error = "entry '" + name + "': " + out.Error();
-                return nullptr;
-            }
-            std::memmove(buffer.data(), buffer.data() + whole, held - whole);
-            held -= whole;
-        }
-        if (held != 0) {
-            error = "entry '" + name + "' does not hold whole samples of " + std::to_string(unit) + " bytes";
+        if (!AppendEntry(zip.p, zip_uint64_t(index), size_t(unit), out, buffers, error)) {
+            error = "entry '" + name + "'" + error;
             return nullptr;
         }
         if (name == capture)
