@@ -311,6 +311,11 @@ bool CVcdReader::Change(CTextStream& in, std::string_view word, bool apply)
 
 void CVcdReader::Apply(const Wire& wire, std::string_view value)
 {
+    if (wire.nBits == 1) { // the value's last digit is the wire's level
+        const Level level = LevelOf(value.back());
+        Set(wire.aSegments[0], level == kHigh ? 1u : 0u, level == kUnknown ? 1u : 0u);
+        return;
+    }
     // A short value is extended with 0, or with x or z when it starts with
     // one.
     const char first = value[0];
@@ -324,18 +329,23 @@ void CVcdReader::Apply(const Wire& wire, std::string_view value)
             v = (v << 1) | (level == kHigh ? 1u : 0u);
             u = (u << 1) | (level == kUnknown ? 1u : 0u);
         }
-        const uint32_t mask = (seg.nBits >= 32 ? 0xFFFFFFFFu : (1u << seg.nBits) - 1) << seg.nShift;
-        uint32_t& state = m_aState[size_t(seg.nPod)];
-        uint32_t bits = (v << seg.nShift) & mask;
-        const uint32_t unknown = (u << seg.nShift) & mask;
-        if (m_eUnknown == CPodOpenOptions::Unknown::One)
-            bits |= unknown;
-        else if (m_eUnknown == CPodOpenOptions::Unknown::Previous)
-            bits = (bits & ~unknown) | (state & unknown);
-        state = (state & ~mask) | bits;
-        uint32_t& now = m_aUnknown[size_t(seg.nPod)];
-        now = (now & ~mask) | unknown;
+        Set(seg, v, u);
     }
+}
+
+void CVcdReader::Set(const Segment& seg, uint32_t high, uint32_t unknown)
+{
+    const uint32_t mask = (seg.nBits >= 32 ? 0xFFFFFFFFu : (1u << seg.nBits) - 1) << seg.nShift;
+    uint32_t& state = m_aState[size_t(seg.nPod)];
+    uint32_t bits = (high << seg.nShift) & mask;
+    unknown = (unknown << seg.nShift) & mask;
+    if (m_eUnknown == CPodOpenOptions::Unknown::One)
+        bits |= unknown;
+    else if (m_eUnknown == CPodOpenOptions::Unknown::Previous)
+        bits = (bits & ~unknown) | (state & unknown);
+    state = (state & ~mask) | bits;
+    uint32_t& now = m_aUnknown[size_t(seg.nPod)];
+    now = (now & ~mask) | unknown;
 }
 
 bool CVcdReader::Emit(CPodFileBuilder& out, int64_t count)

@@ -84,6 +84,9 @@ private:
     // wire's code); false with m_strError set on a bad change.
     bool Change(CTextStream& in, std::string_view word, bool apply);
     void Apply(const Wire& wire, std::string_view value);
+    // Sets the segment's bits in the state: high and unknown hold its
+    // levels from bit 0 of the run on.
+    void Set(const Segment& seg, uint32_t high, uint32_t unknown);
     bool Fail(const CTextStream& in, const std::string& message);
     std::string Notice() const;
 
