@@ -225,10 +225,13 @@ bool ExpandWholeEntry(zip_t* zip, zip_uint64_t index, const zip_stat_t& st, CEnt
         error = " cannot be read: out of memory";
         return false;
     }
-    const zip_int64_t n = zip_fread(entry.p, buffers.packed.Data(), st.comp_size);
-    if (n != zip_int64_t(st.comp_size)) {
-        error = std::string(" cannot be read: ") + (n < 0 ? zip_file_strerror(entry.p) : "the archive ends early");
-        return false;
+    for (size_t held = 0; held < packed;) {
+        const zip_int64_t n = zip_fread(entry.p, buffers.packed.Data() + held, packed - held);
+        if (n <= 0) {
+            error = std::string(" cannot be read: ") + (n < 0 ? zip_file_strerror(entry.p) : "the archive ends early");
+            return false;
+        }
+        held += size_t(n);
     }
     if (st.comp_method == ZIP_CM_STORE) {
         if (packed != size) {
