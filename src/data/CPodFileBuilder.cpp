@@ -209,8 +209,34 @@ bool CPodFileBuilder::Append(const uint32_t* values, int64_t count)
     });
 }
 
+bool CPodFileBuilder::WriteStraight(const uint8_t* samples, int64_t count)
+{
+    Pod& pod = m_aPods[0];
+    if (!m_strError.empty())
+        return false;
+    if (m_nCount + count > SampleLimit())
+        return Fail("the data holds more than " + std::to_string(SampleLimit()) +
+                    " samples (--max-samples raises the limit)");
+    const size_t bytes = size_t(count) * size_t(pod.nBytes);
+    if (!Flush(pod) || !CAtomicFile::WriteAll(pod.fd.Get(), samples, bytes, pod.nOffset))
+        return Fail("the temporary data could not be written: " + Platform().ErrorText(errno));
+    pod.nOffset += int64_t(bytes);
+    const int64_t before = m_nCount;
+    m_nCount += count;
+    if (before / ProgressSamples != m_nCount / ProgressSamples)
+        if (CLoadProgress* progress = CLoadProgress::Current(); progress && !progress->Step(m_nCount, m_nReserved))
+            return Fail(CLoadProgress::CancelledText());
+    return true;
+}
+
 bool CPodFileBuilder::AppendPacked(const uint8_t* samples, size_t stride, int64_t count)
 {
+    // One pod whose samples are the stored words as they are: the block is
+    // written to the pod's file as it is, without a copy into the buffer.
+    if (std::endian::native == std::endian::little && m_aPods.size() == 1 && count >= PieceSamples &&
+        stride == size_t(m_aPods[0].nBytes) &&
+        SampleFormat::Mask(m_aPods[0].nBits) == SampleFormat::Mask(8 * int(stride)))
+        return WriteStraight(samples, count);
     return AppendPieces(count, [&](Pod& pod, int64_t first, int64_t n) {
         const size_t index = size_t(&pod - m_aPods.data());
         const size_t offset = 4 * index;

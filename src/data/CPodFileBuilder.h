@@ -87,6 +87,9 @@ private:
 
     bool Fail(const std::string& message);
     bool Flush(Pod& pod);
+    // AppendPacked for a single pod of whole stored words: the block goes to
+    // the pod's file from where it is.
+    bool WriteStraight(const uint8_t* samples, int64_t count);
     // Appends count samples in pieces that end at each progress report:
     // write(pod, first, n) stores samples first .. first + n - 1 of the call
     // into the pod's buffer, which has room for them.
