@@ -1,7 +1,6 @@
 #include "data/CSigrokReader.h"
 
 #include <libdeflate.h>
-#include <sys/mman.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 
 #include "data/CPodFileBuilder.h"
 #include "data/IPodSource.h"
+#include "platform/CLargePageBuffer.h"
 
 namespace varnel {
 
@@ -152,50 +152,11 @@ struct CDecompressor {
     }
 };
 
-// Memory for a whole entry, in pages of the system's large size where it
-// gives them: a 16 MB entry then costs a few page faults, not thousands.
-// Grows, keeping nothing; new memory reads as zeros.
-class CEntryMemory {
-public:
-    CEntryMemory() = default;
-    CEntryMemory(const CEntryMemory&) = delete;
-    CEntryMemory& operator=(const CEntryMemory&) = delete;
-    ~CEntryMemory() { Release(); }
-    // Room for bytes (at least 1); false when there is no memory for it.
-    bool Reserve(size_t bytes)
-    {
-        if (bytes <= m_nCapacity)
-            return true;
-        Release();
-        const size_t size = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-        void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
-            return false;
-        ::madvise(p, size, MADV_HUGEPAGE);
-        m_pData = static_cast<uint8_t*>(p);
-        m_nCapacity = size;
-        return true;
-    }
-    uint8_t* Data() const { return m_pData; }
-
-private:
-    static constexpr size_t kLargePage = size_t(2) << 20;
-    void Release()
-    {
-        if (m_pData)
-            ::munmap(m_pData, m_nCapacity);
-        m_pData = nullptr;
-        m_nCapacity = 0;
-    }
-    uint8_t* m_pData = nullptr;
-    size_t m_nCapacity = 0;
-};
-
 // Memory the entries of one session are read with.
 struct CEntryBuffers {
     CDecompressor inflate;
-    CEntryMemory packed;        // an entry as the archive stores it
-    CEntryMemory data;          // its samples
+    CLargePageBuffer packed;    // an entry as the archive stores it
+    CLargePageBuffer data;      // its samples
     std::vector<uint8_t> block; // a block of an entry the zip library expands
 };
 
