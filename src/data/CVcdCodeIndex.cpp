@@ -8,10 +8,14 @@ int CVcdCodeIndex::Add(std::string_view code)
     if (found != NotFound)
         return found;
     const int slot = ShortSlot(code);
-    if (slot >= 0)
-        m_aShort[size_t(slot)] = m_nCount;
-    else
+    if (slot >= 0 && slot < Printable) {
+        m_aOne[size_t(slot)] = m_nCount;
+    } else if (slot >= 0) {
+        m_aTwo.resize(size_t(Printable) * Printable, NotFound);
+        m_aTwo[size_t(slot - Printable)] = m_nCount;
+    } else {
         m_long.emplace(std::string(code), m_nCount);
+    }
     return m_nCount++;
 }
 

@@ -22,7 +22,11 @@ public:
     int Find(std::string_view code) const
     {
         const int slot = ShortSlot(code);
-        return slot >= 0 ? m_aShort[size_t(slot)] : FindLong(code);
+        if (slot < 0)
+            return FindLong(code);
+        if (slot < Printable)
+            return m_aOne[size_t(slot)];
+        return m_aTwo.empty() ? NotFound : m_aTwo[size_t(slot - Printable)];
     }
     int Count() const { return m_nCount; }
 
@@ -52,7 +56,10 @@ private:
     }
     int FindLong(std::string_view code) const;
 
-    std::vector<int> m_aShort = std::vector<int>(size_t(Printable + Printable * Printable), NotFound);
+    // By slot: the codes of one character, and of two (made with the first
+    // such code: a small dump costs no 35 KB table).
+    std::vector<int> m_aOne = std::vector<int>(size_t(Printable), NotFound);
+    std::vector<int> m_aTwo;
     std::unordered_map<std::string, int, Hash, std::equal_to<>> m_long;
     int m_nCount = 0;
 };
