@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CPodOpenOptions options;
     options.dPeriod = (pick % 4) * 1e-9;
     options.eUnknown = static_cast<CPodOpenOptions::Unknown>((pick / 4) % 3);
-    options.nTextBufferBytes = size_t(1) << (pick / 16 % 4); // 1 to 8 bytes
+    options.nTextBufferBytes = size_t(1) << (pick / 16 % 8); // 1 to 128 bytes
     return FuzzReader(data, size, [&](const std::string& path, std::string& error) {
         std::string notice;
         return CVcdReader::Read(path, options, error, notice);

@@ -8,6 +8,7 @@
 #   synth of N 32-bit samples                vs  dd + fsync of the same bytes
 #   synth of N samples as text               vs  dd + fsync of the same bytes
 #   .sig -> text, with and without the time  vs  dd + fsync of the same bytes
+#   reading VCD and .sr, busy and slow-changing  vs  sigrok-cli reading them
 # and varnel-cli's peak memory (which stays flat with the file size). The
 # ratio is peer / varnel, of processor time (user + system) and of elapsed
 # time: on a machine shared with other work the elapsed time mostly measures
@@ -23,14 +24,14 @@
 #
 # Usage: scripts/bench-peers.sh [SAMPLES] [ROWS]
 #   SAMPLES  default 10000000
-#   ROWS     the groups to run, default "convert read csv compare synth text";
+#   ROWS     the groups to run, default "convert read csv compare synth text foreign";
 #            e.g. "compare" alone for 100000000 samples, whose VCD and CSV
 #            files would take tens of gigabytes
 #   BUILD=build  REPEAT=5
 set -euo pipefail
 
 n=${1:-10000000}
-rows=" ${2:-convert read csv compare synth text} "
+rows=" ${2:-convert read csv compare synth text foreign} "
 repeat=${REPEAT:-5}
 build=${BUILD:-build}
 cli="$build/varnel-cli"
@@ -47,7 +48,7 @@ trap 'rm -rf "$work"' EXIT
 # A 32-bit counter: channel k changes every 2^k samples. raw.bin is the same
 # samples without the signal file's 512-byte header.
 "$cli" synth --kind counter --bits 32 --length "$n" "$work/a.sig" >/dev/null
-if want convert || want read || want csv; then
+if want convert || want read || want csv || want foreign; then
   tail -c +513 "$work/a.sig" >"$work/raw.bin"
 fi
 
@@ -160,4 +161,45 @@ if want text; then
   p=$(dd_like "$(stat -c %s "$work/t.asc")")
   row ".sig -> text + time vs dd (>= 0.5)" "$v" "$p"
   rm -f "$work/t.asc" "$work/dd.out"
+fi
+
+# Reading foreign files: varnel-cli converts each to signal files (every pod),
+# sigrok-cli to its binary output (every channel), so both read the whole
+# file and write the samples once. Goal: a ratio of at least 3 on each row.
+#   busy VCD: 32 one-bit wires that all change at every time stamp (n/10 of them)
+#   slow VCD: 256 one-bit wires (codes of two characters), two changes per
+#             time stamp, stamps 1 to 3 ticks apart (n/5 of them)
+#   counter .sr: the 32-bit counter above, as sigrok-cli stores it
+#   slow .sr: the slow VCD, as sigrok-cli stores it
+if want foreign; then
+  dump() {
+    awk -v kind="$1" -v W="$2" -v N="$3" '
+      function code(i,   s) { s = ""; do { s = s sprintf("%c", 33 + i % 94); i = int(i / 94) } while (i > 0); return s }
+      BEGIN {
+        print "$timescale 1 ns $end"; print "$scope module top $end"
+        for (w = 0; w < W; w++) { id[w] = code(w); printf "$var wire 1 %s s%d $end\n", id[w], w }
+        print "$upscope $end"; print "$enddefinitions $end"
+        print "#0"; print "$dumpvars"; for (w = 0; w < W; w++) printf "0%s\n", id[w]; print "$end"
+        t = 0
+        for (k = 1; k < N; k++) {
+          if (kind == "busy") {
+            printf "#%d\n", k
+            for (w = 0; w < W; w++) printf "%d%s\n", k % 2, id[w]
+          } else {
+            t += 1 + k % 3
+            printf "#%d\n%d%s\n%d%s\n", t, int(k / W) % 2, id[(k * 37) % W], int(k / W + 1) % 2, id[(k * 101 + 7) % W]
+          }
+        }
+      }'
+  }
+  dump busy 32 $((n / 10)) >"$work/busy.vcd"
+  dump slow 256 $((n / 5)) >"$work/slow.vcd"
+  sigrok-cli -I binary:numchannels=32:samplerate=100000000 -i "$work/raw.bin" -o "$work/counter.sr"
+  sigrok-cli -i "$work/slow.vcd" -o "$work/slow.sr"
+  for input in busy.vcd slow.vcd counter.sr slow.sr; do
+    v=$(measure 0 "$cli" convert "$work/$input" "$work/read.sig")
+    p=$(measure 0 sigrok-cli -i "$work/$input" -O binary -o "$work/read.bin")
+    row "read $input (>= 3)" "$v" "$p"
+    rm -f "$work"/read*
+  done
 fi

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "data/CAtomicFile.h"
@@ -126,25 +128,138 @@ bool CPodFileBuilder::Flush(Pod& pod)
     return true;
 }
 
-bool CPodFileBuilder::Append(const uint32_t* values)
+template <typename Write> bool CPodFileBuilder::AppendPieces(int64_t count, Write write)
 {
     if (m_aPods.empty() || !m_strError.empty())
         return false;
-    if (m_nCount >= SampleLimit())
+    for (int64_t done = 0; done < count;) {
+        const int64_t piece = std::min(count - done, PieceSamples - (m_nCount & (PieceSamples - 1)));
+        if (m_nCount + piece > SampleLimit())
+            return Fail("the data holds more than " + std::to_string(SampleLimit()) +
+                        " samples (--max-samples raises the limit)");
+        for (Pod& pod : m_aPods) {
+            for (int64_t at = 0; at < piece;) {
+                if (pod.nUsed + size_t(pod.nBytes) > pod.aBuffer.size() && !Flush(pod))
+                    return false;
+                const int64_t room = int64_t((pod.aBuffer.size() - pod.nUsed) / size_t(pod.nBytes));
+                const int64_t n = std::min(piece - at, room);
+                write(pod, done + at, n);
+                pod.nUsed += size_t(n) * size_t(pod.nBytes);
+                at += n;
+            }
+        }
+        m_nCount += piece;
+        done += piece;
+        if ((m_nCount & (ProgressSamples - 1)) == 0)
+            if (CLoadProgress* progress = CLoadProgress::Current(); progress && !progress->Step(m_nCount, m_nReserved))
+                return Fail(CLoadProgress::CancelledText());
+    }
+    return true;
+}
+
+namespace {
+
+// n copies of the little-endian word v of Bytes bytes at p.
+template <int Bytes> void Repeat(uint8_t* p, uint32_t v, int64_t n)
+{
+    for (int64_t k = 0; k < n; ++k, p += Bytes)
+        SampleFormat::Store(p, Bytes, v);
+}
+
+// n words of Bytes bytes at p: the words at src, stride bytes apart,
+// masked.
+template <int Bytes> void Gather(uint8_t* p, const uint8_t* src, size_t stride, uint32_t mask, int64_t n)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        // The words are stored as they are held: whole ones are copied.
+        if (stride == Bytes && mask == SampleFormat::Mask(8 * Bytes)) {
+            std::memcpy(p, src, size_t(n) * Bytes);
+            return;
+        }
+        for (int64_t k = 0; k < n; ++k, p += Bytes, src += stride) {
+            uint32_t v = 0;
+            std::memcpy(&v, src, Bytes);
+            v &= mask;
+            std::memcpy(p, &v, Bytes);
+        }
+    } else {
+        for (int64_t k = 0; k < n; ++k, p += Bytes, src += stride)
+            SampleFormat::Store(p, Bytes, SampleFormat::Load(src, Bytes) & mask);
+    }
+}
+
+} // namespace
+
+bool CPodFileBuilder::Append(const uint32_t* values, int64_t count)
+{
+    return AppendPieces(count, [&](Pod& pod, int64_t, int64_t n) {
+        const size_t index = size_t(&pod - m_aPods.data());
+        const uint32_t v = values[index] & SampleFormat::Mask(pod.nBits);
+        uint8_t* p = &pod.aBuffer[pod.nUsed];
+        switch (pod.nBytes) {
+        case 1:
+            Repeat<1>(p, v, n);
+            break;
+        case 2:
+            Repeat<2>(p, v, n);
+            break;
+        default:
+            Repeat<4>(p, v, n);
+        }
+    });
+}
+
+bool CPodFileBuilder::WriteStraight(const uint8_t* samples, int64_t count)
+{
+    Pod& pod = m_aPods[0];
+    if (!m_strError.empty())
+        return false;
+    if (m_nCount + count > SampleLimit())
         return Fail("the data holds more than " + std::to_string(SampleLimit()) +
                     " samples (--max-samples raises the limit)");
-    for (size_t i = 0; i < m_aPods.size(); ++i) {
-        Pod& pod = m_aPods[i];
-        if (pod.nUsed + size_t(pod.nBytes) > pod.aBuffer.size() && !Flush(pod))
-            return false;
-        SampleFormat::Store(&pod.aBuffer[pod.nUsed], pod.nBytes, values[i] & SampleFormat::Mask(pod.nBits));
-        pod.nUsed += size_t(pod.nBytes);
-    }
-    ++m_nCount;
-    if ((m_nCount & (ProgressSamples - 1)) == 0)
+    const size_t bytes = size_t(count) * size_t(pod.nBytes);
+    if (!Flush(pod) || !CAtomicFile::WriteAll(pod.fd.Get(), samples, bytes, pod.nOffset))
+        return Fail("the temporary data could not be written: " + Platform().ErrorText(errno));
+    pod.nOffset += int64_t(bytes);
+    const int64_t before = m_nCount;
+    m_nCount += count;
+    if (before / ProgressSamples != m_nCount / ProgressSamples)
         if (CLoadProgress* progress = CLoadProgress::Current(); progress && !progress->Step(m_nCount, m_nReserved))
             return Fail(CLoadProgress::CancelledText());
     return true;
+}
+
+bool CPodFileBuilder::AppendPacked(const uint8_t* samples, size_t stride, int64_t count)
+{
+    // One pod whose samples are the stored words as they are: the block is
+    // written to the pod's file as it is, without a copy into the buffer.
+    if (std::endian::native == std::endian::little && m_aPods.size() == 1 && count >= PieceSamples &&
+        stride == size_t(m_aPods[0].nBytes) &&
+        SampleFormat::Mask(m_aPods[0].nBits) == SampleFormat::Mask(8 * int(stride)))
+        return WriteStraight(samples, count);
+    return AppendPieces(count, [&](Pod& pod, int64_t first, int64_t n) {
+        const size_t index = size_t(&pod - m_aPods.data());
+        const size_t offset = 4 * index;
+        const int held = int(std::min<size_t>(4, stride > offset ? stride - offset : 0));
+        const uint32_t mask = SampleFormat::Mask(pod.nBits);
+        const uint8_t* src = samples + size_t(first) * stride + offset;
+        uint8_t* p = &pod.aBuffer[pod.nUsed];
+        if (held < pod.nBytes) { // a sample that ends inside the pod's word
+            for (int64_t k = 0; k < n; ++k, src += stride)
+                SampleFormat::Store(p + k * pod.nBytes, pod.nBytes, SampleFormat::Load(src, held) & mask);
+            return;
+        }
+        switch (pod.nBytes) {
+        case 1:
+            Gather<1>(p, src, stride, mask, n);
+            break;
+        case 2:
+            Gather<2>(p, src, stride, mask, n);
+            break;
+        default:
+            Gather<4>(p, src, stride, mask, n);
+        }
+    });
 }
 
 bool CPodFileBuilder::WriteHeader(Pod& pod, int first)

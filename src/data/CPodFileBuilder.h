@@ -45,10 +45,15 @@ public:
     // False with Error() set when a width or the pod count is out of range
     // or a file cannot be made.
     bool Start(const std::vector<int>& bits);
-    // Appends one sample to every pod: values[pod], masked to the pod's
-    // width. False with Error() set once MaxSamples are held or a write
-    // fails.
-    bool Append(const uint32_t* values);
+    // Appends count samples (1 by default) to every pod, each values[pod]
+    // masked to the pod's width: a reader repeats a state this way. False
+    // with Error() set once more than the sample limit would be held or a
+    // write fails.
+    bool Append(const uint32_t* values, int64_t count = 1);
+    // Appends count samples of stride bytes each, as a logic analyser
+    // stores them: pod p's value is the little-endian word at byte 4 * p
+    // (the bytes of it that the sample holds), masked to the pod's width.
+    bool AppendPacked(const uint8_t* samples, size_t stride, int64_t count);
     // Before expanding: false with Error() set when count samples exceed the
     // sample limit or their storage the temporary folder's free space.
     bool Reserve(int64_t count);
@@ -75,9 +80,20 @@ private:
     static constexpr size_t BufferBytes = 1 << 16;
     // Samples between two reports to the load's progress window.
     static constexpr int64_t ProgressSamples = 1 << 16;
+    // Samples appended to one pod before the next: the source of a packed
+    // piece stays in the processor's cache while the pods take their words.
+    static constexpr int64_t PieceSamples = 1 << 12;
+    static_assert(ProgressSamples % PieceSamples == 0);
 
     bool Fail(const std::string& message);
     bool Flush(Pod& pod);
+    // AppendPacked for a single pod of whole stored words: the block goes to
+    // the pod's file from where it is.
+    bool WriteStraight(const uint8_t* samples, int64_t count);
+    // Appends count samples in pieces that end at each progress report:
+    // write(pod, first, n) stores samples first .. first + n - 1 of the call
+    // into the pod's buffer, which has room for them.
+    template <typename Write> bool AppendPieces(int64_t count, Write write);
     bool WriteHeader(Pod& pod, int first);
     bool OpenUnnamed(Pod& pod);
     int64_t BytesPerSample() const;

@@ -1,5 +1,6 @@
 #include "data/CSigrokReader.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "data/CPodFileBuilder.h"
 #include "data/IPodSource.h"
+#include "platform/CLargePageBuffer.h"
 
 namespace varnel {
 
@@ -138,18 +140,129 @@ int64_t StoredSamples(zip_t* zip, const std::string& capture, int64_t unit)
     return int64_t(bytes / uint64_t(unit));
 }
 
-// Turns unit-size samples into pod values: probe p (from 0) is bit p % 32
-// of pod p / 32.
-void Unpack(const uint8_t* sample, int unit, int probes, uint32_t* values)
-{
-    const int pods = (probes + 31) / 32;
-    for (int pod = 0; pod < pods; ++pod) {
-        uint32_t v = 0;
-        for (int b = 0; b < 4 && pod * 4 + b < unit; ++b)
-            v |= uint32_t(sample[pod * 4 + b]) << (8 * b);
-        const int bits = std::min(32, probes - 32 * pod);
-        values[pod] = bits >= 32 ? v : v & ((1u << bits) - 1);
+// Largest entry expanded in one piece; a larger one is read in blocks.
+constexpr zip_uint64_t kWholeEntryBytes = zip_uint64_t(32) << 20;
+
+struct CDecompressor {
+    libdeflate_decompressor* p = libdeflate_alloc_decompressor();
+    ~CDecompressor()
+    {
+        if (p)
+            libdeflate_free_decompressor(p);
     }
+};
+
+// Memory the entries of one session are read with.
+struct CEntryBuffers {
+    CDecompressor inflate;
+    CLargePageBuffer packed;    // an entry as the archive stores it
+    CLargePageBuffer data;      // its samples
+    std::vector<uint8_t> block; // a block of an entry the zip library expands
+};
+
+// Whether the entry is stored or deflated, not encrypted, and states its
+// sizes and checksum, small enough to be expanded in one piece.
+bool IsWholeEntry(const zip_stat_t& st)
+{
+    const zip_uint64_t needed =
+        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_CRC;
+    return (st.valid & needed) == needed && st.encryption_method == ZIP_EM_NONE &&
+           (st.comp_method == ZIP_CM_STORE || st.comp_method == ZIP_CM_DEFLATE) && st.size <= kWholeEntryBytes &&
+           st.comp_size <= kWholeEntryBytes;
+}
+
+// The whole entry's samples into buffers.data: its stored bytes read in
+// one piece and expanded in one go, then checked against the checksum the
+// archive states, as the zip library checks an entry it expands itself.
+bool ExpandWholeEntry(zip_t* zip, zip_uint64_t index, const zip_stat_t& st, CEntryBuffers& buffers, std::string& error)
+{
+    CZipEntry entry{zip_fopen_index(zip, index, ZIP_FL_COMPRESSED)};
+    if (!entry.p) {
+        error = std::string(" cannot be read: ") + zip_strerror(zip);
+        return false;
+    }
+    const size_t packed = size_t(st.comp_size), size = size_t(st.size);
+    if (!buffers.packed.Reserve(packed + 1) || !buffers.data.Reserve(size + 1) || !buffers.inflate.p) {
+        error = " cannot be read: out of memory";
+        return false;
+    }
+    for (size_t held = 0; held < packed;) {
+        const zip_int64_t n = zip_fread(entry.p, buffers.packed.Data() + held, packed - held);
+        if (n <= 0) {
+            error = std::string(" cannot be read: ") + (n < 0 ? zip_file_strerror(entry.p) : "the archive ends early");
+            return false;
+        }
+        held += size_t(n);
+    }
+    if (st.comp_method == ZIP_CM_STORE) {
+        if (packed != size) {
+            error = " cannot be read: its stored size is not its size";
+            return false;
+        }
+        std::memcpy(buffers.data.Data(), buffers.packed.Data(), size);
+    } else if (libdeflate_deflate_decompress(buffers.inflate.p, buffers.packed.Data(), packed, buffers.data.Data(),
+                                             size, nullptr) != LIBDEFLATE_SUCCESS) {
+        error = " cannot be read: its compressed data is damaged";
+        return false;
+    }
+    if (libdeflate_crc32(0, buffers.data.Data(), size) != st.crc) {
+        error = " cannot be read: its data does not match its checksum";
+        return false;
+    }
+    return true;
+}
+
+// Appends the samples of one capture entry; false with error set (the text
+// that follows "entry 'name'") when it cannot be read or does not hold whole
+// samples.
+bool AppendEntry(zip_t* zip, zip_uint64_t index, size_t unit, CPodFileBuilder& out, CEntryBuffers& buffers,
+                 std::string& error)
+{
+    zip_stat_t st;
+    if (zip_stat_index(zip, index, 0, &st) == 0 && IsWholeEntry(st)) {
+        if (!ExpandWholeEntry(zip, index, st, buffers, error))
+            return false;
+        if (st.size % unit != 0) {
+            error = " does not hold whole samples of " + std::to_string(unit) + " bytes";
+            return false;
+        }
+        if (!out.AppendPacked(buffers.data.Data(), unit, int64_t(st.size / unit))) {
+            error = ": " + out.Error();
+            return false;
+        }
+        return true;
+    }
+    // Expanded by the zip library, block by block.
+    CZipEntry entry{zip_fopen_index(zip, index, 0)};
+    if (!entry.p) {
+        error = std::string(" cannot be read: ") + zip_strerror(zip);
+        return false;
+    }
+    std::vector<uint8_t>& buffer = buffers.block;
+    buffer.resize(unit << 16);
+    size_t held = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(entry.p, buffer.data() + held, buffer.size() - held);
+        if (n < 0) {
+            error = std::string(" cannot be read: ") + zip_file_strerror(entry.p);
+            return false;
+        }
+        if (n == 0)
+            break;
+        held += size_t(n);
+        const size_t whole = held - held % unit;
+        if (!out.AppendPacked(buffer.data(), unit, int64_t(whole / unit))) {
+            error = ": " + out.Error();
+            return false;
+        }
+        std::memmove(buffer.data(), buffer.data() + whole, held - whole);
+        held -= whole;
+    }
+    if (held != 0) {
+        error = " does not hold whole samples of " + std::to_string(unit) + " bytes";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -211,8 +324,7 @@ std::unique_ptr<IPodSource> CSigrokReader::Read(const std::string& path, std::st
         error = out.Error();
         return nullptr;
     }
-    std::vector<uint8_t> buffer(size_t(unit) * 16384);
-    std::vector<uint32_t> values(bits.size());
+    CEntryBuffers buffers;
     for (int chunk = 1;; ++chunk) {
         std::string name = capture + "-" + std::to_string(chunk);
         zip_int64_t index = zip_name_locate(zip.p, name.c_str(), 0);
@@ -220,34 +332,8 @@ std::unique_ptr<IPodSource> CSigrokReader::Read(const std::string& path, std::st
             name = capture;
         if (index < 0)
             break;
-        CZipEntry entry{zip_fopen_index(zip.p, zip_uint64_t(index), 0)};
-        if (!entry.p) {
-            error = "entry '" + name + "' cannot be read: " + zip_strerror(zip.p);
-            return nullptr;
-        }
-        size_t held = 0;
-        for (;;) {
-            const zip_int64_t n = zip_fread(entry.p, buffer.data() + held, buffer.size() - held);
-            if (n < 0) {
-                error = "entry '" + name + "' cannot be read: " + zip_file_strerror(entry.p);
-                return nullptr;
-            }
-            if (n == 0)
-                break;
-            held += size_t(n);
-            const size_t whole = held - held % size_t(unit);
-            for (size_t at = 0; at < whole; at += size_t(unit)) {
-                Unpack(&buffer[at], int(unit), int(probes), values.data());
-                if (!out.Append(values.data())) {
-                    error = "entry '" + name + "': " + out.Error();
-                    return nullptr;
-                }
-            }
-            std::memmove(buffer.data(), buffer.data() + whole, held - whole);
-            held -= whole;
-        }
-        if (held != 0) {
-            error = "entry '" + name + "' does not hold whole samples of " + std::to_string(unit) + " bytes";
+        if (!AppendEntry(zip.p, zip_uint64_t(index), size_t(unit), out, buffers, error)) {
+            error = "entry '" + name + "'" + error;
             return nullptr;
         }
         if (name == capture)

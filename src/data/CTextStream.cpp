@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 #include "platform/IPlatform.h"
 
@@ -12,9 +13,25 @@ namespace varnel {
 
 namespace {
 
+// The bytes that end a word: white space, and NUL (which Peek refuses).
+struct WordEnds {
+    bool a[256];
+    constexpr WordEnds() : a()
+    {
+        for (unsigned char c : std::string_view(" \t\n\r\v\f\0", 7))
+            a[c] = true;
+    }
+};
+constexpr WordEnds kWordEnds;
+
 bool IsSpace(int c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    return c != '\0' && kWordEnds.a[static_cast<unsigned char>(c)];
+}
+
+bool EndsWord(char c)
+{
+    return kWordEnds.a[static_cast<unsigned char>(c)];
 }
 
 } // namespace
@@ -63,7 +80,7 @@ bool CTextStream::Fill()
     }
 }
 
-int CTextStream::Peek()
+int CTextStream::PeekSlow()
 {
     if (m_nPos == m_nEnd && (Failed() || !Fill()))
         return -1;
@@ -78,17 +95,20 @@ int CTextStream::Peek()
 bool CTextStream::NextWord(std::string_view& word)
 {
     int c;
+    // A run of blanks is skipped within the buffer; Peek refills it and
+    // stops at a NUL byte.
     while ((c = Peek()) >= 0 && IsSpace(c)) {
-        if (c == '\n')
-            ++m_nLine;
-        ++m_nPos;
+        do {
+            m_nLine += m_aBuffer[m_nPos] == '\n' ? 1 : 0;
+            ++m_nPos;
+        } while (m_nPos < m_nEnd && IsSpace(m_aBuffer[m_nPos]));
     }
     if (c < 0)
         return false;
     m_nItemLine = m_nLine;
     m_item.clear();
     const size_t start = m_nPos;
-    while (m_nPos < m_nEnd && !IsSpace(static_cast<unsigned char>(m_aBuffer[m_nPos])) && m_aBuffer[m_nPos] != '\0')
+    while (m_nPos < m_nEnd && !EndsWord(m_aBuffer[m_nPos]))
         ++m_nPos;
     if (m_nPos < m_nEnd) {
         word = std::string_view(&m_aBuffer[start], m_nPos - start);

@@ -50,7 +50,14 @@ private:
     bool Fail(const std::string& message);
     // The byte at the read position, filling the buffer as needed; -1 at
     // the end.
-    int Peek();
+    int Peek()
+    {
+        if (m_nPos < m_nEnd && m_aBuffer[m_nPos] != '\0')
+            return static_cast<unsigned char>(m_aBuffer[m_nPos]);
+        return PeekSlow();
+    }
+    // Peek at the end of the buffer or at a NUL byte.
+    int PeekSlow();
 
     size_t m_nBufferBytes;
     CFileDescriptor m_fd;

@@ -128,7 +128,7 @@ bool CVcdReader::ReadVar(CTextStream& in)
         return false;
     const std::string& type = parts[0];
     if (IsSkippedType(type)) {
-        if (m_ids.count(parts[2]))
+        if (m_codes.Find(parts[2]) != CVcdCodeIndex::NotFound)
             return Fail(in, "the " + type + " variable '" + name + "' shares its code with a wire of bits");
         m_skippedIds.insert(parts[2]);
         m_aSkipped.push_back(name + " (" + type + ")");
@@ -149,7 +149,9 @@ bool CVcdReader::ReadVar(CTextStream& in)
     wire.strName = name;
     m_bNewScope = false;
     m_nChannels += int(bits);
-    m_ids[parts[2]].push_back(int(m_aWires.size()));
+    const int code = m_codes.Add(parts[2]);
+    m_aCodeWires.resize(size_t(m_codes.Count()));
+    m_aCodeWires[size_t(code)].push_back(int(m_aWires.size()));
     m_aWires.push_back(wire);
     return true;
 }
@@ -286,7 +288,7 @@ bool CVcdReader::Change(CTextStream& in, std::string_view word, bool apply)
         if (c != 'b' && c != 'B') {
             if (m_skippedIds.count(id))
                 return true;
-            return Fail(in, m_ids.count(id)
+            return Fail(in, m_codes.Find(id) != CVcdCodeIndex::NotFound
                                 ? "a real or string value for the wire of bits '" + std::string(id.substr(0, 40)) + "'"
                                 : "value change of the unknown wire '" + std::string(id.substr(0, 40)) + "'");
         }
@@ -295,20 +297,25 @@ bool CVcdReader::Change(CTextStream& in, std::string_view word, bool apply)
     } else {
         return Fail(in, "unexpected '" + std::string(word.substr(0, 40)) + "'");
     }
-    const auto it = m_ids.find(id);
-    if (id.empty() || it == m_ids.end()) {
+    const int code = m_codes.Find(id);
+    if (code == CVcdCodeIndex::NotFound) {
         if (m_skippedIds.count(id))
             return Fail(in, "a bit value for the variable '" + std::string(id.substr(0, 40)) + "' that is not bits");
         return Fail(in, "value change of the unknown wire '" + std::string(id.substr(0, 40)) + "'");
     }
     if (apply)
-        for (const int w : it->second)
+        for (const int w : m_aCodeWires[size_t(code)])
             Apply(m_aWires[size_t(w)], value);
     return true;
 }
 
 void CVcdReader::Apply(const Wire& wire, std::string_view value)
 {
+    if (wire.nBits == 1) { // the value's last digit is the wire's level
+        const Level level = LevelOf(value.back());
+        Set(wire.aSegments[0], level == kHigh ? 1u : 0u, level == kUnknown ? 1u : 0u);
+        return;
+    }
     // A short value is extended with 0, or with x or z when it starts with
     // one.
     const char first = value[0];
@@ -322,21 +329,26 @@ void CVcdReader::Apply(const Wire& wire, std::string_view value)
             v = (v << 1) | (level == kHigh ? 1u : 0u);
             u = (u << 1) | (level == kUnknown ? 1u : 0u);
         }
-        const uint32_t mask = (seg.nBits >= 32 ? 0xFFFFFFFFu : (1u << seg.nBits) - 1) << seg.nShift;
-        uint32_t& state = m_aState[size_t(seg.nPod)];
-        uint32_t bits = (v << seg.nShift) & mask;
-        const uint32_t unknown = (u << seg.nShift) & mask;
-        if (m_eUnknown == CPodOpenOptions::Unknown::One)
-            bits |= unknown;
-        else if (m_eUnknown == CPodOpenOptions::Unknown::Previous)
-            bits = (bits & ~unknown) | (state & unknown);
-        state = (state & ~mask) | bits;
-        uint32_t& now = m_aUnknown[size_t(seg.nPod)];
-        now = (now & ~mask) | unknown;
+        Set(seg, v, u);
     }
 }
 
-bool CVcdReader::Emit(CPodFileBuilder& out)
+void CVcdReader::Set(const Segment& seg, uint32_t high, uint32_t unknown)
+{
+    const uint32_t mask = (seg.nBits >= 32 ? 0xFFFFFFFFu : (1u << seg.nBits) - 1) << seg.nShift;
+    uint32_t& state = m_aState[size_t(seg.nPod)];
+    uint32_t bits = (high << seg.nShift) & mask;
+    unknown = (unknown << seg.nShift) & mask;
+    if (m_eUnknown == CPodOpenOptions::Unknown::One)
+        bits |= unknown;
+    else if (m_eUnknown == CPodOpenOptions::Unknown::Previous)
+        bits = (bits & ~unknown) | (state & unknown);
+    state = (state & ~mask) | bits;
+    uint32_t& now = m_aUnknown[size_t(seg.nPod)];
+    now = (now & ~mask) | unknown;
+}
+
+bool CVcdReader::Emit(CPodFileBuilder& out, int64_t count)
 {
     bool any = false;
     for (size_t p = 0; p < m_aUnknown.size(); ++p)
@@ -344,8 +356,8 @@ bool CVcdReader::Emit(CPodFileBuilder& out)
             m_aUnknownSeen[p] |= m_aUnknown[p];
             any = true;
         }
-    m_nUnknownSamples += any ? 1 : 0;
-    return out.Append(m_aState.data());
+    m_nUnknownSamples += any ? count : 0;
+    return out.Append(m_aState.data(), count);
 }
 
 std::string CVcdReader::Notice() const
@@ -423,11 +435,15 @@ bool CVcdReader::WriteSamples(CTextStream& in, const Scan& scan, int64_t step, i
     m_aUnknownSeen.assign(m_aPodBits.size(), 0);
     in.Seek(m_nBodyOffset, m_nBodyLine);
     int64_t k = 0;
+    // The samples due before time t (after the first time, and step at
+    // most kMaxTime: no sum here overflows).
     auto emitBefore = [&](int64_t t) {
-        for (; k < count && scan.nFirstTime + k * step < t; ++k)
-            if (!Emit(out))
-                return false;
-        return true;
+        const int64_t due = t > scan.nFirstTime ? std::min(count, (t - scan.nFirstTime + step - 1) / step) : 0;
+        if (due <= k)
+            return true;
+        const int64_t n = due - k;
+        k = due;
+        return Emit(out, n);
     };
     std::string_view word;
     while (in.NextWord(word)) {
@@ -447,10 +463,7 @@ bool CVcdReader::WriteSamples(CTextStream& in, const Scan& scan, int64_t step, i
         return false;
     // The samples still due, the last time's own among them (that time may
     // be the largest one accepted, which no later time follows).
-    for (; k < count; ++k)
-        if (!out.Append(m_aState.data()))
-            return false;
-    return true;
+    return k >= count || out.Append(m_aState.data(), count - k);
 }
 
 std::unique_ptr<IPodSource> CVcdReader::Read(const std::string& path, const CPodOpenOptions& options,

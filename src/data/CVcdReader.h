@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "data/CPodFileIO.h"
+#include "data/CVcdCodeIndex.h"
 
 namespace varnel {
 
@@ -78,12 +78,15 @@ private:
     std::vector<std::vector<std::string>> ChannelNames() const;
     bool ScanChanges(CTextStream& in, Scan& scan);
     bool WriteSamples(CTextStream& in, const Scan& scan, int64_t step, int64_t count, CPodFileBuilder& out);
-    // Appends the present state as one sample, counting unknown levels.
-    bool Emit(CPodFileBuilder& out);
+    // Appends the present state as count samples, counting unknown levels.
+    bool Emit(CPodFileBuilder& out, int64_t count);
     // Applies one value change word (and, for a vector, the word of its
     // wire's code); false with m_strError set on a bad change.
     bool Change(CTextStream& in, std::string_view word, bool apply);
     void Apply(const Wire& wire, std::string_view value);
+    // Sets the segment's bits in the state: high and unknown hold its
+    // levels from bit 0 of the run on.
+    void Set(const Segment& seg, uint32_t high, uint32_t unknown);
     bool Fail(const CTextStream& in, const std::string& message);
     std::string Notice() const;
 
@@ -91,7 +94,8 @@ private:
     double m_dUnit = 1e-9; // seconds per tick
     std::vector<int> m_aPodBits;
     std::vector<Wire> m_aWires;
-    std::map<std::string, std::vector<int>, std::less<>> m_ids;
+    CVcdCodeIndex m_codes;
+    std::vector<std::vector<int>> m_aCodeWires; // by code number: the wires it names
     std::set<std::string, std::less<>> m_skippedIds;
     std::vector<std::string> m_aSkipped; // "name (type)"
     std::vector<uint32_t> m_aState;

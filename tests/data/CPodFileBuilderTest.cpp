@@ -119,3 +119,54 @@ TEST_F(CPodFileBuilderTest, AFileThatExpandsPastTheLimitOrTheFreeSpaceIsRefusedB
         EXPECT_TRUE(TmpIsEmpty());
     }
 }
+
+TEST_F(CPodFileBuilderTest, PackedAndRepeatedSamplesLandInEveryPodAsSingleOnesDo)
+{
+    // Samples of stride bytes; pod p takes the word at byte 4 p. Strides that
+    // end inside a pod's word (3 bytes for 24 bits) and that are wider than
+    // the pods (4 bytes for 8 bits). 20,000 samples cross the builder's
+    // pieces and its buffer flushes.
+    struct Case {
+        std::vector<int> bits;
+        size_t stride;
+    };
+    const Case cases[] = {{{8}, 1}, {{8}, 4}, {{16}, 2}, {{12}, 2}, {{24}, 3}, {{32}, 4}, {{32, 8}, 5}, {{32, 20}, 7}};
+    const int64_t n = 20000;
+    for (const Case& c : cases) {
+        std::vector<uint8_t> packed(size_t(n) * c.stride);
+        uint32_t state = 99;
+        for (uint8_t& byte : packed)
+            byte = uint8_t((state = state * 1103515245u + 12345u) >> 16);
+        CPodFileBuilder builder;
+        ASSERT_TRUE(builder.Start(c.bits)) << builder.Error();
+        ASSERT_TRUE(builder.AppendPacked(packed.data(), c.stride, 7));
+        ASSERT_TRUE(builder.AppendPacked(packed.data() + 7 * c.stride, c.stride, n - 7));
+        const uint32_t repeated[] = {0xDEADBEEF, 0x12345678};
+        ASSERT_TRUE(builder.Append(repeated, 5000));
+        auto source = builder.Finish(0, 1e-6);
+        ASSERT_TRUE(source) << builder.Error();
+        for (size_t pod = 0; pod < c.bits.size(); ++pod) {
+            const uint32_t mask = c.bits[pod] == 32 ? 0xFFFFFFFFu : (1u << c.bits[pod]) - 1;
+            ASSERT_EQ(source->GetLength(int(pod)), n + 5000);
+            for (int64_t k = 0; k < n; ++k) {
+                uint32_t want = 0;
+                for (size_t b = 0; b < 4 && 4 * pod + b < c.stride; ++b)
+                    want |= uint32_t(packed[size_t(k) * c.stride + 4 * pod + b]) << (8 * b);
+                ASSERT_EQ(source->GetSample(int(pod), int(k)), want & mask) << "stride " << c.stride << " sample " << k;
+            }
+            for (int64_t k = n; k < n + 5000; ++k)
+                ASSERT_EQ(source->GetSample(int(pod), int(k)), repeated[pod] & mask) << "sample " << k;
+        }
+    }
+}
+
+TEST_F(CPodFileBuilderTest, ARepeatPastTheSampleLimitFails)
+{
+    CPodFileBuilder::SetSampleLimit(100000);
+    CPodFileBuilder builder;
+    ASSERT_TRUE(builder.Start({8}));
+    const uint32_t value = 1;
+    EXPECT_TRUE(builder.Append(&value, 100000));
+    EXPECT_FALSE(builder.Append(&value, 1));
+    EXPECT_NE(builder.Error().find("more than 100000 samples"), std::string::npos) << builder.Error();
+}
