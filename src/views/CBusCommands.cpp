@@ -7,7 +7,7 @@ namespace varnel {
 namespace {
 
 constexpr CBusCommands::Item kItems[] = {
-    {"Pod as Bi&ts", CBusCommands::ID_BITS},      {"Pod as B&us", CBusCommands::ID_BUS},
+    {"Pod as Bi&ts", CBusCommands::ID_BITS},         {"Pod as B&us", CBusCommands::ID_BUS},
     {"Pod as Bus a&nd Bits", CBusCommands::ID_BOTH}, {"Bus in He&x", CBusCommands::ID_HEX},
     {"Bus in &Decimal", CBusCommands::ID_DEC},
 };

@@ -16,9 +16,7 @@ namespace {
 // than a band's least width into bands.
 class CBusSink {
 public:
-    CBusSink(double minSamples, std::vector<BusSegment>& segments) : m_dMinSamples(minSamples), m_aSegments(segments)
-    {
-    }
+    CBusSink(double minSamples, std::vector<BusSegment>& segments) : m_dMinSamples(minSamples), m_aSegments(segments) {}
 
     // Sample s holds value v.
     void Value(long long s, uint32_t v)
@@ -103,9 +101,8 @@ private:
     // A sample without data holds the value until the next one with data.
     void ReadSamples(long long from, long long to)
     {
-        ForEachSample(m_pods, m_nPod, from, to, [this](int i, const uint8_t* p) {
-            m_sink.Value(i, SampleFormat::Load(p, m_nBytes) & m_nMask);
-        });
+        ForEachSample(m_pods, m_nPod, from, to,
+                      [this](int i, const uint8_t* p) { m_sink.Value(i, SampleFormat::Load(p, m_nBytes) & m_nMask); });
     }
 
     const IPodSource& m_pods;
@@ -118,8 +115,8 @@ private:
 
 } // namespace
 
-void CBusSegments::Get(const IPodSource& pods, int pod, long long a, long long b, double samplesPerPixel,
-                       int minPixels, std::vector<BusSegment>& segments, const CPodSummary* summary)
+void CBusSegments::Get(const IPodSource& pods, int pod, long long a, long long b, double samplesPerPixel, int minPixels,
+                       std::vector<BusSegment>& segments, const CPodSummary* summary)
 {
     segments.clear();
     if (pod < 0 || pod >= pods.GetPodCount() || SampleFormat::BytesForBits(pods.GetBits(pod)) == 0)

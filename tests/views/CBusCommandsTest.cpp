@@ -23,9 +23,9 @@ TEST(CBusCommands, CommandsSetOnePodsDisplayAndCheckTheirItems)
         bool hex;
     };
     const Step steps[] = {
-        {C::ID_BUS, true, BusMode::Bus, true},    {C::ID_BUS, false, BusMode::Bus, true},
-        {C::ID_DEC, true, BusMode::Bus, false},   {C::ID_BOTH, true, BusMode::Both, false},
-        {C::ID_HEX, true, BusMode::Both, true},   {C::ID_BITS, true, BusMode::Bits, true},
+        {C::ID_BUS, true, BusMode::Bus, true},  {C::ID_BUS, false, BusMode::Bus, true},
+        {C::ID_DEC, true, BusMode::Bus, false}, {C::ID_BOTH, true, BusMode::Both, false},
+        {C::ID_HEX, true, BusMode::Both, true}, {C::ID_BITS, true, BusMode::Bits, true},
         {41004, false, BusMode::Bits, true}, // not a bus command
     };
     for (const Step& s : steps) {
@@ -35,7 +35,7 @@ TEST(CBusCommands, CommandsSetOnePodsDisplayAndCheckTheirItems)
         EXPECT_EQ(C::IsChecked(t, 1, s.id), C::IsBusCommand(s.id)) << s.id;
     }
     EXPECT_EQ(t.GetPodDisplay(0), PodDisplay{}); // the other pod is left alone
-    EXPECT_FALSE(C::Apply(t, 5, C::ID_BUS));      // no such pod
+    EXPECT_FALSE(C::Apply(t, 5, C::ID_BUS));     // no such pod
     EXPECT_FALSE(C::Apply(t, -1, C::ID_BUS));
 
     // the keys' cycle and radix switch
