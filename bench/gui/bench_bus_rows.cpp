@@ -36,17 +36,7 @@ void BM_Repaint(benchmark::State& state)
     rig.frame.m_table.SetPodDisplay(0, {static_cast<BusMode>(state.range(0)), true});
     rig.view.Recalc();
     rig.SetSamplesPerCell(static_cast<int>(state.range(1)));
-    const int step = std::max(1, (rig.view.m_nMaxH - rig.view.m_nMinH) / 97);
-    int pos = rig.view.m_nMinH;
-    rig.view.RenderTo(rig.image); // the first paint far out builds the summaries
-    for (auto _ : state) {
-        rig.view.SetPosH(pos, &pos);
-        rig.view.RenderTo(rig.image);
-        pos += step;
-        if (pos > rig.view.m_nMaxH - rig.view.m_nPageH)
-            pos = rig.view.m_nMinH;
-    }
-    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    rig.RepaintAcross(state);
 }
 
 } // namespace
