@@ -693,14 +693,11 @@ bool CTimingWnd::BusCommand(int id)
         // The rows changed: the label bar follows through the new units.
         Recalc();
         viewport()->update();
-        const PodDisplay d = table->GetPodDisplay(pod);
-        static const char* const kMode[] = {"its bits", "a bus", "a bus and its bits"};
-        ShowStatus(Format("Pod %d shown as %s%s", pod, kMode[static_cast<int>(d.eMode)],
-                          d.eMode == BusMode::Bits ? ""
-                          : d.bHex                 ? " in hexadecimal"
-                                                   : " in decimal")
-                       .c_str());
     }
+    const PodDisplay d = table->GetPodDisplay(pod);
+    static const char* const kMode[] = {"its bits", "a bus", "a bus and its bits"};
+    const char* radix = d.eMode == BusMode::Bits ? "" : d.bHex ? " in hexadecimal" : " in decimal";
+    ShowStatus(Format("Pod %d shown as %s%s", pod, kMode[static_cast<int>(d.eMode)], radix).c_str());
     return true;
 }
 
