@@ -62,6 +62,22 @@ struct ViewRig {
             view.ZoomAt(0, false);
         }
     }
+    // Repaints the whole view once per iteration, jumping across the data so
+    // that every frame reads other samples; counts frames per second.
+    void RepaintAcross(benchmark::State& state)
+    {
+        const int step = std::max(1, (view.m_nMaxH - view.m_nMinH) / 97);
+        int pos = view.m_nMinH;
+        view.RenderTo(image); // the first paint far out builds the summaries
+        for (auto _ : state) {
+            view.SetPosH(pos, &pos);
+            view.RenderTo(image);
+            pos += step;
+            if (pos > view.m_nMaxH - view.m_nPageH)
+                pos = view.m_nMinH;
+        }
+        state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    }
     // Scrolls page by page from the first to the last sample, painting
     // every page, as a user holding Page Down would; returns the pages.
     int64_t ScrollEndToEnd()

@@ -63,18 +63,7 @@ void Repaint(benchmark::State& state, uint32_t* data, int length)
     }
     ViewRig rig(data, length);
     rig.SetSamplesPerCell(static_cast<int>(state.range(0)));
-    // Jump across the data so that every frame reads other samples.
-    const int step = std::max(1, (rig.view.m_nMaxH - rig.view.m_nMinH) / 97);
-    int pos = rig.view.m_nMinH;
-    rig.view.RenderTo(rig.image); // the first paint far out builds the summaries
-    for (auto _ : state) {
-        rig.view.SetPosH(pos, &pos);
-        rig.view.RenderTo(rig.image);
-        pos += step;
-        if (pos > rig.view.m_nMaxH - rig.view.m_nPageH)
-            pos = rig.view.m_nMinH;
-    }
-    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    rig.RepaintAcross(state);
 }
 
 void BM_FullRepaintMemory(benchmark::State& state)

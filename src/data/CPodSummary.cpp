@@ -174,6 +174,16 @@ long long CPodSummary::KnownRunEnd(int pod, long long i) const
     return i;
 }
 
+int CPodSummary::LevelWithin(const IPodSource& pods, int pod, double samples) const
+{
+    if (!Matches(pods))
+        return -1;
+    int level = -1;
+    while (level + 1 < GetLevels(pod) && double(BlockSize(level + 1)) <= samples)
+        ++level;
+    return level;
+}
+
 int CPodSummary::GetFirstIndex(int pod) const
 {
     if (pod < 0 || pod >= static_cast<int>(m_aPods.size()))

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -63,6 +64,43 @@ public:
     int GetFirstIndex(int pod) const;
     // Bytes the spans take.
     size_t GetBytes() const;
+    // The coarsest level of pod whose spans are no wider than samples; -1
+    // when there is none or the summary does not match the pods (readers
+    // then read the samples).
+    int LevelWithin(const IPodSource& pods, int pod, double samples) const;
+
+    // Walks samples i .. j - 1 of pod (inside its data) as the whole spans of
+    // level that lie inside, and the pieces before and after them one level
+    // finer; below level 0, or without a summary, onSamples(a, b) reads
+    // samples a .. b - 1. onSpan(span, s0, s1, level) answers for samples
+    // s0 .. s1 - 1 of one span, or returns false to have them walked one
+    // level finer.
+    template <class OnSpan, class OnSamples>
+    static void Walk(const CPodSummary* summary, int pod, long long i, long long j, int level, const OnSpan& onSpan,
+                     const OnSamples& onSamples)
+    {
+        if (level < 0 || !summary) {
+            onSamples(i, j);
+            return;
+        }
+        const long long size = BlockSize(level);
+        const long long first = summary->GetFirstIndex(pod);
+        const long long end = first + summary->m_aPods[static_cast<size_t>(pod)].nLength;
+        long long k = (i - first + size - 1) / size;
+        long long pos = std::min(j, first + k * size);
+        if (pos > i)
+            Walk(summary, pod, i, pos, level - 1, onSpan, onSamples);
+        for (const long long count = summary->GetSpanCount(pod, level); k < count; ++k) {
+            const long long s1 = std::min(end, first + (k + 1) * size);
+            if (s1 > j)
+                break;
+            if (!onSpan(summary->GetSpan(pod, level, k), pos, s1, level))
+                Walk(summary, pod, pos, s1, level - 1, onSpan, onSamples);
+            pos = s1;
+        }
+        if (pos < j)
+            Walk(summary, pod, pos, j, level - 1, onSpan, onSamples);
+    }
 
 private:
     struct PodLevels {

@@ -47,10 +47,72 @@ void CChannelTable::Rebuild(const IPodSource* pods)
             c.bHidden = hidden[static_cast<size_t>(index)];
         }
     }
+    // The pods keep how they are shown across captures.
+    m_aDisplay.resize(static_cast<size_t>(podCount));
+    m_bRowsValid = false;
+}
+
+PodDisplay CChannelTable::GetPodDisplay(int pod) const
+{
+    return pod >= 0 && pod < static_cast<int>(m_aDisplay.size()) ? m_aDisplay[static_cast<size_t>(pod)] : PodDisplay{};
+}
+
+void CChannelTable::SetPodDisplay(int pod, const PodDisplay& display)
+{
+    if (pod < 0 || pod >= static_cast<int>(m_aDisplay.size()))
+        return;
+    m_aDisplay[static_cast<size_t>(pod)] = display;
+    m_bRowsValid = false;
+}
+
+bool CChannelTable::HasRow(int n) const
+{
+    const ChannelInfo& c = m_aChannels[static_cast<size_t>(n)];
+    return !c.bHidden && GetPodDisplay(c.nPod).eMode != BusMode::Bus;
+}
+
+const std::vector<ChannelRow>& CChannelTable::Rows() const
+{
+    if (m_bRowsValid)
+        return m_aRows;
+    m_aRows.clear();
+    std::vector<bool> seen(m_aDisplay.size(), false);
+    for (int i = 0; i < GetChannelCount(); ++i) {
+        const int pod = m_aChannels[static_cast<size_t>(i)].nPod;
+        const bool first = pod >= 0 && pod < static_cast<int>(seen.size()) && !seen[static_cast<size_t>(pod)];
+        if (first) {
+            seen[static_cast<size_t>(pod)] = true;
+            if (GetPodDisplay(pod).eMode != BusMode::Bits)
+                m_aRows.push_back({-1, pod});
+        }
+        if (HasRow(i))
+            m_aRows.push_back({i, -1});
+    }
+    m_bRowsValid = true;
+    return m_aRows;
+}
+
+int CChannelTable::GetRowCount() const
+{
+    return static_cast<int>(Rows().size());
+}
+
+ChannelRow CChannelTable::GetRow(int n) const
+{
+    const auto& rows = Rows();
+    return n >= 0 && n < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(n)] : ChannelRow{};
+}
+
+int CChannelTable::GetRowOfChannel(int n) const
+{
+    const auto& rows = Rows();
+    const auto it = std::find_if(rows.begin(), rows.end(), [n](const ChannelRow& r) { return r.nChannel == n; });
+    return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
 }
 
 ChannelInfo* CChannelTable::GetChannel(int n)
 {
+    m_bRowsValid = false;
     return n >= 0 && n < GetChannelCount() ? &m_aChannels[static_cast<size_t>(n)] : nullptr;
 }
 
@@ -95,24 +157,26 @@ void CChannelTable::ShowAll()
 {
     for (ChannelInfo& c : m_aChannels)
         c.bHidden = false;
+    m_bRowsValid = false;
 }
 
 int CChannelTable::MoveByVisible(int n, int d)
 {
     if (!GetChannel(n))
         return n;
+    m_bRowsValid = false;
     const ChannelInfo moved = m_aChannels[static_cast<size_t>(n)];
     int pos = n;
     while (d < 0 && pos > 0) {
         m_aChannels[static_cast<size_t>(pos)] = m_aChannels[static_cast<size_t>(pos - 1)];
         --pos;
-        if (!m_aChannels[static_cast<size_t>(pos)].bHidden)
+        if (HasRow(pos))
             ++d;
     }
     while (d > 0 && pos < GetChannelCount() - 1) {
         m_aChannels[static_cast<size_t>(pos)] = m_aChannels[static_cast<size_t>(pos + 1)];
         ++pos;
-        if (!m_aChannels[static_cast<size_t>(pos)].bHidden)
+        if (HasRow(pos))
             --d;
     }
     m_aChannels[static_cast<size_t>(pos)] = moved;
@@ -123,6 +187,7 @@ void CChannelTable::ReorderAll()
 {
     std::stable_sort(m_aChannels.begin(), m_aChannels.end(),
                      [](const ChannelInfo& a, const ChannelInfo& b) { return a.nIndex < b.nIndex; });
+    m_bRowsValid = false;
 }
 
 } // namespace varnel

@@ -3,6 +3,7 @@
 #include "data/CPatternItem.h"
 #include "data/CPodSummary.h"
 #include "data/IPodSource.h"
+#include "data/PodSamples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,45 +67,27 @@ private:
 class CEdgeWalker {
 public:
     CEdgeWalker(const IPodSource& pods, int pod, int bit, CEdgeSink& sink, const CPodSummary* summary)
-        : m_pods(pods), m_nPod(pod), m_nBit(bit), m_sink(sink), m_pSummary(summary),
-          m_nBytes(CPatternItem::BytesForBits(pods.GetBits(pod)))
+        : m_pods(pods), m_nPod(pod), m_nBit(bit), m_sink(sink), m_pSummary(summary)
     {
     }
 
     // Samples i .. j - 1 at spans of level (below 0: the samples).
     void Walk(long long i, long long j, int level)
     {
-        if (level < 0) {
-            ReadSamples(i, j);
-            return;
-        }
-        const long long size = CPodSummary::BlockSize(level);
-        const long long first = m_pSummary->GetFirstIndex(m_nPod);
-        const long long end = first + m_pods.GetLength(m_nPod);
-        long long k = (i - first + size - 1) / size;
-        long long pos = std::min(j, first + k * size);
-        if (pos > i)
-            Walk(i, pos, level - 1);
-        for (const long long count = m_pSummary->GetSpanCount(m_nPod, level); k < count; ++k) {
-            const long long s1 = std::min(end, first + (k + 1) * size);
-            if (s1 > j)
-                break;
-            Span(m_pSummary->GetSpan(m_nPod, level, k), pos, s1, level);
-            pos = s1;
-        }
-        if (pos < j)
-            Walk(pos, j, level - 1);
+        CPodSummary::Walk(
+            m_pSummary, m_nPod, i, j, level,
+            [this](const PodSpan& span, long long s0, long long s1, int lvl) { return Span(span, s0, s1, lvl); },
+            [this](long long a, long long b) { ReadSamples(a, b); });
     }
 
 private:
-    void Span(const PodSpan& span, long long s0, long long s1, int level)
+    // Answers for one span; false when it must be walked one level finer.
+    bool Span(const PodSpan& span, long long s0, long long s1, int level)
     {
         const uint32_t mask = 1u << m_nBit;
         const bool across = m_sink.Pixel(s0) != m_sink.Pixel(s1 - 1);
-        if (!span.IsKnown() || (span.Toggles(mask) && across && level > 0)) {
-            Walk(s0, s1, level - 1);
-            return;
-        }
+        if (!span.IsKnown() || (span.Toggles(mask) && across && level > 0))
+            return false;
         if (span.Toggles(mask) && across) {
             // A finest span across a pixel border (it is no wider than a
             // pixel, so it touches two): both pixels get both levels rather
@@ -114,7 +97,7 @@ private:
             Set(s0, !m_bLevel);
             Set(border, !m_bLevel);
             Set(border, (span.nLast & mask) != 0);
-            return;
+            return true;
         }
         if (span.Toggles(mask)) {
             // Both levels inside one pixel: a change away from the present
@@ -124,6 +107,7 @@ private:
         } else {
             Set(s0, (span.nAnd & mask) != 0);
         }
+        return true;
     }
 
     void Set(long long sample, bool high)
@@ -136,25 +120,11 @@ private:
 
     void ReadSamples(long long from, long long to)
     {
-        // The bit lives in one byte of the little-endian sample word.
+        // The bit lives in one byte of the little-endian sample word. A
+        // sample without data holds the level until the next one with data.
         const int byteOffset = m_nBit / 8;
         const uint8_t mask = static_cast<uint8_t>(1u << (m_nBit % 8));
-        int i = static_cast<int>(from);
-        const int end = static_cast<int>(to);
-        while (i < end) {
-            const auto run = m_pods.GetRun(m_nPod, i, end - i);
-            const int n = static_cast<int>(run.size() / static_cast<size_t>(m_nBytes));
-            if (n == 0) {
-                // No data at i: the level holds until the next sample that
-                // has data.
-                ++i;
-                continue;
-            }
-            const uint8_t* p = run.data() + byteOffset;
-            for (int k = 0; k < n; ++k, p += m_nBytes)
-                Set(i + k, (*p & mask) != 0);
-            i += n;
-        }
+        ForEachSample(m_pods, m_nPod, from, to, [&](int i, const uint8_t* p) { Set(i, (p[byteOffset] & mask) != 0); });
     }
 
     const IPodSource& m_pods;
@@ -162,21 +132,8 @@ private:
     int m_nBit;
     CEdgeSink& m_sink;
     const CPodSummary* m_pSummary;
-    int m_nBytes;
     bool m_bLevel = false;
 };
-
-// The coarsest summary level whose spans are no wider than a pixel; -1 when
-// the samples must be read.
-int TopLevel(const IPodSource& pods, int pod, double samplesPerPixel, const CPodSummary* summary)
-{
-    if (!summary || !summary->Matches(pods))
-        return -1;
-    int level = -1;
-    while (level + 1 < summary->GetLevels(pod) && double(CPodSummary::BlockSize(level + 1)) <= samplesPerPixel)
-        ++level;
-    return level;
-}
 
 } // namespace
 
@@ -196,7 +153,7 @@ int CEdgeQuery::GetEdges(const IPodSource& pods, int pod, int bit, int a, int b,
 
     CEdgeSink sink(a, samplesPerPixel, edges);
     CEdgeWalker walker(pods, pod, bit, sink, summary);
-    walker.Walk(std::max<long long>(a, first), end, TopLevel(pods, pod, samplesPerPixel, summary));
+    walker.Walk(std::max<long long>(a, first), end, summary ? summary->LevelWithin(pods, pod, samplesPerPixel) : -1);
     return end;
 }
 

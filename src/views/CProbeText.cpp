@@ -8,11 +8,12 @@
 
 namespace varnel {
 
-std::string CProbeText::Text(const IPodSource& pods, const ChannelInfo* channel, long long sample, double period)
+std::string CProbeText::Text(const IPodSource& pods, const ChannelInfo* channel, long long sample, double period,
+                             int busPod)
 {
-    if (!channel)
+    if (!channel && busPod < 0)
         return {};
-    const int pod = channel->nPod;
+    const int pod = channel ? channel->nPod : busPod;
     const long long first = pods.GetFirstIndex(pod);
     if (sample < first || sample >= first + pods.GetLength(pod))
         return {};
@@ -24,8 +25,9 @@ std::string CProbeText::Text(const IPodSource& pods, const ChannelInfo* channel,
     if (!ok)
         return text + "  no data";
     const int digits = (pods.GetBits(pod) + 3) / 4;
-    return text + Format("  %s %u  Pod %d = 0x%0*X (%u)", channel->szLabel, (value >> channel->nBit) & 1u, pod, digits,
-                         value, value);
+    if (channel)
+        text += Format("  %s %u", channel->szLabel, (value >> channel->nBit) & 1u);
+    return text + Format("  Pod %d = 0x%0*X (%u)", pod, digits, value, value);
 }
 
 } // namespace varnel

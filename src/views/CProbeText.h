@@ -11,9 +11,11 @@ struct ChannelInfo;
 // hexadecimal and decimal.
 class CProbeText {
 public:
-    // channel may be nullptr (no row under the mouse). Empty outside the
-    // pod; "no data" where the sample has none.
-    static std::string Text(const IPodSource& pods, const ChannelInfo* channel, long long sample, double period);
+    // channel may be nullptr: on a bus row (busPod) the text gives the pod's
+    // value only, elsewhere (no row under the mouse) it is empty. Empty
+    // outside the pod; "no data" where the sample has none.
+    static std::string Text(const IPodSource& pods, const ChannelInfo* channel, long long sample, double period,
+                            int busPod = -1);
 };
 
 } // namespace varnel

@@ -162,3 +162,55 @@ TEST(CChannelTable, LabelsAreCutToTheirField)
 
 } // namespace
 } // namespace varnel
+
+namespace varnel {
+namespace {
+
+// The rows as "b<pod>" for bus rows and "<table position>" for channels.
+std::string Rows(const CChannelTable& t)
+{
+    std::string s;
+    for (int n = 0; n < t.GetRowCount(); ++n) {
+        const ChannelRow r = t.GetRow(n);
+        s += (r.nBusPod >= 0 ? "b" + std::to_string(r.nBusPod) : std::to_string(r.nChannel)) + " ";
+    }
+    return s;
+}
+
+TEST(CChannelTable, BusRowsStandWhereTheirPodsFirstEntryStands)
+{
+    CVectorPods pods;
+    pods.AddPod(3, 4);
+    pods.AddPod(2, 4);
+    CChannelTable t;
+    t.Rebuild(&pods);
+    EXPECT_EQ(Rows(t), "0 1 2 3 4 ");
+    t.SetPodDisplay(1, {BusMode::Both, true});
+    EXPECT_EQ(Rows(t), "0 1 2 b1 3 4 ");
+    t.SetPodDisplay(0, {BusMode::Bus, false});
+    EXPECT_EQ(Rows(t), "b0 b1 3 4 ");
+    EXPECT_EQ(t.GetRowOfChannel(4), 3);
+    EXPECT_EQ(t.GetRowOfChannel(1), -1); // a bus-only pod's bits have no rows
+    EXPECT_EQ(t.GetRow(4).nChannel, -1);
+    EXPECT_EQ(t.GetRow(4).nBusPod, -1);
+    // hidden channels keep their flags under the bus and lose their rows
+    // beside it; the bus row stays with its pod's first entry
+    t.SetHidden(3, true);
+    t.SetHidden(0, true);
+    EXPECT_EQ(Rows(t), "b0 b1 4 ");
+    t.SetPodDisplay(0, {BusMode::Bits, true});
+    EXPECT_EQ(Rows(t), "1 2 b1 4 ");
+    // one row up passes the hidden entry, and the bus row follows its pod's
+    // new first entry
+    EXPECT_EQ(t.MoveByVisible(4, -1), 2);
+    EXPECT_EQ(Rows(t), "1 b1 2 3 ");
+    // the way a pod is shown lasts across rebuilds of the same pods; an
+    // unknown pod is left alone
+    t.Rebuild(&pods);
+    EXPECT_EQ(t.GetPodDisplay(1), (PodDisplay{BusMode::Both, true}));
+    t.SetPodDisplay(7, {BusMode::Bus, true});
+    EXPECT_EQ(t.GetPodDisplay(7), PodDisplay{});
+}
+
+} // namespace
+} // namespace varnel

@@ -23,6 +23,8 @@ TEST(CProbeText, BitAndPodValueUnderTheMouse)
     EXPECT_EQ(CProbeText::Text(pods, &c, 2, 0), ""); // beyond the pod
     EXPECT_EQ(CProbeText::Text(pods, &c, -2, 0), "");
     EXPECT_EQ(CProbeText::Text(pods, nullptr, 0, 0), "");
+    // a bus row has no bit: the pod's value alone
+    EXPECT_EQ(CProbeText::Text(pods, nullptr, -1, 0, 0), "Sample -1  Pod 0 = 0x0A5 (165)");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "views/gui/CListWnd.h"
 
 #include "data/IPodSource.h"
+#include "views/CBusCommands.h"
 #include "views/CChannelTable.h"
 #include "views/CLabelRules.h"
 #include "views/CLocationText.h"
@@ -86,10 +87,13 @@ int CLabelBar::HitTest(QPoint pt) const
 {
     if (pt.y() < 0)
         return -1;
-    const int row = pt.y() / m_nRowHeight;
-    if (row >= m_nRows)
-        return -1;
-    return m_pFrame->GetVisibleChannel(row + m_nFirstRow);
+    return RowAt(pt).nChannel;
+}
+
+ChannelRow CLabelBar::RowAt(QPoint pt) const
+{
+    const int row = pt.y() >= 0 ? pt.y() / m_nRowHeight : m_nRows;
+    return row < m_nRows ? m_pFrame->GetChannelTable().GetRow(row + m_nFirstRow) : ChannelRow{};
 }
 
 bool CLabelBar::SelectAt(QPoint pt)
@@ -132,11 +136,7 @@ QFont CLabelBar::RowFont(int height) const
 
 int CLabelBar::VisibleRank(int index) const
 {
-    const CChannelTable& table = m_pFrame->GetChannelTable();
-    int rank = 0;
-    for (int i = 0; i < index && i < table.GetChannelCount(); ++i)
-        rank += table.GetChannel(i)->bHidden ? 0 : 1;
-    return rank;
+    return m_pFrame->GetChannelTable().GetRowOfChannel(index);
 }
 
 void CLabelBar::paintEvent(QPaintEvent*)
@@ -159,17 +159,23 @@ void CLabelBar::PaintTiming(QPainter& p)
     if (h < m_cyChar)
         p.setFont(RowFont(h));
     for (int i = 0; i < m_nRows; ++i) {
-        const int index = table.GetVisibleChannel(i + m_nFirstRow);
+        const ChannelRow row = table.GetRow(i + m_nFirstRow);
+        const int index = row.nChannel;
         const ChannelInfo* info = table.GetChannel(index);
-        if (!info)
+        if (!info && row.nBusPod < 0)
             break;
         const int y = i * m_nRowHeight + m_nRowHeight / 2 - h / 2;
-        const bool bSelected = index == m_nSelected && !m_bDragging;
-        p.setPen(bSelected ? Qt::white : ToQColor(info->crColor));
-        // Each label stays inside its own row.
+        const bool bSelected = info && index == m_nSelected && !m_bDragging;
+        const PodDisplay bus = table.GetPodDisplay(row.nBusPod);
+        p.setPen(bSelected ? Qt::white : ToQColor(info ? info->crColor : bus.crColor));
+        // Each label stays inside its own row; a bus row names its pod and
+        // radix.
         p.setClipRect(QRect(0, i * m_nRowHeight, kLabelRight, m_nRowHeight));
+        const QString text =
+            info ? QString::fromLatin1(info->szLabel)
+                 : QStringLiteral("Pod %1 %2").arg(row.nBusPod).arg(QLatin1String(bus.bHex ? "hex" : "dec"));
         p.drawText(QRect(bSelected ? m_rcLabel.left() : 0, bSelected ? m_rcLabel.top() + 1 : y, kLabelRight, h),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromLatin1(info->szLabel));
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     }
     p.setClipping(false);
     if (m_bDragging) {
@@ -256,7 +262,7 @@ void CLabelBar::AddItem(QMenu& menu, int id, const char* text)
     QAction* action = menu.addAction(QString::fromLatin1(text));
     action->setData(id);
     action->setEnabled(IsCommandEnabled(id));
-    action->setCheckable(id == ID_DECIMAL || id == ID_HEXADECIMAL);
+    action->setCheckable(id == ID_DECIMAL || id == ID_HEXADECIMAL || CBusCommands::IsBusCommand(id));
     action->setChecked(IsCommandChecked(id));
 }
 
@@ -265,14 +271,23 @@ void CLabelBar::contextMenuEvent(QContextMenuEvent* event)
     CloseEditor(true);
     QMenu menu(this);
     if (m_nMode == 0) {
-        if (!SelectAt(event->pos()))
+        // A label's menu, or a bus row's, each with the pod's bus items.
+        const ChannelRow row = RowAt(event->pos());
+        const ChannelInfo* info = m_pFrame->GetChannelTable().GetChannel(row.nChannel);
+        m_nMenuPod = info ? info->nPod : row.nBusPod;
+        if (m_nMenuPod < 0 || (info && !SelectAt(event->pos())))
             return;
         menu.setObjectName(QStringLiteral("menu135"));
-        AddItem(menu, ID_RENAME, "&Rename");
-        AddItem(menu, ID_COLOR, "&Color...");
-        AddItem(menu, ID_HIDE, "&Hide");
-        AddItem(menu, ID_SHOWALL, "&Show All");
-        AddItem(menu, ID_REORDERALL, "Re&order All");
+        if (info) {
+            AddItem(menu, ID_RENAME, "&Rename");
+            AddItem(menu, ID_COLOR, "&Color...");
+            AddItem(menu, ID_HIDE, "&Hide");
+            AddItem(menu, ID_SHOWALL, "&Show All");
+            AddItem(menu, ID_REORDERALL, "Re&order All");
+            menu.addSeparator();
+        }
+        for (const CBusCommands::Item& item : CBusCommands::Items())
+            AddItem(menu, item.id, item.text);
     } else if (m_nMode == 1) {
         menu.setObjectName(QStringLiteral("menu137"));
         AddItem(menu, ID_DECIMAL, "Decimal");
@@ -304,17 +319,28 @@ bool CLabelBar::IsCommandEnabled(int id) const
     case ID_GOTO:
         return m_nMode == 1;
     default:
-        return false;
+        return m_nMode == 0 && CBusCommands::IsBusCommand(id) && m_nMenuPod >= 0;
     }
 }
 
 bool CLabelBar::IsCommandChecked(int id) const
 {
+    if (CBusCommands::IsBusCommand(id))
+        return CBusCommands::IsChecked(m_pFrame->GetChannelTable(), m_nMenuPod, id);
     return (id == ID_DECIMAL && !m_bHex) || (id == ID_HEXADECIMAL && m_bHex);
 }
 
 bool CLabelBar::OnCommand(int id)
 {
+    if (CBusCommands::IsBusCommand(id)) {
+        // The rows change: the selection goes, the view recalculates.
+        if (IsCommandEnabled(id) && CBusCommands::Apply(m_pFrame->GetChannelTable(), m_nMenuPod, id)) {
+            m_nSelected = -1;
+            update();
+            RedrawView(true);
+        }
+        return true;
+    }
     if (!IsCommandEnabled(id))
         return id >= ID_RENAME && id <= ID_GOTO;
     switch (id) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "views/CChannelTable.h"
 #include "views/gui/CDrawBar.h"
 
 #include <QPoint>
@@ -57,6 +58,8 @@ public:
     QRect m_rcLabel{QPoint(0, 0), QPoint(72, 0)};
     QRect m_rcDragStart;
     bool m_bHex = false;
+    // The pod whose bus items the last timing-mode context menu offered.
+    int m_nMenuPod = -1;
 
 protected:
     void Commit(const std::string& text) override;
@@ -68,6 +71,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The row at a point in timing mode (none below the rows).
+    ChannelRow RowAt(QPoint pt) const;
     // Selects the label at pt (timing mode); returns whether one was hit.
     bool SelectAt(QPoint pt);
     // Position of a table entry among the visible ones.

@@ -4,6 +4,7 @@
 #include "data/CPodSummary.h"
 #include "data/IPodSource.h"
 #include "views/CChannelTable.h"
+#include "views/gui/CBusPainter.h"
 #include "views/gui/CGridCache.h"
 #include "views/gui/CDrawWnd.h"
 
@@ -127,7 +128,7 @@ void CTimingPainter::PaintWaveforms(QPainter& p)
     const double samplesPerPixel = double(geo.m_nSamplesPerCell) / geo.m_nCellWidth;
     std::vector<QRect> trace;
     for (int f = 0; f < geo.m_nPageV; ++f) {
-        const ChannelInfo* c = m_pTable->GetChannel(m_pTable->GetVisibleChannel(f + geo.m_nPosV));
+        const ChannelInfo* c = m_pTable->GetChannel(m_pTable->GetRow(f + geo.m_nPosV).nChannel);
         if (!c)
             continue;
         const int end = CEdgeQuery::GetEdges(*m_pPods, c->nPod, c->nBit, s, e, samplesPerPixel, m_aEdges, m_pSummary);
@@ -136,6 +137,18 @@ void CTimingPainter::PaintWaveforms(QPainter& p)
         trace.clear();
         TraceRow(geo.m_nRowHeight * (f + 1), geo.SampleX(end - s), trace);
         CDrawWnd::FillPixels(p, trace, c->crColor);
+    }
+}
+
+void CTimingPainter::PaintBusRows(QPainter& p)
+{
+    if (!m_pPods || !m_pTable)
+        return;
+    const CTimingGeometry& geo = m_params.geo;
+    CBusPainter bus(m_params, *m_pPods, m_pSummary);
+    for (int f = 0; f < geo.m_nPageV; ++f) {
+        if (const int pod = m_pTable->GetRow(f + geo.m_nPosV).nBusPod; pod >= 0)
+            bus.PaintRow(p, pod, geo.m_nRowHeight * (f + 1), m_pTable->GetPodDisplay(pod));
     }
 }
 

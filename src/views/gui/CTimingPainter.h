@@ -37,8 +37,10 @@ public:
                 PaintRunBackground(p);
             PaintSelectionAndGrid(p);
         }
-        if (layers & TimingPaintParams::Mid)
+        if (layers & TimingPaintParams::Mid) {
             PaintWaveforms(p);
+            PaintBusRows(p);
+        }
         if (layers & TimingPaintParams::Front) {
             PaintTrigger(p);
             PaintCursors(p);
@@ -67,6 +69,7 @@ private:
     void PaintRunBackground(QPainter& p);
     void PaintSelectionAndGrid(QPainter& p);
     void PaintWaveforms(QPainter& p);
+    void PaintBusRows(QPainter& p);
     void PaintTrigger(QPainter& p);
     void PaintCursors(QPainter& p);
     // The rectangles of one row's trace from the edges in m_aEdges.

@@ -1,6 +1,7 @@
 #include "views/gui/CTimingWnd.h"
 
 #include "data/IPodSource.h"
+#include "views/CBusCommands.h"
 #include "views/CChannelTable.h"
 #include "views/CProbeText.h"
 #include "views/CTimeValue.h"
@@ -57,7 +58,7 @@ void CTimingWnd::Recalc()
             extent.nPretrigger = std::max(extent.nPretrigger, GetPretrigger(p));
         }
     }
-    extent.nRows = GetVisibleChannelCount();
+    extent.nRows = GetChannelTable() ? GetChannelTable()->GetRowCount() : 0;
     if (m_pFrame)
         m_pFrame->SetTriggerOffset(extent.nPretrigger);
 
@@ -349,9 +350,9 @@ std::string CTimingWnd::ProbeText(QPoint pt) const
     const int row = pt.y() / m_geo.m_nRowHeight;
     if (row >= m_geo.m_nPageV)
         return {};
-    const ChannelInfo* c = table->GetChannel(GetVisibleChannel(row + m_geo.m_nPosV));
+    const ChannelRow r = table->GetRow(row + m_geo.m_nPosV);
     const double period = m_bStateMode ? 0 : GetSamplePeriodNs() * 1e-9;
-    return CProbeText::Text(*pods, c, m_geo.SampleAt(pt.x()), period);
+    return CProbeText::Text(*pods, table->GetChannel(r.nChannel), m_geo.SampleAt(pt.x()), period, r.nBusPod);
 }
 
 void CTimingWnd::FindDialog()
@@ -436,6 +437,10 @@ void CTimingWnd::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_G:
         GoToDialog();
+        break;
+    case Qt::Key_U:
+    case Qt::Key_X:
+        OnCommand(event->key() == Qt::Key_U ? ID_BUS_CYCLE : ID_BUS_RADIX);
         break;
     case Qt::Key_Escape:
         ClearCursors();
@@ -544,6 +549,7 @@ void CTimingWnd::RenderLayers(QImage& image, unsigned layers)
     const TimingPaintParams params = GetPaintParams();
     CTimingPainter painter(params, GetPods(), GetChannelTable(), PaintSummary(), &m_gridCache);
     QPainter p(&image);
+    p.setFont(m_font);
     painter.Paint(p, layers, [this](int i) { return IsSame(i); });
 }
 
@@ -551,6 +557,7 @@ void CTimingWnd::PaintView(QPainter& p)
 {
     const TimingPaintParams params = GetPaintParams();
     CTimingPainter painter(params, GetPods(), GetChannelTable(), PaintSummary(), &m_gridCache);
+    p.setFont(m_font);
     painter.Paint(p, TimingPaintParams::All, [this](int i) { return IsSame(i); });
 }
 
@@ -639,7 +646,7 @@ void CTimingWnd::ToggleBit(int x, int y)
         return;
     const CChannelTable* table = GetChannelTable();
     IPodSource* pods = GetPods();
-    const ChannelInfo* c = table ? table->GetChannel(GetVisibleChannel(hit->nRow + m_geo.m_nPosV)) : nullptr;
+    const ChannelInfo* c = table ? table->GetChannel(table->GetRow(hit->nRow + m_geo.m_nPosV).nChannel) : nullptr;
     if (!c || !pods || !pods->IsWritable(c->nPod))
         return;
     const long long first = pods->GetFirstIndex(c->nPod);
@@ -660,17 +667,63 @@ void CTimingWnd::ToggleBit(int x, int y)
         m_pFrame->EndCompareMarking();
 }
 
+int CTimingWnd::MousePod() const
+{
+    const CChannelTable* table = GetChannelTable();
+    if (!table || m_geo.m_nRowHeight <= 0)
+        return -1;
+    const int row = m_ptMouse.y() >= 0 ? m_ptMouse.y() / m_geo.m_nRowHeight : 0;
+    const ChannelRow r = table->GetRow(row + m_geo.m_nPosV);
+    if (r.nBusPod >= 0)
+        return r.nBusPod;
+    const ChannelInfo* c = table->GetChannel(r.nChannel);
+    return c ? c->nPod : -1;
+}
+
+bool CTimingWnd::BusCommand(int id)
+{
+    CChannelTable* table = m_pFrame ? &m_pFrame->GetChannelTable() : nullptr;
+    const int pod = MousePod();
+    if (!table || pod < 0)
+        return false;
+    const bool changed = id == ID_BUS_CYCLE   ? CBusCommands::Cycle(*table, pod)
+                         : id == ID_BUS_RADIX ? CBusCommands::ToggleRadix(*table, pod)
+                                              : CBusCommands::Apply(*table, pod, id);
+    if (changed) {
+        // The rows changed: the label bar follows through the new units.
+        Recalc();
+        viewport()->update();
+    }
+    const PodDisplay d = table->GetPodDisplay(pod);
+    static const char* const kMode[] = {"its bits", "a bus", "a bus and its bits"};
+    const char* radix = d.eMode == BusMode::Bits ? "" : d.bHex ? " in hexadecimal" : " in decimal";
+    ShowStatus(Format("Pod %d shown as %s%s", pod, kMode[static_cast<int>(d.eMode)], radix).c_str());
+    return true;
+}
+
 QMenu* CTimingWnd::CreateContextMenu()
 {
-    return CreateMenu({{"&BkColor...", ID_BKCOLOR},
-                       {"&Grid", ID_GRID, m_bGrid},
-                       {"Zoom &In", ID_ZOOM_IN},
-                       {"Zoom &Out", ID_ZOOM_OUT},
-                       {"Zoom to &Fit", ID_ZOOM_FIT},
-                       {"Set Cursor &A Here", ID_CURSOR_A},
-                       {"Set Cursor &B Here", ID_CURSOR_B},
-                       {"&Clear Cursors", ID_CLEAR_CURSORS},
-                       {"&Go To...", ID_GOTO}});
+    QMenu* menu = CreateMenu({{"&BkColor...", ID_BKCOLOR},
+                              {"&Grid", ID_GRID, m_bGrid},
+                              {"Zoom &In", ID_ZOOM_IN},
+                              {"Zoom &Out", ID_ZOOM_OUT},
+                              {"Zoom to &Fit", ID_ZOOM_FIT},
+                              {"Set Cursor &A Here", ID_CURSOR_A},
+                              {"Set Cursor &B Here", ID_CURSOR_B},
+                              {"&Clear Cursors", ID_CLEAR_CURSORS},
+                              {"&Go To...", ID_GOTO}});
+    const CChannelTable* table = GetChannelTable();
+    const int pod = MousePod();
+    if (!table || pod < 0)
+        return menu;
+    menu->addSeparator();
+    for (const CBusCommands::Item& item : CBusCommands::Items()) {
+        QAction* a = menu->addAction(QString::fromUtf8(item.text));
+        a->setData(item.id);
+        a->setCheckable(true);
+        a->setChecked(CBusCommands::IsChecked(*table, pod, item.id));
+    }
+    return menu;
 }
 
 void CTimingWnd::OnCommand(int id)
@@ -690,6 +743,8 @@ void CTimingWnd::OnCommand(int id)
         ClearCursors();
     } else if (id == ID_GOTO) {
         GoToDialog();
+    } else if (CBusCommands::IsBusCommand(id) || id == ID_BUS_CYCLE || id == ID_BUS_RADIX) {
+        BusCommand(id);
     } else if (id == ID_FIND) {
         FindDialog();
     } else if (id == ID_FIND_NEXT || id == ID_FIND_PREVIOUS) {

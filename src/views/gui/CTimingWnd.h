@@ -27,6 +27,9 @@ public:
     enum { ID_CURSOR_A = 41001, ID_CURSOR_B = 41002, ID_CLEAR_CURSORS = 41003, ID_GOTO = 41004 };
     // Edit > Find..., Find Next, Find Previous.
     enum { ID_FIND = 40120, ID_FIND_NEXT = 40121, ID_FIND_PREVIOUS = 40122 };
+    // Keys U and X: the pod under the mouse to its next way of showing, its
+    // bus row to the other radix (the menu's ids are CBusCommands').
+    enum { ID_BUS_CYCLE = 41015, ID_BUS_RADIX = 41016 };
 
     explicit CTimingWnd(IViewFrame* frame, QWidget* parent = nullptr);
 
@@ -124,6 +127,11 @@ private:
     // clamped zoom ended.
     void AfterZoom(const CTimingGeometry::ZoomResult& result);
     void RefreshCursorText();
+    // The pod of the row under the mouse (the first row when the mouse is
+    // elsewhere); -1 without rows.
+    int MousePod() const;
+    // A bus command for the pod under the mouse; false when there is none.
+    bool BusCommand(int id);
     // The cursor whose line lies within a few pixels of x, or -1.
     int CursorNear(int x) const;
     // The sample under the mouse, or in the middle of the page when the

@@ -12,6 +12,7 @@
 #include "support/CFakePlatform.h"
 #include "support/CVectorPods.h"
 #include "support/ViewTestHelpers.h"
+#include "views/CBusCommands.h"
 #include "views/CChannelTable.h"
 #include "views/gui/CDrawFrame.h"
 #include "views/gui/CDrawWnd.h"
@@ -190,8 +191,40 @@ TEST_F(Labels, ContextMenuGreysWhatCannotBeDone)
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, Row(4), bar->mapToGlobal(Row(4)));
     QApplication::sendEvent(bar, &event);
-    EXPECT_EQ(items.join(','), "&Rename,&Color...,&Hide,&Show All-,Re&order All-");
+    EXPECT_EQ(items.join(','), "&Rename,&Color...,&Hide,&Show All-,Re&order All-,,Pod as Bi&ts,Pod as B&us,"
+                               "Pod as Bus a&nd Bits,Bus in He&x,Bus in &Decimal");
     EXPECT_EQ(bar->m_nSelected, 4);
+}
+
+// A label's menu shows its pod as a bus: the bus row takes the pod's first
+// row, named for its pod and radix; its own menu has the bus items only.
+TEST_F(Labels, BusRowFromTheLabelMenu)
+{
+    const auto menuItems = [this](int row) {
+        QStringList items;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions())
+                    items << a->text() + (a->isChecked() ? "*" : "");
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, Row(row), bar->mapToGlobal(Row(row)));
+        QApplication::sendEvent(bar, &event);
+        return items.join(',');
+    };
+    menuItems(3);
+    ASSERT_TRUE(bar->OnCommand(CBusCommands::ID_BOTH));
+    EXPECT_EQ(frame.GetChannelTable().GetPodDisplay(0).eMode, BusMode::Both);
+    EXPECT_EQ(frame.GetTimingView()->Geometry().m_nMaxV, 9); // the bus row and eight bits
+    EXPECT_EQ(bar->HitTest(Row(0)), -1);                     // the bus row is no label
+    EXPECT_EQ(bar->HitTest(Row(1)), 0);
+    const QImage image = bar->grab().toImage();
+    EXPECT_TRUE(HasColour(image, QRect(0, 0, 73, 20), QColor::fromRgb(PodDisplay{}.crColor)));
+    EXPECT_EQ(menuItems(0), "Pod as Bi&ts,Pod as B&us,Pod as Bus a&nd Bits*,Bus in He&x*,Bus in &Decimal");
+    ASSERT_TRUE(bar->OnCommand(CBusCommands::ID_BITS));
+    EXPECT_EQ(frame.GetTimingView()->Geometry().m_nMaxV, 8);
+    EXPECT_EQ(bar->HitTest(Row(0)), 0);
 }
 
 TEST_F(Labels, LabelsPaintInTheirColoursAndTheSelection)

@@ -3,6 +3,7 @@
 #include "support/CRecordingViewFrame.h"
 #include "support/CVectorPods.h"
 #include "support/ViewTestHelpers.h"
+#include "views/CBusCommands.h"
 #include "views/CChannelTable.h"
 
 #include <QMenu>
@@ -383,8 +384,14 @@ TEST_F(TimingFixture, ContextMenu134)
         texts << a->text() + "=" + a->data().toString();
     EXPECT_EQ(texts.join(","),
               "&BkColor...=40088,&Grid=40086,Zoom &In=40091,Zoom &Out=40092,Zoom to &Fit=40093,"
-              "Set Cursor &A Here=41001,Set Cursor &B Here=41002,&Clear Cursors=41003,&Go To...=41004");
+              "Set Cursor &A Here=41001,Set Cursor &B Here=41002,&Clear Cursors=41003,&Go To...=41004,=,"
+              "Pod as Bi&ts=41010,Pod as B&us=41011,Pod as Bus a&nd Bits=41012,Bus in He&x=41013,"
+              "Bus in &Decimal=41014");
     EXPECT_TRUE(menu->actions()[1]->isChecked());
+    // the pod under the mouse shows its bits, a bus row would be hexadecimal
+    EXPECT_TRUE(menu->actions()[10]->isChecked());
+    EXPECT_FALSE(menu->actions()[11]->isChecked());
+    EXPECT_TRUE(menu->actions()[13]->isChecked());
     view->OnCommand(CTimingWnd::ID_ZOOM_IN);
     EXPECT_EQ(view->Geometry().m_nCellWidth, 18);
     EXPECT_EQ(frame.m_top.first, 18);
@@ -594,6 +601,90 @@ TEST_F(TimingFixture, FindJumpsToAValueAndToEdges)
     r.query = {0, 1u << 3, 0};
     ASSERT_TRUE(view->Find(r));
     EXPECT_EQ(view->GetFound(), 80032);
+}
+
+// A counter pod shown as a bus: one row with each count between slanted
+// changes, its digits written where they fit, a band where they cannot be.
+TEST_F(TimingFixture, ABusRowShowsACountersValues)
+{
+    // 8-bit count stepping every 4 samples: 60 pixels per value at 1 sample
+    // per cell, from 0x08 on
+    pods.AddPod(8, 400);
+    for (int i = 0; i < 400; ++i)
+        pods.SetSample(0, i, static_cast<uint32_t>(8 + i / 4));
+    Open();
+    frame.Rebuild();
+    view->Recalc();
+    const QImage bits = Render(TimingPaintParams::Mid);
+    QTest::keyClick(view.get(), Qt::Key_U); // the pod under the mouse (row 0) as a bus
+    EXPECT_EQ(frame.m_table.GetPodDisplay(0).eMode, BusMode::Bus);
+    EXPECT_EQ(view->Geometry().m_nMaxV, 1); // one row for the whole pod
+    EXPECT_EQ(view->m_szStatus, "Pod 0 shown as a bus in hexadecimal");
+    const QImage hex = Render(TimingPaintParams::Mid);
+    constexpr unsigned kBus = PodDisplay{}.crColor;
+    // The text pixels inside value k's box, as a string of 0 and 1.
+    const auto textOf = [](const QImage& image, int k) {
+        std::string s;
+        for (int y = 8; y <= 18; ++y)
+            for (int x = 60 * k + 5; x < 60 * k + 55; ++x)
+                s += PixelAt(image, x, y) == kBus ? '1' : '0';
+        return s;
+    };
+    for (int k = 1; k < 9; ++k) {
+        EXPECT_EQ(PixelAt(hex, 60 * k + 30, 6), kBus) << k;  // top line
+        EXPECT_EQ(PixelAt(hex, 60 * k + 30, 20), kBus) << k; // bottom line
+        EXPECT_EQ(PixelAt(hex, 60 * k, 13), kBus) << k;      // the change's crossing
+        EXPECT_NE(PixelAt(hex, 60 * k + 30, 13), kBus) << k; // no trace through the value
+        EXPECT_NE(textOf(hex, k).find('1'), std::string::npos) << k;
+        EXPECT_NE(textOf(hex, k), textOf(hex, k + 1)) << k; // each count its own digits
+    }
+    // 0x09 in decimal is 9: other digits, the same shape around them
+    view->OnCommand(CTimingWnd::ID_BUS_RADIX);
+    const QImage dec = Render(TimingPaintParams::Mid);
+    EXPECT_NE(textOf(hex, 1), textOf(dec, 1));
+    EXPECT_EQ(PixelAt(dec, 90, 6), kBus);
+    // the status bar gives the pod's value on the bus row
+    EXPECT_EQ(view->ProbeText(QPoint(70, 10)), "Sample 4  Pod 0 = 0x09 (9)");
+
+    // Bus and bits: the bus row above the eight traces; bit 0 of the count
+    // is high on samples 4..7 (x 60..119), its high line at y 40 - 14
+    view->OnCommand(CBusCommands::ID_BOTH);
+    EXPECT_EQ(view->Geometry().m_nMaxV, 9);
+    const QImage both = Render(TimingPaintParams::Mid);
+    EXPECT_EQ(PixelAt(both, 90, 6), kBus);
+    EXPECT_EQ(PixelAt(both, 90, 26), CChannelTable::CycleColor(0));
+
+    // 20 samples per cell: a value is 3 pixels wide, the row one band
+    for (int k = 0; k < 4; ++k)
+        view->TimeDec();
+    ASSERT_EQ(view->m_nSamplesPerCell, 20);
+    const QImage band = Render(TimingPaintParams::Mid);
+    for (int x : {30, 150, 280}) {
+        EXPECT_EQ(PixelAt(band, x, 6), kBus) << x;
+        EXPECT_EQ(PixelAt(band, x, 20), kBus) << x;
+    }
+    std::string hatch;
+    for (int x = 100; x < 110; ++x)
+        hatch += PixelAt(band, x, 13) == kBus ? '1' : '0';
+    EXPECT_NE(hatch.find('1'), std::string::npos) << hatch; // hatched, not empty
+    EXPECT_NE(hatch.find('0'), std::string::npos) << hatch; // and not solid
+
+    // Back to bits: the picture of before
+    view->OnCommand(CBusCommands::ID_BITS);
+    for (int k = 0; k < 4; ++k)
+        view->TimeInc();
+    EXPECT_EQ(Render(TimingPaintParams::Mid), bits);
+
+    if (const QString dir = qEnvironmentVariable("VARNEL_VIEW_PNG_DIR"); !dir.isEmpty()) {
+        view->OnCommand(CBusCommands::ID_BOTH);
+        view->OnCommand(CBusCommands::ID_HEX);
+        for (int scale : {1, 2}) {
+            QImage shot(view->m_rcClient.size() * scale, QImage::Format_RGB32);
+            shot.setDevicePixelRatio(scale);
+            view->RenderTo(shot);
+            shot.save(dir + (scale == 1 ? "/timing-bus-1x.png" : "/timing-bus-2x.png"));
+        }
+    }
 }
 
 } // namespace
