@@ -133,11 +133,11 @@ bool CPatternItem::SetLength(int n)
 
 int CPatternItem::DeleteSamples(int start, int count)
 {
-    if (IsMapped())
-        return Platform().MessageBox("Not implemented for large files.");
     // Arguments outside the item are refused without change.
     if (start < 0 || count < 0 || start > m_nLength || count > m_nLength - start)
         return m_nLength;
+    if (IsMapped())
+        return DeleteMapped(start, count);
     if (count > 0) {
         size_t from = size_t(start + count) * m_nBytes;
         size_t to = size_t(start) * m_nBytes;
@@ -145,6 +145,41 @@ int CPatternItem::DeleteSamples(int start, int count)
         std::memmove(m_pData + to, m_pData + from, rest);
         m_nLength -= count;
     }
+    return m_nLength;
+}
+
+int CPatternItem::DeleteMapped(int start, int count)
+{
+    if (count == 0 || !m_pFile)
+        return m_nLength;
+    // The window's changes go into the file first, so the copy holds them.
+    if (m_bModified && m_bWritable) {
+        m_bModified = 0;
+        WriteWindowBack();
+    }
+    auto progress = Platform().CreateProgress(false);
+    progress->SetTitle("Deleting rows from " + m_szTitle + ".  Please wait...");
+    progress->SetMessage("Making a working copy of the file ...", false);
+    progress->AllowCancel();
+    progress->SetRange(0, 100);
+    const auto step = [&progress](int64_t done, int64_t total) {
+        progress->SetPos(int(done * 100 / std::max<int64_t>(total, 1)));
+        progress->SetMessage(
+            Format("%lld of %lld samples copied", static_cast<long long>(done), static_cast<long long>(total)), false);
+        return !progress->IsCancelled();
+    };
+    std::string error;
+    const bool copied = m_pFile->CopyWithout(start, count, m_nBytes, step, error);
+    progress->Close(-1);
+    if (!copied) {
+        if (!error.empty())
+            Platform().MessageBox(error);
+        return m_nLength;
+    }
+    m_nLength -= count;
+    m_bWritable = 1;
+    m_bModified = 0;
+    MapWindow(m_nWindowStart);
     return m_nLength;
 }
 

@@ -75,7 +75,10 @@ public:
     // never shrinks. FALSE (item unchanged) for a negative n, no memory or a
     // mapped item.
     bool SetLength(int n);
-    // Removes count samples at start and returns the new length.
+    // Removes count samples at start and returns the new length. A mapped
+    // item first makes a working copy without them, behind a progress
+    // window with Cancel; Cancel or a copy that cannot be made leaves the
+    // item as it was (a failure is shown, Cancel is not).
     int DeleteSamples(int start, int count);
 
     // Mapped mode: writes a modified window back and loads the window that
@@ -123,6 +126,7 @@ private:
     bool MapFile(std::unique_ptr<CSignalFile>& file);
     bool SaveMapped(bool saveAs, const char* path);
     bool WriteWindowBack();
+    int DeleteMapped(int start, int count);
     void MapWindowFor(int index);
 
     static int s_nCounter;
