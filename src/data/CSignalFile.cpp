@@ -860,7 +860,7 @@ bool CSignalFile::WriteCopy(int fd, int first, int count, int bytes, const CopyS
     const int64_t total = int64_t(n) - count;
     int64_t written = 0;
     for (int from = 0; from < n;) {
-        if (from == first) {
+        if (from == first && count > 0) {
             from += count;
             continue;
         }
@@ -898,16 +898,17 @@ void CSignalFile::AdoptCopy(CFileDescriptor fd, const CSignalHeader& header, int
     m_bReadOnly = false;
 }
 
-bool CSignalFile::CopyWithout(int first, int count, int bytes, const CopyStep& step, std::string& error)
+bool CSignalFile::CopyWithout(int first, int count, int bytes, const CopyStep& step, std::string& error, int zeros)
 {
     error.clear();
     const int n = GetSampleCount();
-    if (!DeliversStoredWords(bytes) || first < 0 || count < 0 || first > n || count > n - first) {
+    if (!DeliversStoredWords(bytes) || first < 0 || count < 0 || first > n || count > n - first || zeros < 0 ||
+        zeros > INT_MAX - (n - count)) {
         error = "There is no working copy of this file to change: the temporary folder could not take one "
                 "when the file was opened.";
         return false;
     }
-    const int kept = n - count;
+    const int kept = n - count + zeros;
     const int64_t length = kHeader + int64_t(kept) * bytes;
     CFileDescriptor fd = CScratchFile::Create(uint64_t(length), error);
     if (!fd.IsOpen())
@@ -917,7 +918,9 @@ bool CSignalFile::CopyWithout(int first, int count, int bytes, const CopyStep& s
     h.nStartAddress = 0;
     uint8_t raw[kHeader];
     h.Encode(raw);
-    if (!CAtomicFile::WriteAll(fd.Get(), raw, sizeof raw, 0) || !WriteCopy(fd.Get(), first, count, bytes, step)) {
+    // The added samples are the zeros of the file's new end.
+    if (!CAtomicFile::WriteAll(fd.Get(), raw, sizeof raw, 0) || !WriteCopy(fd.Get(), first, count, bytes, step) ||
+        ftruncate(fd.Get(), length) != 0) {
         const int failure = errno;
         if (failure != ECANCELED)
             error = "The working copy could not be written:\n" + Platform().ErrorText(failure ? failure : EIO) +

@@ -121,14 +121,15 @@ public:
     // stops the copy.
     using CopyStep = std::function<bool(int64_t done, int64_t total)>;
     // Replaces the open file by a working copy without count samples at
-    // delivered sample first: the delivered samples, as words of bytes each,
-    // under the file's header with the addresses of the shorter data. The
+    // delivered sample first and with zeros samples of 0 added at the end:
+    // the delivered samples, as words of bytes each, under the file's
+    // header with the addresses of the new length. The
     // copy is an unnamed temporary file, so nothing of it outlives the
     // process; saves copy it to the user's file. step is asked after each
     // block. FALSE when the samples are not the stored words, the copy
     // cannot be made or step stopped it: the file then reads as before and
     // error (empty when stopped) says why.
-    bool CopyWithout(int first, int count, int bytes, const CopyStep& step, std::string& error);
+    bool CopyWithout(int first, int count, int bytes, const CopyStep& step, std::string& error, int zeros = 0);
 
     // --- editing in place --------------------------------------------------
     // TRUE when the samples delivered as words of bytes each are the stored

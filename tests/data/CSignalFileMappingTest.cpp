@@ -476,7 +476,7 @@ TEST(CSignalFileMapping, DeletingRowsFromALargeItemMakesAnUnnamedWorkingCopy)
         EXPECT_EQ(item.DeleteSamples(100, 5000), 7000); // across windows
         expected.erase(expected.begin() + 100, expected.begin() + 5100);
         EXPECT_EQ(SamplesOf(item), expected);
-        EXPECT_TRUE(IsEmptyFolder(temp.Path())); // also a named copy of the load is gone
+        EXPECT_TRUE(IsEmptyFolder(temp.Path())); // every copy is unnamed
         EXPECT_EQ(ReadBytes(path), original);
         ASSERT_EQ(platform.m_aProgress.size(), 1u);
         EXPECT_TRUE(platform.m_aProgress[0].bCancel);
@@ -502,6 +502,30 @@ TEST(CSignalFileMapping, DeletingRowsFromALargeItemMakesAnUnnamedWorkingCopy)
         expected.resize(6990);
         expected[0] = 7;
         EXPECT_EQ(WordsOf(ReadBytes(path), c.savedBytes), expected);
+    }
+}
+
+TEST(CSignalFileMapping, ALargeItemTakesANewLengthThroughAWorkingCopy)
+{
+    CMapThresholdScope small(4096);
+    CTempDir dir;
+    CTempDir temp;
+    for (const int length : {5000, 15000}) {
+        SCOPED_TRACE(length);
+        CTempFullPlatform platform;
+        platform.m_strTempDir = temp.Path();
+        const std::string path = dir.File("len.sig");
+        WriteCounterFile(path, 12000, 16);
+        CPatternItem item;
+        ASSERT_TRUE(item.LoadFile(16, path.c_str()));
+        auto expected = SamplesOf(item);
+        ASSERT_TRUE(item.SetLength(length));
+        expected.resize(size_t(length)); // new samples read 0
+        EXPECT_EQ(SamplesOf(item), expected);
+        EXPECT_TRUE(IsEmptyFolder(temp.Path()));
+        ASSERT_TRUE(item.Save(false));
+        EXPECT_EQ(WordsOf(ReadBytes(path), 2), expected);
+        EXPECT_EQ(platform.m_aProgress.size(), 1u);
     }
 }
 
