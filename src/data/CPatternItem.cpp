@@ -117,9 +117,13 @@ uint32_t CPatternItem::GetSample(int index)
 
 bool CPatternItem::SetLength(int n)
 {
-    // A mapped item's length is the file's; it is not resized.
-    if (n < 0 || m_nBytes == 0 || IsMapped())
+    if (n < 0 || m_nBytes == 0)
         return false;
+    if (IsMapped()) {
+        const std::string title = "Changing the length of " + m_szTitle + ".  Please wait...";
+        return n == m_nLength ||
+               (n < m_nLength ? Reshape(n, m_nLength - n, 0, title) : Reshape(m_nLength, 0, n - m_nLength, title));
+    }
     int64_t bytes = int64_t(n) * m_nBytes;
     if (bytes >= m_nCapacity) {
         // Grow to the next multiple of 128 above the need (an exact multiple
@@ -133,11 +137,14 @@ bool CPatternItem::SetLength(int n)
 
 int CPatternItem::DeleteSamples(int start, int count)
 {
-    if (IsMapped())
-        return Platform().MessageBox("Not implemented for large files.");
     // Arguments outside the item are refused without change.
     if (start < 0 || count < 0 || start > m_nLength || count > m_nLength - start)
         return m_nLength;
+    if (IsMapped()) {
+        if (count > 0)
+            Reshape(start, count, 0, "Deleting rows from " + m_szTitle + ".  Please wait...");
+        return m_nLength;
+    }
     if (count > 0) {
         size_t from = size_t(start + count) * m_nBytes;
         size_t to = size_t(start) * m_nBytes;
@@ -146,6 +153,41 @@ int CPatternItem::DeleteSamples(int start, int count)
         m_nLength -= count;
     }
     return m_nLength;
+}
+
+bool CPatternItem::Reshape(int first, int count, int zeros, const std::string& title)
+{
+    if (!m_pFile)
+        return false;
+    // The window's changes go into the file first, so the copy holds them.
+    if (m_bModified && m_bWritable) {
+        m_bModified = 0;
+        WriteWindowBack();
+    }
+    auto progress = Platform().CreateProgress(false);
+    progress->SetTitle(title);
+    progress->SetMessage("Making a working copy of the file ...", false);
+    progress->AllowCancel();
+    progress->SetRange(0, 100);
+    const auto step = [&progress](int64_t done, int64_t total) {
+        progress->SetPos(int(done * 100 / std::max<int64_t>(total, 1)));
+        progress->SetMessage(
+            Format("%lld of %lld samples copied", static_cast<long long>(done), static_cast<long long>(total)), false);
+        return !progress->IsCancelled();
+    };
+    std::string error;
+    const bool copied = m_pFile->CopyWithout(first, count, m_nBytes, step, error, zeros);
+    progress->Close(-1);
+    if (!copied) {
+        if (!error.empty())
+            Platform().MessageBox(error);
+        return false;
+    }
+    m_nLength += zeros - count;
+    m_bWritable = 1;
+    m_bModified = 0;
+    MapWindow(m_nWindowStart);
+    return true;
 }
 
 bool CPatternItem::WriteWindowBack()

@@ -72,10 +72,14 @@ public:
     // Value of one sample masked to m_nBits; 0 outside the item.
     uint32_t GetSample(int index);
     // Makes the item n samples long; storage grows in 128-byte steps and
-    // never shrinks. FALSE (item unchanged) for a negative n, no memory or a
-    // mapped item.
+    // never shrinks; new samples read 0. A mapped item makes a working copy
+    // of the new length, as DeleteSamples does. FALSE (item unchanged) for a
+    // negative n, no memory, or a copy cancelled or not made.
     bool SetLength(int n);
-    // Removes count samples at start and returns the new length.
+    // Removes count samples at start and returns the new length. A mapped
+    // item first makes a working copy without them, behind a progress
+    // window with Cancel; Cancel or a copy that cannot be made leaves the
+    // item as it was (a failure is shown, Cancel is not).
     int DeleteSamples(int start, int count);
 
     // Mapped mode: writes a modified window back and loads the window that
@@ -123,6 +127,7 @@ private:
     bool MapFile(std::unique_ptr<CSignalFile>& file);
     bool SaveMapped(bool saveAs, const char* path);
     bool WriteWindowBack();
+    bool Reshape(int first, int count, int zeros, const std::string& title);
     void MapWindowFor(int index);
 
     static int s_nCounter;

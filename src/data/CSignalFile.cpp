@@ -17,6 +17,7 @@
 #include "data/CTextLineFormat.h"
 #include "data/CLoadProgress.h"
 #include "data/CPodFileIO.h"
+#include "data/CScratchFile.h"
 #include "data/SampleFormat.h"
 #include "resources/CStringTable.h"
 #include "platform/Format.h"
@@ -121,7 +122,8 @@ void CSignalFile::Close()
     m_pSave.reset(); // an unfinished save leaves the target as it was
     m_aChannelNames.clear();
     if (!m_strOriginalPath.empty()) {
-        ::unlink(m_szPath.c_str());
+        if (!m_szPath.empty())
+            ::unlink(m_szPath.c_str());
         m_szPath = m_strOriginalPath;
         m_strOriginalPath.clear();
     }
@@ -235,7 +237,12 @@ int CSignalFile::OpenInterchange(int destBits, bool fromStart)
         CLoadProgress progress(NamePart(user));
         pods = CPodFileIO::Open(user, CPodOpenOptions{}, error, notice);
     }
+    // Only the copy's name is taken here: the save writes it without a name
+    // and gives it the name when complete, and the name goes once the copy
+    // is open, so a killed process leaves nothing behind.
     std::string copy = pods ? Platform().CreateTempFile("BIT ") : std::string();
+    if (!copy.empty())
+        ::unlink(copy.c_str());
     CPodSaveOptions options;
     if (pods && copy.empty())
         error = "Failed to get temporary name for new file.";
@@ -256,6 +263,8 @@ int CSignalFile::OpenInterchange(int destBits, bool fromStart)
     m_pSave.reset();
     m_strOriginalPath = user;
     const int result = Open(copy.c_str(), destBits, false, fromStart);
+    ::unlink(copy.c_str());
+    m_szPath.clear();
     if (result != OpenOk) {
         Close();
         return result;
@@ -729,22 +738,13 @@ bool CSignalFile::WriteExpansion(int fd, int64_t count)
 bool CSignalFile::Expand()
 {
     const int64_t n = GetSampleCount();
-    std::string copy = Platform().CreateTempFile("BIT ");
-    if (copy.empty()) {
-        Platform().MessageBox("Failed to get temporary name for new file.");
-        return false;
-    }
     const int64_t held = std::min<int64_t>(n, StoredSamples());
-    if (!CheckDiskSpace(uint64_t(kHeader + 4 * held), copy.c_str(), nullptr)) {
-        ::unlink(copy.c_str());
-        Platform().MessageBox("There is not enough space on the drive to expand the file.");
-        return false;
-    }
-    CFileDescriptor fd(::open(copy.c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+    std::string error;
+    bool noRoom = false;
+    // The copy has no name: nothing of it outlives the process.
+    CFileDescriptor fd = CScratchFile::Create(uint64_t(kHeader + 4 * held), error, &noRoom);
     if (!fd.IsOpen()) {
-        int error = errno;
-        ::unlink(copy.c_str());
-        Platform().MessageBox("Failed to create the expansion file:\n" + Platform().ErrorText(error));
+        Platform().MessageBox(noRoom ? "There is not enough space on the drive to expand the file." : error);
         return false;
     }
 
@@ -774,32 +774,17 @@ bool CSignalFile::Expand()
     h.nEndAddress = int32_t(a - 1);
     uint8_t raw[kHeader];
     h.Encode(raw);
-    bool ok = CAtomicFile::WriteAll(fd.Get(), raw, sizeof raw, 0) && WriteExpansion(fd.Get(), a);
-    int error = errno;
-    fd.Reset();
+    struct stat st {};
+    const bool ok =
+        CAtomicFile::WriteAll(fd.Get(), raw, sizeof raw, 0) && WriteExpansion(fd.Get(), a) && fstat(fd.Get(), &st) == 0;
     if (!ok) {
-        ::unlink(copy.c_str());
-        Platform().MessageBox("Failed to create the expansion file:\n" + Platform().ErrorText(error ? error : EIO));
+        const int failure = errno;
+        Platform().MessageBox("Failed to create the expansion file:\n" + Platform().ErrorText(failure ? failure : EIO));
         return false;
     }
-
-    const std::string user = GetDisplayName();
-    const bool wasCopy = IsWorkingCopy();
-    const std::string oldCopy = m_szPath;
-    CloseHandle();
-    if (wasCopy)
-        ::unlink(oldCopy.c_str());
-    m_strOriginalPath = user;
-    m_bReadOnly = false;
-    m_nStartBit = 0;
-    m_nReadOption = ReadSignExtended;
-    const int destBits = m_nDestBits;
-    int result = Open(copy.c_str(), 32, false, true);
-    m_nDestBits = destBits;
-    if (result != OpenOk) {
-        Platform().MessageBox(CStringTable::Load(result));
-        return false;
-    }
+    // From now on the item reads the copy, whose samples are already
+    // converted: the whole copy, straight.
+    AdoptCopy(std::move(fd), h, st.st_size);
     return true;
 }
 
@@ -863,6 +848,86 @@ bool CSignalFile::CommitTo(const char* path)
     }
     if (IsWorkingCopy())
         m_strOriginalPath = target;
+    return true;
+}
+
+bool CSignalFile::WriteCopy(int fd, int first, int count, int bytes, const CopyStep& step)
+{
+    // The kept samples in blocks; the step is asked after every block.
+    constexpr int kBlock = 1 << 18;
+    std::vector<uint8_t> buf(size_t(kBlock) * bytes);
+    const int n = GetSampleCount();
+    const int64_t total = int64_t(n) - count;
+    int64_t written = 0;
+    for (int from = 0; from < n;) {
+        if (from == first && count > 0) {
+            from += count;
+            continue;
+        }
+        const int piece = std::min(kBlock, (from < first ? first : n) - from);
+        if (!ReadSamples(buf.data(), from, piece) ||
+            !CAtomicFile::WriteAll(fd, buf.data(), size_t(piece) * bytes, kHeader + written * bytes))
+            return false;
+        from += piece;
+        written += piece;
+        if (step && !step(written, total)) {
+            errno = ECANCELED;
+            return false;
+        }
+    }
+    return true;
+}
+
+void CSignalFile::AdoptCopy(CFileDescriptor fd, const CSignalHeader& header, int64_t length)
+{
+    const std::string user = GetDisplayName();
+    if (IsWorkingCopy() && !m_szPath.empty())
+        ::unlink(m_szPath.c_str());
+    CloseHandle();
+    m_fd = std::move(fd);
+    m_szPath.clear();
+    m_strOriginalPath = user;
+    m_header = header;
+    m_nFileLength = length;
+    m_nChannelBOffset = (length - kHeader) / 2 + kHeader;
+    m_nStart = 0;
+    m_nEnd = header.nSampleCount;
+    m_nStartBit = 0;
+    m_nWidth = header.nSampleBits;
+    m_nReadOption = ReadSignExtended;
+    m_bReadOnly = false;
+}
+
+bool CSignalFile::CopyWithout(int first, int count, int bytes, const CopyStep& step, std::string& error, int zeros)
+{
+    error.clear();
+    const int n = GetSampleCount();
+    if (!DeliversStoredWords(bytes) || first < 0 || count < 0 || first > n || count > n - first || zeros < 0 ||
+        zeros > INT_MAX - (n - count)) {
+        error = "There is no working copy of this file to change: the temporary folder could not take one "
+                "when the file was opened.";
+        return false;
+    }
+    const int kept = n - count + zeros;
+    const int64_t length = kHeader + int64_t(kept) * bytes;
+    CFileDescriptor fd = CScratchFile::Create(uint64_t(length), error);
+    if (!fd.IsOpen())
+        return false;
+    CSignalHeader h = m_header;
+    h.SetPatternAddresses(kept);
+    h.nStartAddress = 0;
+    uint8_t raw[kHeader];
+    h.Encode(raw);
+    // The added samples are the zeros of the file's new end.
+    if (!CAtomicFile::WriteAll(fd.Get(), raw, sizeof raw, 0) || !WriteCopy(fd.Get(), first, count, bytes, step) ||
+        ftruncate(fd.Get(), length) != 0) {
+        const int failure = errno;
+        if (failure != ECANCELED)
+            error = "The working copy could not be written:\n" + Platform().ErrorText(failure ? failure : EIO) +
+                    "\nThe data is as it was.";
+        return false;
+    }
+    AdoptCopy(std::move(fd), h, length);
     return true;
 }
 

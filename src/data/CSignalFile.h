@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,19 @@ public:
     // to itself; saving an unedited file onto itself writes nothing. The
     // file then reads the target, whose content the changes now are.
     bool CommitTo(const char* path);
+    // Reports done of total samples written into a working copy; FALSE
+    // stops the copy.
+    using CopyStep = std::function<bool(int64_t done, int64_t total)>;
+    // Replaces the open file by a working copy without count samples at
+    // delivered sample first and with zeros samples of 0 added at the end:
+    // the delivered samples, as words of bytes each, under the file's
+    // header with the addresses of the new length. The
+    // copy is an unnamed temporary file, so nothing of it outlives the
+    // process; saves copy it to the user's file. step is asked after each
+    // block. FALSE when the samples are not the stored words, the copy
+    // cannot be made or step stopped it: the file then reads as before and
+    // error (empty when stopped) says why.
+    bool CopyWithout(int first, int count, int bytes, const CopyStep& step, std::string& error, int zeros = 0);
 
     // --- editing in place --------------------------------------------------
     // TRUE when the samples delivered as words of bytes each are the stored
@@ -134,6 +148,8 @@ public:
     std::string GetDisplayName() const;
     void Close();
     bool IsOpen() const { return m_fd.IsOpen() || m_pSave != nullptr; }
+    // A working copy stands for the user's file (m_strOriginalPath); a copy
+    // without a name has an empty m_szPath.
     bool IsWorkingCopy() const { return !m_strOriginalPath.empty(); }
 
     // Type from a file name's last extension: 1 binary, 4 text, 8 an
@@ -178,6 +194,8 @@ private:
     bool WriteExpansion(int fd, int64_t count);
     bool ReadAt(void* dst, size_t n, int64_t offset, size_t* got) const;
     bool CommitChanges(const std::string& target);
+    bool WriteCopy(int fd, int first, int count, int bytes, const CopyStep& step);
+    void AdoptCopy(CFileDescriptor fd, const CSignalHeader& header, int64_t length);
 
     CFileDescriptor m_fd;
     std::unique_ptr<CAtomicFile> m_pSave;

@@ -85,6 +85,9 @@ public:
     // pods after it are not asked, so the message appears once.
     static int DeleteSelection(IPodSource& pods, const CListText& text, const CListSelection& sel,
                                const ChooseCells& choose);
+    // The status line after DELETE_REFUSED: the pod that refused (or whose
+    // long delete was cancelled) keeps its rows.
+    static const char* NotDeletedText() { return "Rows not deleted; the data is as it was."; }
 };
 
 } // namespace varnel

@@ -356,6 +356,10 @@ bool CListText::StoreRow(IPodSource& pods, int row, std::string_view text, int l
         if (run.size() < size_t(bytes))
             continue;
         SampleFormat::Store(run.data(), bytes, v & SampleFormat::Mask(bits));
+        // Marked at once: the next row may be read from elsewhere in the
+        // data, and a source that holds a window of it (a large file) keeps
+        // only a window marked changed.
+        pods.MarkModified();
         bStored = true;
     }
     return bStored;

@@ -146,17 +146,3 @@ TEST(CPatternItem, DeleteSamplesShiftsTheRestDownAndRefusesBadRanges)
     EXPECT_EQ(item.DeleteSamples(0, 7), 0);
     EXPECT_EQ(item.m_nLength, 0);
 }
-
-TEST(CPatternItem, DeleteSamplesOnMappedItemIsRefusedWithMessage)
-{
-    test::CFakePlatform platform;
-    CPatternItem item;
-    ASSERT_TRUE(item.Create(10, 32, CPatternItem::KindCounter));
-    item.m_nFlags |= CPatternItem::FlagMapped;
-    item.m_nWindowStart = 0;
-    item.m_nWindowLength = 10;
-    EXPECT_EQ(item.DeleteSamples(0, 5), IDOK);
-    EXPECT_EQ(item.m_nLength, 10);
-    ASSERT_EQ(platform.m_aMessages.size(), 1u);
-    EXPECT_EQ(platform.m_aMessages[0].strText, "Not implemented for large files.");
-}

@@ -65,6 +65,7 @@ TEST(CSignalFileInterchange, AFileOfEachFormatOpensFromTheDialogAndSavesBackInIt
 {
     CFakePlatform platform;
     CTempDir dir;
+    CTempFolderScope temp;
     const std::vector<uint32_t> values{0x11, 0x22, 0x33, 0x44, 0x55};
     CVectorPods source;
     source.AddPod(8, values);
@@ -73,22 +74,22 @@ TEST(CSignalFileInterchange, AFileOfEachFormatOpensFromTheDialogAndSavesBackInIt
         std::string error;
         ASSERT_TRUE(CPodFileIO::Save(source, path, {}, error)) << error;
         platform.QueueFile({path, 0, false});
-        std::string copy;
         {
             CPatternItem item;
             ASSERT_TRUE(item.LoadFile(8, nullptr)) << name;
             EXPECT_EQ(Samples(item), values) << name;
             EXPECT_EQ(item.m_szTitle, name);
             EXPECT_EQ(item.m_szName, path);
-            copy = item.m_pFile->m_szPath;
-            EXPECT_NE(copy, path);
+            // The working copy has no name: a killed process leaves nothing.
+            EXPECT_TRUE(item.m_pFile->IsWorkingCopy());
+            EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << name;
             // Edited and saved: the user's file takes the change in its own
             // format.
             item.m_pData[2] = 0xEE;
             item.m_bModified = 1;
             ASSERT_TRUE(item.Save(false)) << name;
         }
-        EXPECT_FALSE(std::filesystem::exists(copy)) << name << ": the working copy is gone";
+        EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << name;
         auto back = CPodFileIO::Open(path, error);
         ASSERT_TRUE(back) << name << ": " << error;
         EXPECT_EQ(Samples(*back), (std::vector<uint32_t>{0x11, 0x22, 0xEE, 0x44, 0x55})) << name;

@@ -13,9 +13,11 @@
 #include "support/CFakePlatform.h"
 #include "data/CPatternItem.h"
 #include "data/CSignalFile.h"
+#include "patterns/CPatternPods.h"
 #include "resources/CStringTable.h"
 #include "support/SignalFileFixtures.h"
 #include "support/TestPaths.h"
+#include "views/CListText.h"
 
 using namespace varnel;
 using namespace varnel::test;
@@ -101,6 +103,37 @@ struct CLargeFileInPlace {
     std::vector<uint8_t> original;
 };
 
+// Maps files above bytes for the scope, so small files show large-file paths.
+struct CMapThresholdScope {
+    explicit CMapThresholdScope(int64_t bytes) : previous(CPatternItem::MapThreshold())
+    {
+        CPatternItem::SetMapThreshold(bytes);
+    }
+    ~CMapThresholdScope() { CPatternItem::SetMapThreshold(previous); }
+    int64_t previous;
+};
+
+std::vector<uint32_t> SamplesOf(CPatternItem& item)
+{
+    std::vector<uint32_t> samples(size_t(std::max(item.m_nLength, 0)));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = item.GetSample(int(i));
+    return samples;
+}
+
+// The samples of a signal file's data area, words of bytes each.
+std::vector<uint32_t> WordsOf(const std::vector<uint8_t>& file, int bytes)
+{
+    std::vector<uint32_t> words;
+    for (size_t at = 512; at + size_t(bytes) <= file.size(); at += size_t(bytes)) {
+        uint32_t v = 0;
+        for (int b = 0; b < bytes; ++b)
+            v |= uint32_t(file[at + size_t(b)]) << (8 * b);
+        words.push_back(v);
+    }
+    return words;
+}
+
 } // namespace
 
 TEST(CSignalFileMapping, FilesNeedingMoreThanTwoMillionBytesAreMapped)
@@ -131,25 +164,25 @@ TEST(CSignalFileMapping, FilesNeedingMoreThanTwoMillionBytesAreMapped)
     EXPECT_TRUE(platform.m_aMessages.empty());
 }
 
-TEST(CSignalFileMapping, WorkingCopyIsPrivateTemporaryAndGoesWithItsItem)
+TEST(CSignalFileMapping, WorkingCopyHasNoNameAndGoesWithItsItem)
 {
     CTempFullPlatform platform;
     CTempDir dir;
+    CTempDir temp;
+    platform.m_strTempDir = temp.Path();
     const std::string path = dir.File("big.sig");
     WriteCounterFile(path, 1100000, 16); // read as 32-bit data: converted into a copy
-    std::string copy;
     {
         CPatternItem item;
         ASSERT_TRUE(item.LoadFile(32, path.c_str()));
-        copy = item.m_pFile->m_szPath;
-        EXPECT_EQ(copy, platform.m_strLastTemp);
-        EXPECT_EQ(CSignalFile::NamePart(copy).rfind("BIT ", 0), 0u);
-        struct stat st {};
-        ASSERT_EQ(stat(copy.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_TRUE(item.m_pFile->IsWorkingCopy());
         EXPECT_EQ(item.m_pFile->GetDisplayName(), path);
+        EXPECT_TRUE(IsEmptyFolder(temp.Path()));
+        struct stat st {};
+        ASSERT_EQ(fstat(item.m_pFile->GetHandle(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(st.st_nlink, 0u);
     }
-    EXPECT_FALSE(std::filesystem::exists(copy));
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 
@@ -238,7 +271,8 @@ TEST(CSignalFileMapping, KilledEditingSessionLeavesNoTemporaryFile)
         CPatternItem item;
         if (item.LoadFile(32, path.c_str())) {
             PutSample(item, 1, 99);
-            item.GetSample(500000); // the edited window goes to the page store
+            item.GetSample(500000);    // the edited window goes to the page store
+            item.DeleteSamples(0, 10); // and a working copy is made
             (void)!write(ready[1], "x", 1);
         }
         pause();
@@ -331,7 +365,7 @@ TEST(CSignalFileMapping, ExpandingAnInvertedNarrowFileKeepsTheValues)
     for (int i = 0; i < 5000; ++i)
         ASSERT_EQ(item.GetSample(i), direct[i]) << i;
     // The copy is rounded up to whole blocks of 4096 samples.
-    EXPECT_EQ(ReadBytes(item.m_pFile->m_szPath).size(), 512u + 8192u * 4);
+    EXPECT_EQ(item.m_pFile->m_nFileLength, 512 + 8192 * 4);
 }
 
 TEST(CSignalFileMapping, WorkingCopyOfARangeEndingBeforeTheTriggerIsConsistent)
@@ -414,4 +448,161 @@ TEST(CSignalFileMapping, FilesBeyondTwoGigabytesUseWideOffsets)
     EXPECT_EQ(item.GetSample(count - 2), 0u);
     EXPECT_FALSE(item.SetLength(10));
     EXPECT_EQ(item.m_nLength, count);
+}
+
+TEST(CSignalFileMapping, DeletingRowsFromALargeItemMakesAnUnnamedWorkingCopy)
+{
+    CMapThresholdScope small(4096);
+    CTempDir dir;
+    CTempDir temp;
+    struct Case {
+        int fileBits;
+        int itemBits; // another width reads through a 32-bit copy made at load
+        int savedBytes;
+    };
+    for (const Case& c : {Case{32, 32, 4}, Case{16, 16, 2}, Case{16, 32, 4}}) {
+        SCOPED_TRACE(std::to_string(c.fileBits) + " as " + std::to_string(c.itemBits));
+        CTempFullPlatform platform;
+        platform.m_strTempDir = temp.Path();
+        const std::string path = dir.File("d.sig");
+        WriteCounterFile(path, 12000, c.fileBits);
+        const auto original = ReadBytes(path);
+        CPatternItem item;
+        ASSERT_TRUE(item.LoadFile(c.itemBits, path.c_str()));
+        ASSERT_TRUE(item.IsMapped());
+        PutSample(item, 9000, 0x4321); // an edit not yet saved goes along
+        auto expected = SamplesOf(item);
+
+        EXPECT_EQ(item.DeleteSamples(100, 5000), 7000); // across windows
+        expected.erase(expected.begin() + 100, expected.begin() + 5100);
+        EXPECT_EQ(SamplesOf(item), expected);
+        EXPECT_TRUE(IsEmptyFolder(temp.Path())); // every copy is unnamed
+        EXPECT_EQ(ReadBytes(path), original);
+        ASSERT_EQ(platform.m_aProgress.size(), 1u);
+        EXPECT_TRUE(platform.m_aProgress[0].bCancel);
+        EXPECT_EQ(platform.m_aProgress[0].nPos, 100);
+        EXPECT_EQ(platform.m_aProgress[0].nCloseSeconds, -1);
+
+        ASSERT_TRUE(item.Save(false));
+        const auto saved = ReadBytes(path);
+        ASSERT_EQ(saved.size(), 512u + 7000u * c.savedBytes);
+        CSignalHeader h;
+        h.Decode(saved.data());
+        EXPECT_EQ(h.nSampleBits, c.itemBits);
+        EXPECT_EQ(h.nSampleCount, 7000);
+        EXPECT_EQ(h.nEndAddress, 6999);
+        EXPECT_EQ(h.nStartAddress, 0);
+        EXPECT_EQ(WordsOf(saved, c.savedBytes), expected);
+        EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Mapped data saved successfully."});
+
+        // Later deletes and edits work on the copy.
+        EXPECT_EQ(item.DeleteSamples(6990, 10), 6990);
+        PutSample(item, 0, 7);
+        ASSERT_TRUE(item.Save(false));
+        expected.resize(6990);
+        expected[0] = 7;
+        EXPECT_EQ(WordsOf(ReadBytes(path), c.savedBytes), expected);
+    }
+}
+
+TEST(CSignalFileMapping, ALargeItemTakesANewLengthThroughAWorkingCopy)
+{
+    CMapThresholdScope small(4096);
+    CTempDir dir;
+    CTempDir temp;
+    for (const int length : {5000, 15000}) {
+        SCOPED_TRACE(length);
+        CTempFullPlatform platform;
+        platform.m_strTempDir = temp.Path();
+        const std::string path = dir.File("len.sig");
+        WriteCounterFile(path, 12000, 16);
+        CPatternItem item;
+        ASSERT_TRUE(item.LoadFile(16, path.c_str()));
+        auto expected = SamplesOf(item);
+        ASSERT_TRUE(item.SetLength(length));
+        expected.resize(size_t(length)); // new samples read 0
+        EXPECT_EQ(SamplesOf(item), expected);
+        EXPECT_TRUE(IsEmptyFolder(temp.Path()));
+        ASSERT_TRUE(item.Save(false));
+        EXPECT_EQ(WordsOf(ReadBytes(path), 2), expected);
+        EXPECT_EQ(platform.m_aProgress.size(), 1u);
+    }
+}
+
+TEST(CSignalFileMapping, CancelledOrFailedDeleteLeavesALargeItemAsItWas)
+{
+    CMapThresholdScope small(4096);
+    CTempDir dir;
+    CTempDir temp;
+    const std::string path = dir.File("keep.sig");
+    WriteCounterFile(path, 600000); // more than one block of the copy
+    const auto original = ReadBytes(path);
+    enum How { Cancel, FullVolume, WriteFails };
+    struct Case {
+        How how;
+        const char* message; // the start of what the user is told
+    };
+    for (const Case& c : {Case{Cancel, nullptr}, Case{FullVolume, "There is not enough space in "},
+                          Case{WriteFails, "The working copy could not be written:\nNo space left on device"}}) {
+        SCOPED_TRACE(int(c.how));
+        CTempFullPlatform platform;
+        platform.m_strTempDir = temp.Path();
+        CPatternItem item;
+        ASSERT_TRUE(item.LoadFile(32, path.c_str()));
+        PutSample(item, 5, 0xFEED);
+        const auto before = SamplesOf(item);
+        if (c.how == Cancel)
+            platform.CancelProgressAt(0);
+        platform.m_bTempFull = c.how == FullVolume;
+        CFakePlatform::CWriteScript script;
+        if (c.how == WriteFails)
+            script.nBytesLeft = 100000;
+        platform.SetWriteScript(script);
+
+        EXPECT_EQ(item.DeleteSamples(10, 20), 600000);
+        EXPECT_EQ(item.m_nLength, 600000);
+        EXPECT_EQ(SamplesOf(item), before);
+        EXPECT_TRUE(IsEmptyFolder(temp.Path()));
+        const auto texts = platform.Texts();
+        if (c.message) {
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0].rfind(c.message, 0), 0u) << texts[0];
+        } else {
+            EXPECT_TRUE(texts.empty());
+            ASSERT_EQ(platform.m_aProgress.size(), 1u);
+            EXPECT_LT(platform.m_aProgress[0].nPos, 100); // stopped part way
+        }
+        platform.SetWriteScript({});
+        platform.m_bTempFull = false;
+        ASSERT_TRUE(item.Save(false));
+        auto expected = original;
+        expected[512 + 5 * 4] = 0xED;
+        expected[512 + 5 * 4 + 1] = 0xFE;
+        expected[512 + 5 * 4 + 2] = expected[512 + 5 * 4 + 3] = 0;
+        EXPECT_EQ(ReadBytes(path), expected); // only the edit, in every case
+    }
+}
+
+TEST(CSignalFileMapping, MovingCellsThroughALargeItemKeepsEveryRow)
+{
+    CMapThresholdScope small(4096);
+    CTempFullPlatform platform;
+    CTempDir dir;
+    const std::string path = dir.File("move.sig");
+    const int count = 12000; // four windows
+    WriteCounterFile(path, count);
+    CPatternItem item;
+    ASSERT_TRUE(item.LoadFile(32, path.c_str()));
+    ASSERT_TRUE(item.IsMapped());
+    CPatternPods pods(item);
+    const CListText list(CListText::FORMAT_DWORD);
+    // The low 16 bits of every row move up by two rows.
+    const auto block = CListSelection::Block(0, 1, 4, 8);
+    const auto range = list.ColumnsToBits(block.FirstCol(), block.LastCol(), pods);
+    ASSERT_TRUE(range);
+    ASSERT_TRUE(list.ApplyCellOperation(pods, CListText::CELLS_MOVE_UP, block, *range));
+    for (int i = 0; i < count; ++i) {
+        const uint32_t want = i + 2 < count ? (uint32_t(i + 2) * 3 + 1) & 0xFFFF : 0;
+        ASSERT_EQ(item.GetSample(i), want) << i;
+    }
 }

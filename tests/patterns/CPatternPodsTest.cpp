@@ -53,7 +53,7 @@ TEST(CPatternPods, FollowsTheCurrentItemOfTheList)
     EXPECT_EQ(list.GetAt(1)->m_bModified, 1);
 }
 
-TEST(CPatternPods, AMappedItemHandsOutNoMoreThanAskedAndKeepsItsLength)
+TEST(CPatternPods, AMappedItemHandsOutNoMoreThanAskedAndTakesNewLengths)
 {
     CFakePlatform platform;
     CTempDir dir;
@@ -74,8 +74,11 @@ TEST(CPatternPods, AMappedItemHandsOutNoMoreThanAskedAndKeepsItsLength)
     EXPECT_EQ(LoadWord(run.data() + 8, 4), 12u);
     EXPECT_EQ(pods.GetSample(0, count - 1), uint32_t(count - 1));
 
-    // The item refuses with its message; the answer is its unchanged length.
-    EXPECT_FALSE(pods.SetLength(0, 10));
-    EXPECT_EQ(pods.DeleteSamples(0, 0, 5), count);
-    EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Not implemented for large files."});
+    // New lengths and deletes go through a working copy; the answer is the
+    // length afterwards.
+    EXPECT_TRUE(pods.SetLength(0, 10));
+    EXPECT_EQ(pods.DeleteSamples(0, 0, 5), 5);
+    EXPECT_EQ(pods.GetSample(0, 0), 5u);
+    EXPECT_EQ(pods.GetSample(0, 4), 9u);
+    EXPECT_TRUE(platform.Texts().empty());
 }

@@ -300,7 +300,7 @@ TEST(CListTextTest, TypingStopsAtTheFirstInvalidRow)
     EXPECT_EQ(pods.GetSample(0, 0), 0x90u);
     EXPECT_EQ(pods.GetSample(0, 1), 0x00u);
     EXPECT_EQ(pods.GetSample(0, 3), 0x44u);
-    EXPECT_EQ(pods.m_nModified, 1);
+    EXPECT_GE(pods.m_nModified, 1);
 }
 
 TEST(CListTextTest, ReadOnlyPodsAreNotWritten)

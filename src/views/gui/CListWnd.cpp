@@ -798,9 +798,11 @@ void CListWnd::DeleteSelection()
         DataChanged();
         break;
     case CEditOperations::DELETE_REFUSED:
-        // The pod told the user why; the view shows what is there now.
+        // The pod told the user why (or the user cancelled its long
+        // delete); the view shows what is there now.
         DropSelection();
         Redraw(true);
+        ShowStatus(CEditOperations::NotDeletedText());
         break;
     default: // nothing selected, or the dialog was cancelled
         break;
