@@ -11,13 +11,21 @@ namespace varnel {
 
 namespace {
 
-// Collects changes and keeps at most two per pixel.
+// Collects changes and keeps at most two per pixel. Pixels are counted from
+// sample a, exactly (in integers) where the scale is a ratio.
 class CEdgeSink {
 public:
     CEdgeSink(int a, double samplesPerPixel, std::vector<CEdge>& edges)
         : m_nA(a), m_dPixelsPerSample(samplesPerPixel > 0 ? 1.0 / samplesPerPixel : 1.0), m_aEdges(edges)
     {
     }
+    CEdgeSink(int a, CEdgeQuery::Scale scale, std::vector<CEdge>& edges)
+        : CEdgeSink(a, double(scale.nSamples) / scale.nPixels, edges)
+    {
+        m_scale = scale;
+    }
+
+    std::vector<CEdge>& Edges() { return m_aEdges; }
 
     void Change(int sample, bool high)
     {
@@ -44,17 +52,38 @@ public:
     // The first sample of pixel px.
     long long PixelStart(long long px) const
     {
+        if (m_scale.nPixels > 0)
+            return m_nA + FloorDiv(px * m_scale.nSamples + m_scale.nPixels - 1, m_scale.nPixels);
         return m_nA + static_cast<long long>(std::ceil(double(px) / m_dPixelsPerSample));
     }
 
     long long Pixel(long long sample) const
     {
+        if (m_scale.nPixels > 0) {
+            // Changes come in order, most in the pixel of the one before:
+            // its samples are remembered to save the divisions.
+            if (sample >= m_nMemoFrom && sample < m_nMemoTo)
+                return m_nMemoPixel;
+            const long long px = FloorDiv((sample - m_nA) * m_scale.nPixels, m_scale.nSamples);
+            if (m_scale.nSamples > 2 * m_scale.nPixels) {
+                m_nMemoPixel = px;
+                m_nMemoFrom = PixelStart(px);
+                m_nMemoTo = PixelStart(px + 1);
+            }
+            return px;
+        }
         return static_cast<long long>(std::floor(double(sample - m_nA) * m_dPixelsPerSample));
     }
 
 private:
+    static long long FloorDiv(long long n, long long d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+
     int m_nA;
     double m_dPixelsPerSample;
+    CEdgeQuery::Scale m_scale{0, 0};
+    mutable long long m_nMemoPixel = 0;
+    mutable long long m_nMemoFrom = 0; // samples of pixel m_nMemoPixel
+    mutable long long m_nMemoTo = 0;
     std::vector<CEdge>& m_aEdges;
     long long m_nPixel = -1;
     bool m_bHighBefore = false;
@@ -178,12 +207,11 @@ int TopLevel(const IPodSource& pods, int pod, double samplesPerPixel, const CPod
     return level;
 }
 
-} // namespace
-
-int CEdgeQuery::GetEdges(const IPodSource& pods, int pod, int bit, int a, int b, double samplesPerPixel,
-                         std::vector<CEdge>& edges, const CPodSummary* summary)
+// The edges of bit of pod from a to b into the sink's list; see GetEdges.
+int Collect(const IPodSource& pods, int pod, int bit, int a, int b, double samplesPerPixel, CEdgeSink& sink,
+            const CPodSummary* summary)
 {
-    edges.clear();
+    sink.Edges().clear();
     const int bits = pods.GetBits(pod);
     const int bytes = CPatternItem::BytesForBits(bits);
     if (bytes == 0 || bit < 0 || bit >= bits)
@@ -193,11 +221,27 @@ int CEdgeQuery::GetEdges(const IPodSource& pods, int pod, int bit, int a, int b,
     const int end = static_cast<int>(std::min<long long>(b, podEnd));
     if (end <= a)
         return a;
-
-    CEdgeSink sink(a, samplesPerPixel, edges);
     CEdgeWalker walker(pods, pod, bit, sink, summary);
     walker.Walk(std::max<long long>(a, first), end, TopLevel(pods, pod, samplesPerPixel, summary));
     return end;
+}
+
+} // namespace
+
+int CEdgeQuery::GetEdges(const IPodSource& pods, int pod, int bit, int a, int b, double samplesPerPixel,
+                         std::vector<CEdge>& edges, const CPodSummary* summary)
+{
+    CEdgeSink sink(a, samplesPerPixel, edges);
+    return Collect(pods, pod, bit, a, b, samplesPerPixel, sink, summary);
+}
+
+int CEdgeQuery::GetEdges(const IPodSource& pods, int pod, int bit, int a, int b, Scale scale, std::vector<CEdge>& edges,
+                         const CPodSummary* summary)
+{
+    if (scale.nSamples <= 0 || scale.nPixels <= 0)
+        scale = {1, 1};
+    CEdgeSink sink(a, scale, edges);
+    return Collect(pods, pod, bit, a, b, double(scale.nSamples) / scale.nPixels, sink, summary);
 }
 
 } // namespace varnel
