@@ -23,9 +23,12 @@ public:
         : CEdgeSink(a, double(scale.nSamples) / scale.nPixels, edges)
     {
         m_scale = scale;
+        m_dInvSamples = 1.0 / scale.nSamples;
+        m_dInvPixels = 1.0 / scale.nPixels;
     }
 
     std::vector<CEdge>& Edges() { return m_aEdges; }
+    double PixelsPerSample() const { return m_dPixelsPerSample; }
 
     void Change(int sample, bool high)
     {
@@ -53,37 +56,38 @@ public:
     long long PixelStart(long long px) const
     {
         if (m_scale.nPixels > 0)
-            return m_nA + FloorDiv(px * m_scale.nSamples + m_scale.nPixels - 1, m_scale.nPixels);
+            return m_nA + FloorDiv(px * m_scale.nSamples + m_scale.nPixels - 1, m_scale.nPixels, m_dInvPixels);
         return m_nA + static_cast<long long>(std::ceil(double(px) / m_dPixelsPerSample));
     }
 
     long long Pixel(long long sample) const
     {
         if (m_scale.nPixels > 0) {
-            // Changes come in order, most in the pixel of the one before:
-            // its samples are remembered to save the divisions.
-            if (sample >= m_nMemoFrom && sample < m_nMemoTo)
-                return m_nMemoPixel;
-            const long long px = FloorDiv((sample - m_nA) * m_scale.nPixels, m_scale.nSamples);
-            if (m_scale.nSamples > 2 * m_scale.nPixels) {
-                m_nMemoPixel = px;
-                m_nMemoFrom = PixelStart(px);
-                m_nMemoTo = PixelStart(px + 1);
-            }
-            return px;
+            return FloorDiv((sample - m_nA) * m_scale.nPixels, m_scale.nSamples, m_dInvSamples);
         }
         return static_cast<long long>(std::floor(double(sample - m_nA) * m_dPixelsPerSample));
     }
 
 private:
-    static long long FloorDiv(long long n, long long d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+    // n / d rounded down, from a floating estimate (inverse: about 1 / d)
+    // made exact with multiplications only: the paint asks this for every
+    // span and change.
+    static long long FloorDiv(long long n, long long d, double inverse)
+    {
+        long long q = static_cast<long long>(std::floor(double(n) * inverse));
+        while (q * d > n)
+            --q;
+        while ((q + 1) * d <= n)
+            ++q;
+        return q;
+    }
 
     int m_nA;
     double m_dPixelsPerSample;
     CEdgeQuery::Scale m_scale{0, 0};
-    mutable long long m_nMemoPixel = 0;
-    mutable long long m_nMemoFrom = 0; // samples of pixel m_nMemoPixel
-    mutable long long m_nMemoTo = 0;
+    double m_dInvSamples = 1.0;
+    double m_dInvPixels = 1.0;
+
     std::vector<CEdge>& m_aEdges;
     long long m_nPixel = -1;
     bool m_bHighBefore = false;
@@ -114,11 +118,26 @@ public:
         long long pos = std::min(j, first + k * size);
         if (pos > i)
             Walk(i, pos, level - 1);
-        for (const long long count = m_pSummary->GetSpanCount(m_nPod, level); k < count; ++k) {
-            const long long s1 = std::min(end, first + (k + 1) * size);
+        for (const long long count = m_pSummary->GetSpanCount(m_nPod, level); k < count;) {
+            long long s1 = std::min(end, first + (k + 1) * size);
             if (s1 > j)
                 break;
-            Span(m_pSummary->GetSpan(m_nPod, level, k), pos, s1, level);
+            // The known spans that end inside the pixel where this one begins
+            // act as one: the pixel shows at most its levels and the last.
+            PodSpan span = m_pSummary->GetSpan(m_nPod, level, k++);
+            const bool group = 2.0 * double(size) * m_sink.PixelsPerSample() <= 1.0;
+            const long long pixelEnd = group ? m_sink.PixelStart(m_sink.Pixel(pos) + 1) : pos;
+            for (; group && span.IsKnown() && k < count; ++k) {
+                const long long e1 = std::min(end, first + (k + 1) * size);
+                const PodSpan& next = m_pSummary->GetSpan(m_nPod, level, k);
+                if (e1 > j || e1 > pixelEnd || !next.IsKnown())
+                    break;
+                span.nOr |= next.nOr;
+                span.nAnd &= next.nAnd;
+                span.nLast = next.nLast;
+                s1 = e1;
+            }
+            Span(span, pos, s1, level);
             pos = s1;
         }
         if (pos < j)

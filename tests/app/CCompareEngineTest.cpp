@@ -451,8 +451,9 @@ TEST(CCompareEngine, SameRunsAgreeWithIsSame)
                 ASSERT_EQ(same, at(k)) << everyNth << " " << k;
                 for (int j = k; j < end; ++j)
                     ASSERT_EQ(at(j), same) << everyNth << " " << k << " " << j;
-                if (end < limit)
+                if (end < limit) {
                     ASSERT_NE(at(end), same) << everyNth << " " << k << " " << end;
+                }
             }
         }
     }
