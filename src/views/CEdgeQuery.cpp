@@ -29,6 +29,8 @@ public:
 
     std::vector<CEdge>& Edges() { return m_aEdges; }
     double PixelsPerSample() const { return m_dPixelsPerSample; }
+    // Whether a change was kept in pixel px.
+    bool ChangesIn(long long px) const { return m_nPixel == px && m_nInPixel > 0; }
 
     void Change(int sample, bool high)
     {
@@ -148,8 +150,15 @@ private:
     void Span(const PodSpan& span, long long s0, long long s1, int level)
     {
         const uint32_t mask = 1u << m_nBit;
-        const bool across = m_sink.Pixel(s0) != m_sink.Pixel(s1 - 1);
-        if (!span.IsKnown() || (span.Toggles(mask) && across && level > 0)) {
+        const long long pixel = m_sink.Pixel(s0);
+        const bool across = pixel != m_sink.Pixel(s1 - 1);
+        // A coarser span across a border is looked at more finely, unless
+        // the pixel it starts in already changes (a band there anyway) and
+        // the span is no wider than a pixel: then it is answered as a
+        // finest span is, which keeps dense bands from reading every level
+        // at every pixel border.
+        const bool finer = level > 0 && !(m_sink.ChangesIn(pixel) && double(s1 - s0) * m_sink.PixelsPerSample() <= 1.0);
+        if (!span.IsKnown() || (span.Toggles(mask) && across && finer)) {
             Walk(s0, s1, level - 1);
             return;
         }

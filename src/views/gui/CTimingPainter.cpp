@@ -112,7 +112,9 @@ void CTimingPainter::PaintRunBackground(QPainter& p)
     // are read up to the next border of a finest span.
     const CPodSummary* summary = hasPod && m_pSummary && m_pSummary->Matches(*m_pPods) ? m_pSummary : nullptr;
     const long long first = hasPod ? m_pPods->GetFirstIndex(0) : 0;
-    int i = FromSample();
+    const long long last = hasPod ? first + std::max(0, m_pPods->GetLength(0)) : 0;
+    // Columns are filled sample by sample, so the page's own samples do.
+    int i = std::max(FromSample(), s);
     while (i < e) {
         if (summary) {
             if (const long long j = summary->KnownRunEnd(0, i); j > i) {
@@ -131,8 +133,14 @@ void CTimingPainter::PaintRunBackground(QPainter& p)
             i += n;
             continue;
         }
+        // No data here: before or after the pod at once, in a hole sample
+        // by sample.
         const int i0 = i;
-        while (i < e && (!hasPod || m_pPods->GetRun(0, i, 1).empty()))
+        if (!hasPod || i >= last)
+            i = e;
+        else if (i < first)
+            i = static_cast<int>(std::min<long long>(first, e));
+        while (i < e && m_pPods->GetRun(0, i, 1).empty())
             ++i;
         FillColumns(p, i0 - s, i - s, m_params.crNoData);
     }
