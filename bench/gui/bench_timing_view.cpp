@@ -1,7 +1,8 @@
 // Full repaints of a 1920 x 1080 timing view with 32 channels at 1, 10, 100
 // and 10,000 samples per cell and zoomed to fit the whole data, from memory
 // and from a mapped file of samples, the repaint after a one-cell scroll,
-// and the build of the overview summaries. Prints frames per second.
+// and the build of the overview summaries. Prints frames per second; the
+// CPU time per frame is the figure to compare (the machine may be shared).
 //
 // The mapped file holds 16M samples (64 MB) by default; VARNEL_BENCH_FULL=1
 // makes it 256M samples (1 GB). It lives in the temporary folder only while
@@ -76,16 +77,18 @@ void BM_FullRepaintMappedFile(benchmark::State& state)
     Repaint(state, Mapped().Data(), MappedLength());
 }
 
+// One cell further per frame, as the view paints it on screen: the old
+// image moves over and only the new column is painted (a full paint where
+// the data ends and the view jumps back).
 void BM_OneCellScrollRepaint(benchmark::State& state)
 {
     ViewRig rig(MemoryData(), kMemorySamples);
     rig.SetSamplesPerCell(static_cast<int>(state.range(0)));
-    int pos = 0;
+    rig.view.UpdateBitmap(rig.image, true);
     for (auto _ : state) {
-        if (!rig.view.SetPosH(pos + 1))
+        if (!rig.view.SetPosH(rig.view.GetPosition() + 1))
             rig.view.SetPosH(rig.view.m_nMinH);
-        pos = rig.view.GetPosition();
-        rig.view.RenderTo(rig.image);
+        rig.view.UpdateBitmap(rig.image, false);
     }
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -96,7 +99,7 @@ void BM_OneCellScrollRepaint(benchmark::State& state)
 #define SPC_STEPS Arg(1)->Arg(10)->Arg(100)->Arg(10000)->Arg(0)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_FullRepaintMemory)->SPC_STEPS;
 BENCHMARK(BM_FullRepaintMappedFile)->SPC_STEPS;
-BENCHMARK(BM_OneCellScrollRepaint)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneCellScrollRepaint)->Arg(1)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 namespace {
 

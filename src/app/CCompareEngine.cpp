@@ -341,6 +341,34 @@ int CCompareEngine::IsSame(int k)
     return s.m_abSame[size_t(k - s.m_nWindowStart)];
 }
 
+int CCompareEngine::SameRunEnd(int k, int limit, int& same)
+{
+    const CCompareSettings& s = m_settings;
+    same = IsSame(k);
+    const int64_t length = std::max(s.m_nLength, 0);
+    int64_t pos = k;
+    while (pos < limit) {
+        if (pos < 0 || pos >= length) {
+            // Outside the compared range: the same up to its next border.
+            if (!same)
+                break;
+            pos = pos < 0 ? std::min<int64_t>(0, length) : limit;
+            if (pos == 0 && length == 0)
+                pos = limit;
+            continue;
+        }
+        if (pos < s.m_nWindowStart || pos >= int64_t(s.m_nWindowStart) + WindowSize)
+            CompareWindow(static_cast<int>(pos), WindowSize);
+        const int r = static_cast<int>(pos - s.m_nWindowStart);
+        const int64_t reach = std::min<int64_t>({int64_t(limit), length, int64_t(s.m_nWindowStart) + WindowSize});
+        const int end = ScanStatus(r, static_cast<int>(reach - s.m_nWindowStart), same);
+        pos = s.m_nWindowStart + int64_t(end);
+        if (pos < reach)
+            break;
+    }
+    return static_cast<int>(std::min<int64_t>(pos, limit));
+}
+
 int CCompareEngine::Compare(int outputPosition, int inputPosition, ICompareObserver* observer)
 {
     CCompareSettings& s = m_settings;
@@ -410,6 +438,13 @@ int CCompareEngine::ScanForward(int r) const
         if (m_settings.m_abSame[size_t(i)] == 0)
             return i;
     return -1;
+}
+
+int CCompareEngine::ScanStatus(int r, int end, int same) const
+{
+    while (r < end && m_settings.m_abSame[size_t(r)] == same)
+        ++r;
+    return r;
 }
 
 int CCompareEngine::ScanBackward(int r) const

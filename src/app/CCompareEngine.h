@@ -54,6 +54,13 @@ public:
     // 1 when position k is the same in all compared pods or lies outside
     // 0 .. m_nLength - 1, 0 when it differs.
     int IsSame(int k);
+    // The run of positions from k on that share the status of k: returns
+    // its end (above k, at most limit; limit must be above k) and sets same
+    // to the status (1 same, 0 differs). Outside 0 .. m_nLength - 1 every
+    // position is the same. Answered from the window, which moves on as the
+    // run leaves it, so memory stays constant; the run ends only where the
+    // status changes or at limit.
+    int SameRunEnd(int k, int limit, int& same);
 
     // The Compare command once the runs are stopped: prepares, computes every
     // window once behind a progress window and switches the marking on.
@@ -103,6 +110,9 @@ private:
     // Index of the first 0 entry after (before) entry r; -1 when none.
     int ScanForward(int r) const;
     int ScanBackward(int r) const;
+    // Index of the first entry from r on (below end) whose status is not
+    // same; end when none.
+    int ScanStatus(int r, int end, int same) const;
     // Moves the window over position cur when it is not there; the entry
     // the scan starts from.
     int WindowAtForward(int64_t cur);

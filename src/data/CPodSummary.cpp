@@ -24,9 +24,18 @@ void CPodSummary::Clear()
 
 bool CPodSummary::Build(const IPodSource& pods)
 {
+    return Build(pods, Progress()) == BuildResult::Built;
+}
+
+CPodSummary::BuildResult CPodSummary::Build(const IPodSource& pods, const Progress& step)
+{
     Clear();
+    const int count = std::max(0, pods.GetPodCount());
+    long long total = 0;
+    for (int pod = 0; pod < count; ++pod)
+        total += pods.GetBits(pod) > 0 ? std::max(0, pods.GetLength(pod)) : 0;
+    long long done = 0;
     try {
-        const int count = std::max(0, pods.GetPodCount());
         m_aPods.resize(static_cast<size_t>(count));
         for (int pod = 0; pod < count; ++pod) {
             PodLevels& p = m_aPods[static_cast<size_t>(pod)];
@@ -38,17 +47,27 @@ bool CPodSummary::Build(const IPodSource& pods)
             // Levels stop where one span would hold the whole pod.
             for (int level = 0; SpansFor(p.nLength, BlockSize(level)) > 1; ++level) {
                 auto& spans = p.aLevels.emplace_back(static_cast<size_t>(SpansFor(p.nLength, BlockSize(level))));
-                if (level == 0)
-                    BuildLevel0(pods, pod, 0, static_cast<long long>(spans.size()), spans);
-                else
-                    BuildLevel(p.aLevels[size_t(level) - 1], 0, static_cast<long long>(spans.size()), spans);
+                const long long n = static_cast<long long>(spans.size());
+                if (level > 0) {
+                    BuildLevel(p.aLevels[size_t(level) - 1], 0, n, spans);
+                    continue;
+                }
+                constexpr long long chunk = StepSamples / BlockSize(0);
+                for (long long k = 0; k < n; k += chunk) {
+                    BuildLevel0(pods, pod, k, std::min(n, k + chunk), spans);
+                    if (step && !step(std::min(done + (k + chunk) * BlockSize(0), done + p.nLength), total)) {
+                        Clear();
+                        return BuildResult::Cancelled;
+                    }
+                }
             }
+            done += p.nLength;
         }
     } catch (const std::bad_alloc&) {
         Clear();
-        return false;
+        return BuildResult::NoMemory;
     }
-    return true;
+    return BuildResult::Built;
 }
 
 bool CPodSummary::Matches(const IPodSource& pods) const

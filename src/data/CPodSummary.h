@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace varnel {
@@ -40,9 +41,18 @@ public:
 
     static constexpr long long BlockSize(int level) { return 1LL << (kBaseShift + kLevelShift * level); }
 
+    enum class BuildResult { Built, NoMemory, Cancelled };
+    // Reports samples done of total while a build reads them; false stops
+    // the build.
+    using Progress = std::function<bool(long long done, long long total)>;
+
     // Builds the summaries of every pod. False (and an empty summary) when
     // the memory for them cannot be had: readers then use the samples.
     bool Build(const IPodSource& pods);
+    // The same, reporting to step every StepSamples samples read; an empty
+    // summary unless Built.
+    static constexpr long long StepSamples = 1LL << 20;
+    BuildResult Build(const IPodSource& pods, const Progress& step);
     void Clear();
     // Whether the summary was built for a source of this shape (pod count,
     // widths, first indices, lengths); a source of another shape needs Build.

@@ -3,7 +3,6 @@
 #include "data/CPatternItem.h"
 #include "data/CPodSummary.h"
 #include "data/IPodSource.h"
-#include "data/PodSamples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +11,26 @@ namespace varnel {
 
 namespace {
 
-// Collects changes and keeps at most two per pixel.
+// Collects changes and keeps at most two per pixel. Pixels are counted from
+// sample a, exactly (in integers) where the scale is a ratio.
 class CEdgeSink {
 public:
     CEdgeSink(int a, double samplesPerPixel, std::vector<CEdge>& edges)
         : m_nA(a), m_dPixelsPerSample(samplesPerPixel > 0 ? 1.0 / samplesPerPixel : 1.0), m_aEdges(edges)
     {
     }
+    CEdgeSink(int a, CEdgeQuery::Scale scale, std::vector<CEdge>& edges)
+        : CEdgeSink(a, double(scale.nSamples) / scale.nPixels, edges)
+    {
+        m_scale = scale;
+        m_dInvSamples = 1.0 / scale.nSamples;
+        m_dInvPixels = 1.0 / scale.nPixels;
+    }
+
+    std::vector<CEdge>& Edges() { return m_aEdges; }
+    double PixelsPerSample() const { return m_dPixelsPerSample; }
+    // Whether a change was kept in pixel px.
+    bool ChangesIn(long long px) const { return m_nPixel == px && m_nInPixel > 0; }
 
     void Change(int sample, bool high)
     {
@@ -45,17 +57,39 @@ public:
     // The first sample of pixel px.
     long long PixelStart(long long px) const
     {
+        if (m_scale.nPixels > 0)
+            return m_nA + FloorDiv(px * m_scale.nSamples + m_scale.nPixels - 1, m_scale.nPixels, m_dInvPixels);
         return m_nA + static_cast<long long>(std::ceil(double(px) / m_dPixelsPerSample));
     }
 
     long long Pixel(long long sample) const
     {
+        if (m_scale.nPixels > 0) {
+            return FloorDiv((sample - m_nA) * m_scale.nPixels, m_scale.nSamples, m_dInvSamples);
+        }
         return static_cast<long long>(std::floor(double(sample - m_nA) * m_dPixelsPerSample));
     }
 
 private:
+    // n / d rounded down, from a floating estimate (inverse: about 1 / d)
+    // made exact with multiplications only: the paint asks this for every
+    // span and change.
+    static long long FloorDiv(long long n, long long d, double inverse)
+    {
+        long long q = static_cast<long long>(std::floor(double(n) * inverse));
+        while (q * d > n)
+            --q;
+        while ((q + 1) * d <= n)
+            ++q;
+        return q;
+    }
+
     int m_nA;
     double m_dPixelsPerSample;
+    CEdgeQuery::Scale m_scale{0, 0};
+    double m_dInvSamples = 1.0;
+    double m_dInvPixels = 1.0;
+
     std::vector<CEdge>& m_aEdges;
     long long m_nPixel = -1;
     bool m_bHighBefore = false;
@@ -67,27 +101,67 @@ private:
 class CEdgeWalker {
 public:
     CEdgeWalker(const IPodSource& pods, int pod, int bit, CEdgeSink& sink, const CPodSummary* summary)
-        : m_pods(pods), m_nPod(pod), m_nBit(bit), m_sink(sink), m_pSummary(summary)
+        : m_pods(pods), m_nPod(pod), m_nBit(bit), m_sink(sink), m_pSummary(summary),
+          m_nBytes(CPatternItem::BytesForBits(pods.GetBits(pod)))
     {
     }
 
     // Samples i .. j - 1 at spans of level (below 0: the samples).
     void Walk(long long i, long long j, int level)
     {
-        CPodSummary::Walk(
-            m_pSummary, m_nPod, i, j, level,
-            [this](const PodSpan& span, long long s0, long long s1, int lvl) { return Span(span, s0, s1, lvl); },
-            [this](long long a, long long b) { ReadSamples(a, b); });
+        if (level < 0) {
+            ReadSamples(i, j);
+            return;
+        }
+        const long long size = CPodSummary::BlockSize(level);
+        const long long first = m_pSummary->GetFirstIndex(m_nPod);
+        const long long end = first + m_pods.GetLength(m_nPod);
+        long long k = (i - first + size - 1) / size;
+        long long pos = std::min(j, first + k * size);
+        if (pos > i)
+            Walk(i, pos, level - 1);
+        for (const long long count = m_pSummary->GetSpanCount(m_nPod, level); k < count;) {
+            long long s1 = std::min(end, first + (k + 1) * size);
+            if (s1 > j)
+                break;
+            // The known spans that end inside the pixel where this one begins
+            // act as one: the pixel shows at most its levels and the last.
+            PodSpan span = m_pSummary->GetSpan(m_nPod, level, k++);
+            const bool group = 2.0 * double(size) * m_sink.PixelsPerSample() <= 1.0;
+            const long long pixelEnd = group ? m_sink.PixelStart(m_sink.Pixel(pos) + 1) : pos;
+            for (; group && span.IsKnown() && k < count; ++k) {
+                const long long e1 = std::min(end, first + (k + 1) * size);
+                const PodSpan& next = m_pSummary->GetSpan(m_nPod, level, k);
+                if (e1 > j || e1 > pixelEnd || !next.IsKnown())
+                    break;
+                span.nOr |= next.nOr;
+                span.nAnd &= next.nAnd;
+                span.nLast = next.nLast;
+                s1 = e1;
+            }
+            Span(span, pos, s1, level);
+            pos = s1;
+        }
+        if (pos < j)
+            Walk(pos, j, level - 1);
     }
 
 private:
-    // Answers for one span; false when it must be walked one level finer.
-    bool Span(const PodSpan& span, long long s0, long long s1, int level)
+    void Span(const PodSpan& span, long long s0, long long s1, int level)
     {
         const uint32_t mask = 1u << m_nBit;
-        const bool across = m_sink.Pixel(s0) != m_sink.Pixel(s1 - 1);
-        if (!span.IsKnown() || (span.Toggles(mask) && across && level > 0))
-            return false;
+        const long long pixel = m_sink.Pixel(s0);
+        const bool across = pixel != m_sink.Pixel(s1 - 1);
+        // A coarser span across a border is looked at more finely, unless
+        // the pixel it starts in already changes (a band there anyway) and
+        // the span is no wider than a pixel: then it is answered as a
+        // finest span is, which keeps dense bands from reading every level
+        // at every pixel border.
+        const bool finer = level > 0 && !(m_sink.ChangesIn(pixel) && double(s1 - s0) * m_sink.PixelsPerSample() <= 1.0);
+        if (!span.IsKnown() || (span.Toggles(mask) && across && finer)) {
+            Walk(s0, s1, level - 1);
+            return;
+        }
         if (span.Toggles(mask) && across) {
             // A finest span across a pixel border (it is no wider than a
             // pixel, so it touches two): both pixels get both levels rather
@@ -97,7 +171,7 @@ private:
             Set(s0, !m_bLevel);
             Set(border, !m_bLevel);
             Set(border, (span.nLast & mask) != 0);
-            return true;
+            return;
         }
         if (span.Toggles(mask)) {
             // Both levels inside one pixel: a change away from the present
@@ -107,7 +181,6 @@ private:
         } else {
             Set(s0, (span.nAnd & mask) != 0);
         }
-        return true;
     }
 
     void Set(long long sample, bool high)
@@ -120,11 +193,25 @@ private:
 
     void ReadSamples(long long from, long long to)
     {
-        // The bit lives in one byte of the little-endian sample word. A
-        // sample without data holds the level until the next one with data.
+        // The bit lives in one byte of the little-endian sample word.
         const int byteOffset = m_nBit / 8;
         const uint8_t mask = static_cast<uint8_t>(1u << (m_nBit % 8));
-        ForEachSample(m_pods, m_nPod, from, to, [&](int i, const uint8_t* p) { Set(i, (p[byteOffset] & mask) != 0); });
+        int i = static_cast<int>(from);
+        const int end = static_cast<int>(to);
+        while (i < end) {
+            const auto run = m_pods.GetRun(m_nPod, i, end - i);
+            const int n = static_cast<int>(run.size() / static_cast<size_t>(m_nBytes));
+            if (n == 0) {
+                // No data at i: the level holds until the next sample that
+                // has data.
+                ++i;
+                continue;
+            }
+            const uint8_t* p = run.data() + byteOffset;
+            for (int k = 0; k < n; ++k, p += m_nBytes)
+                Set(i + k, (*p & mask) != 0);
+            i += n;
+        }
     }
 
     const IPodSource& m_pods;
@@ -132,15 +219,27 @@ private:
     int m_nBit;
     CEdgeSink& m_sink;
     const CPodSummary* m_pSummary;
+    int m_nBytes;
     bool m_bLevel = false;
 };
 
-} // namespace
-
-int CEdgeQuery::GetEdges(const IPodSource& pods, int pod, int bit, int a, int b, double samplesPerPixel,
-                         std::vector<CEdge>& edges, const CPodSummary* summary)
+// The coarsest summary level whose spans are no wider than a pixel; -1 when
+// the samples must be read.
+int TopLevel(const IPodSource& pods, int pod, double samplesPerPixel, const CPodSummary* summary)
 {
-    edges.clear();
+    if (!summary || !summary->Matches(pods))
+        return -1;
+    int level = -1;
+    while (level + 1 < summary->GetLevels(pod) && double(CPodSummary::BlockSize(level + 1)) <= samplesPerPixel)
+        ++level;
+    return level;
+}
+
+// The edges of bit of pod from a to b into the sink's list; see GetEdges.
+int Collect(const IPodSource& pods, int pod, int bit, int a, int b, double samplesPerPixel, CEdgeSink& sink,
+            const CPodSummary* summary)
+{
+    sink.Edges().clear();
     const int bits = pods.GetBits(pod);
     const int bytes = CPatternItem::BytesForBits(bits);
     if (bytes == 0 || bit < 0 || bit >= bits)
@@ -150,11 +249,27 @@ int CEdgeQuery::GetEdges(const IPodSource& pods, int pod, int bit, int a, int b,
     const int end = static_cast<int>(std::min<long long>(b, podEnd));
     if (end <= a)
         return a;
-
-    CEdgeSink sink(a, samplesPerPixel, edges);
     CEdgeWalker walker(pods, pod, bit, sink, summary);
-    walker.Walk(std::max<long long>(a, first), end, summary ? summary->LevelWithin(pods, pod, samplesPerPixel) : -1);
+    walker.Walk(std::max<long long>(a, first), end, TopLevel(pods, pod, samplesPerPixel, summary));
     return end;
+}
+
+} // namespace
+
+int CEdgeQuery::GetEdges(const IPodSource& pods, int pod, int bit, int a, int b, double samplesPerPixel,
+                         std::vector<CEdge>& edges, const CPodSummary* summary)
+{
+    CEdgeSink sink(a, samplesPerPixel, edges);
+    return Collect(pods, pod, bit, a, b, samplesPerPixel, sink, summary);
+}
+
+int CEdgeQuery::GetEdges(const IPodSource& pods, int pod, int bit, int a, int b, Scale scale, std::vector<CEdge>& edges,
+                         const CPodSummary* summary)
+{
+    if (scale.nSamples <= 0 || scale.nPixels <= 0)
+        scale = {1, 1};
+    CEdgeSink sink(a, scale, edges);
+    return Collect(pods, pod, bit, a, b, double(scale.nSamples) / scale.nPixels, sink, summary);
 }
 
 } // namespace varnel

@@ -37,6 +37,17 @@ public:
     // end are those of the samples.
     static int GetEdges(const IPodSource& pods, int pod, int bit, int a, int b, double samplesPerPixel,
                         std::vector<CEdge>& edges, const CPodSummary* summary = nullptr);
+
+    // nSamples samples on nPixels pixels.
+    struct Scale {
+        int nSamples = 1;
+        int nPixels = 1;
+    };
+    // The same with pixels counted in integers: the pixel of a sample moves
+    // by exactly nPixels for every nSamples that a moves, so a page drawn
+    // from another first sample draws the same columns.
+    static int GetEdges(const IPodSource& pods, int pod, int bit, int a, int b, Scale scale, std::vector<CEdge>& edges,
+                        const CPodSummary* summary = nullptr);
 };
 
 } // namespace varnel

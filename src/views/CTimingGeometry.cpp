@@ -53,7 +53,13 @@ int CTimingGeometry::EndSample() const
 
 int CTimingGeometry::SampleX(long long o) const
 {
-    return static_cast<int>(static_cast<double>(o) * PixelsPerSample());
+    // In integers, so that a page moved by whole cells puts every sample
+    // exactly that many cells over; a sample left of the page lands left of
+    // x 0 (rounded down).
+    const long long n = o * m_nCellWidth;
+    const long long d = std::max(1, m_nSamplesPerCell);
+    const long long x = n >= 0 ? n / d : -((-n + d - 1) / d);
+    return static_cast<int>(std::clamp<long long>(x, INT32_MIN, INT32_MAX));
 }
 
 CTimingGeometry::Moves CTimingGeometry::Recalc(int clientWidth, int clientHeight, const TimingExtent& extent)
@@ -180,10 +186,15 @@ CTimingGeometry::Clamp CTimingGeometry::PlaceSample(long long sample)
     return clamp;
 }
 
+int CTimingGeometry::FitOnPage(int clientWidth) const
+{
+    const int fit = FitSamplesPerCell(m_extent, std::max(0, clientWidth) / m_nCellWidth);
+    return m_nMaxSamplesPerCell > 0 ? std::min(fit, m_nMaxSamplesPerCell) : fit;
+}
+
 CTimingGeometry::ZoomResult CTimingGeometry::ZoomToFit(int clientWidth, int clientHeight)
 {
-    const int pageCells = std::max(0, clientWidth) / m_nCellWidth;
-    const int spc = FitSamplesPerCell(m_extent, pageCells);
+    const int spc = FitOnPage(clientWidth);
     const int minH = -(std::max(0, m_extent.nPretrigger) / spc);
     if (spc == m_nSamplesPerCell && m_nPosH == minH)
         return {};
@@ -194,7 +205,7 @@ CTimingGeometry::ZoomResult CTimingGeometry::ZoomToFit(int clientWidth, int clie
 
 CTimingGeometry::ZoomResult CTimingGeometry::ZoomAt(int x, bool in, int clientWidth, int clientHeight)
 {
-    const int fit = FitSamplesPerCell(m_extent, std::max(0, clientWidth) / m_nCellWidth);
+    const int fit = FitOnPage(clientWidth);
     if (in ? m_nSamplesPerCell <= 1 : m_nSamplesPerCell >= fit)
         return {};
     const int spc = in ? std::max(1, NextSmaller(m_nSamplesPerCell)) : std::min(fit, NextLarger(m_nSamplesPerCell));

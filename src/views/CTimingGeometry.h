@@ -12,6 +12,8 @@ struct TimingExtent {
     int nEnd = 0;        // one past the last sample index over all pods
     int nPretrigger = 0; // largest pre-trigger count over all pods
     int nRows = 0;       // visible channel rows
+
+    bool operator==(const TimingExtent&) const = default;
 };
 
 // The timing view's geometry without a window: cells and rows, samples per
@@ -110,8 +112,15 @@ public:
     int m_nPageH = 0, m_nPageV = 0;
     int m_nSavedCellWidth = 0, m_nSavedRowHeight = 0, m_nSavedPosH = 0, m_nSavedPosV = 0;
     TimingExtent m_extent; // of the last Recalc
+    // The most samples per cell a zoom out goes to (0: as many as the whole
+    // extent needs); set where coarser pages could not be drawn quickly.
+    int m_nMaxSamplesPerCell = 0;
+
+    bool operator==(const CTimingGeometry&) const = default;
 
 private:
+    // FitSamplesPerCell for the page, held at m_nMaxSamplesPerCell.
+    int FitOnPage(int clientWidth) const;
     // Sets samples per cell, puts sample m at client x (clamped by Recalc)
     // and says where it ended.
     ZoomResult SetZoom(int samplesPerCell, long long m, int x, int clientWidth, int clientHeight);

@@ -1,4 +1,5 @@
 #pragma once
+#include "views/SameRun.h"
 
 namespace varnel {
 
@@ -20,6 +21,14 @@ public:
     // treat a negative index as the same without asking. Not const: an
     // answer may move the host's window of results.
     virtual bool IsSame(int index) = 0;
+    // The run of compare positions from index (not negative) on that share
+    // its result: returns its end (above index, at most limit) and sets same.
+    // Views ask it once per run instead of IsSame per position; this
+    // fallback asks IsSame per position.
+    virtual int SameRunEnd(int index, int limit, bool& same)
+    {
+        return SameRunByIndex([this](int i) { return IsSame(i); }, index, limit, same);
+    }
     // Clears the compare results and switches the difference marking of
     // both panes off (an edit made the results stale).
     virtual void EndCompareMarking() = 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include "views/SameRun.h"
+
 #include <string>
 
 namespace varnel {
@@ -51,10 +53,21 @@ public:
 
     // The controller's compare result for sample index (negative: same).
     virtual bool IsSame(int index) = 0;
+    // The run of indices from index on that share its compare result: its
+    // end (above index, at most limit), with same set. This fallback asks
+    // IsSame per index.
+    virtual int SameRunEnd(int index, int limit, bool& same)
+    {
+        return SameRunByIndex([this](int i) { return IsSame(i); }, index, limit, same);
+    }
     // The data changed under a compare result: the controller ends marking.
     virtual void EndCompareMarking() = 0;
     // An edit changed the pane's data (the pane's MarkModified).
     virtual void MarkModified() = 0;
+    // Told before MarkModified when an edit changed only samples from .. to - 1
+    // of the pods (the shape stayed): what is kept about the data is
+    // brought up to date there instead of dropped.
+    virtual void SamplesEdited(int /*from*/, int /*to*/) {}
     // Save one pod (-1: the pane asks which).
     virtual void SavePod(int pod) = 0;
     // The list view's pod columns for the top bar's headers: characters per

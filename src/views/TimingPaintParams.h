@@ -41,6 +41,8 @@ struct TimingPaintParams {
     bool abCursor[3] = {false, false, false};
     long long anCursor[3] = {0, 0, 0};
     ViewColor acrCursor[3] = {Rgb(255, 255, 0), Rgb(0, 255, 255), Rgb(255, 0, 255)};
+
+    bool operator==(const TimingPaintParams&) const = default;
 };
 
 } // namespace varnel

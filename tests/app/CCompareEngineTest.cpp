@@ -463,3 +463,46 @@ TEST(CCompareEngine, LongEqualStretchesAreSkippedWithoutLosingADifference)
         EXPECT_TRUE(p.engine.IsSame(CCompareEngine::EqualSpan + 12346)) << c.name;
     }
 }
+
+// Runs asked from any start with any limit agree with IsSame position by
+// position, across window borders, the ends of the compared range and
+// positions before 0; a run ends only where the status changes or at the
+// limit.
+TEST(CCompareEngine, SameRunsAgreeWithIsSame)
+{
+    CFakePlatform platform;
+    for (const int everyNth : {1, 3, 40, 150, 100000}) {
+        CPanes p;
+        std::vector<uint32_t> in = Counting(1234, 0xFF);
+        uint32_t seed = 7u + uint32_t(everyNth);
+        for (size_t k = 0; k < in.size(); ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            if ((seed >> 8) % uint32_t(everyNth) == 0)
+                in[k] ^= 1;
+        }
+        in[99] ^= 2;  // the last entry of a window
+        in[100] ^= 2; // the first of the next
+        p.out.AddPod(8, Counting(1234, 0xFF));
+        p.in.AddPod(8, in);
+        p.CompareAll(8);
+        const int length = p.engine.Settings().m_nLength;
+        std::vector<int> truth;
+        for (int k = -30; k < length + 30; ++k)
+            truth.push_back(p.engine.IsSame(k));
+        const auto at = [&](int k) { return truth[size_t(k + 30)]; };
+        for (const int limit : {50, 100, 101, 250, length, length + 30}) {
+            for (int k = -30; k < limit; k += 7) {
+                int same = -1;
+                const int end = p.engine.SameRunEnd(k, limit, same);
+                ASSERT_GT(end, k) << everyNth << " " << k;
+                ASSERT_LE(end, limit);
+                ASSERT_EQ(same, at(k)) << everyNth << " " << k;
+                for (int j = k; j < end; ++j)
+                    ASSERT_EQ(at(j), same) << everyNth << " " << k << " " << j;
+                if (end < limit) {
+                    ASSERT_NE(at(end), same) << everyNth << " " << k << " " << end;
+                }
+            }
+        }
+    }
+}

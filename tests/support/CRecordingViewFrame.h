@@ -2,6 +2,7 @@
 #include "views/CChannelTable.h"
 #include "views/IViewFrame.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,21 @@ public:
                 return false;
         return true;
     }
+    // Runs straight from the differing ranges, as a host with a run query
+    // answers (a run may end where the next range begins).
+    int SameRunEnd(int index, int limit, bool& same) override
+    {
+        ++m_nRunQueries;
+        same = IsSame(index);
+        int end = limit;
+        for (const auto& [from, to] : m_aDifferent) {
+            if (same && from > index)
+                end = std::min(end, from);
+            else if (!same && index >= from && index < to)
+                end = std::min(end, to);
+        }
+        return std::max(end, index + 1);
+    }
     void EndCompareMarking() override { ++m_nEndCompare; }
     void MarkModified() override { ++m_nModified; }
     void SavePod(int pod) override { m_aSavedPods.push_back(pod); }
@@ -72,6 +88,7 @@ public:
     std::pair<int, int> m_left{0, 0};
     int m_nLeftFirstRow = 0;
     int m_nEndCompare = 0;
+    int m_nRunQueries = 0;
     int m_nModified = 0;
     std::vector<int> m_aSavedPods;
     std::pair<int, int> m_listLayout{0, 0}; // characters per pod, first column

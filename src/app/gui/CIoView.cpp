@@ -477,8 +477,10 @@ bool CIoView::TakeOutputModified()
 
 void CIoView::RedrawInputView()
 {
-    if (CDrawFrame* frame = m_pInputPane->Frame(); frame != nullptr && frame->GetCurrentView() != nullptr)
+    if (CDrawFrame* frame = m_pInputPane->Frame(); frame != nullptr && frame->GetCurrentView() != nullptr) {
+        frame->DataReplaced(); // a capture arrived
         frame->GetCurrentView()->Redraw(false);
+    }
 }
 
 void CIoView::ReloadInputPane()
@@ -595,6 +597,18 @@ bool CIoView::IsSame(int index)
     return !m_compare.IsActive() || m_compare.IsSame(index) != 0;
 }
 
+int CIoView::SameRunEnd(int index, int limit, bool& same)
+{
+    if (!m_compare.IsActive()) {
+        same = true;
+        return limit;
+    }
+    int status = 1;
+    const int end = m_compare.SameRunEnd(index, limit, status);
+    same = status != 0;
+    return end;
+}
+
 void CIoView::EndCompareMarking()
 {
     if (!m_compare.EndCompareMarking())
@@ -684,8 +698,10 @@ void CIoView::MoveInputToOutput()
     const CCompareEngine::CMoveResult result = m_compare.MoveInputToOutput();
     // The next Generate loads the moved data into the board.
     m_pOutputPane->MarkModified();
-    if (CDrawFrame* frame = m_pOutputPane->Frame(); frame != nullptr && frame->GetCurrentView() != nullptr)
+    if (CDrawFrame* frame = m_pOutputPane->Frame(); frame != nullptr && frame->GetCurrentView() != nullptr) {
+        frame->DataReplaced();
         frame->GetCurrentView()->Redraw(result.bLengthChanged);
+    }
 }
 
 // --- setup dialogs -----------------------------------------------------------

@@ -80,6 +80,7 @@ public:
 
     // IPaneHost
     bool IsSame(int index) override;
+    int SameRunEnd(int index, int limit, bool& same) override;
     void EndCompareMarking() override;
     void SetActivePane(CPaneDlg* pPane) override;
     void SetSinglePane(bool bOn) override;

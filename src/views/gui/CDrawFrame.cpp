@@ -12,6 +12,8 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace varnel {
 
 CDrawFrame::CDrawFrame(QWidget* parent) : QWidget(parent), m_font(CDrawWnd::DefaultFont())
@@ -66,8 +68,21 @@ void CDrawFrame::SetViewType(int type)
     m_pLabelBar->SetMode(type);
 }
 
+void CDrawFrame::SetPods(IPodSource* pods)
+{
+    m_pPods = pods;
+    DataReplaced();
+}
+
+void CDrawFrame::DataReplaced()
+{
+    if (m_pTiming)
+        m_pTiming->InvalidateSummary();
+}
+
 void CDrawFrame::RebuildChannels()
 {
+    DataReplaced();
     m_channels.Rebuild(m_pPods);
     m_pLabelBar->OnChannelsRebuilt();
     for (CDrawWnd* view : Views())
@@ -174,6 +189,16 @@ bool CDrawFrame::IsSame(int index)
     return index < 0 || !m_pHost || m_pHost->IsSame(index);
 }
 
+int CDrawFrame::SameRunEnd(int index, int limit, bool& same)
+{
+    // Indices before 0 are the same without asking.
+    if (index < 0 || !m_pHost) {
+        same = true;
+        return !m_pHost ? limit : std::min(0, limit);
+    }
+    return m_pHost->SameRunEnd(index, limit, same);
+}
+
 void CDrawFrame::EndCompareMarking()
 {
     if (m_pHost)
@@ -184,11 +209,19 @@ void CDrawFrame::MarkModified()
 {
     if (m_pPods)
         m_pPods->MarkModified();
-    // The timing view updates its summaries for its own edits; an edit
-    // elsewhere makes them stale.
-    if (m_pTiming && m_pCurView != m_pTiming)
+    // The timing view updates its summaries for its own edits and for the
+    // samples another view reports; any other edit makes them stale.
+    if (m_pTiming && m_pCurView != m_pTiming && !m_bEditReported)
         m_pTiming->InvalidateSummary();
+    m_bEditReported = false;
     emit Modified();
+}
+
+void CDrawFrame::SamplesEdited(int from, int to)
+{
+    if (m_pTiming)
+        m_pTiming->UpdateSummary(from, to);
+    m_bEditReported = true;
 }
 
 void CDrawFrame::SavePod(int pod)

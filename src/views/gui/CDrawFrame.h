@@ -32,7 +32,7 @@ public:
 
     // The pods the views show (not owned; nullptr: no data) and the host
     // that answers compare questions (not owned; may be nullptr).
-    void SetPods(IPodSource* pods) { m_pPods = pods; }
+    void SetPods(IPodSource* pods);
     void SetHost(IPaneHost* host) { m_pHost = host; }
     // The frame of the other pane, for synchronised scrolling.
     void SetPartner(CDrawFrame* partner) { m_pPartner = partner; }
@@ -42,6 +42,9 @@ public:
     int GetViewType() const { return m_nViewType; }
     // Sums the pods' widths into the channel table and redraws every view.
     void RebuildChannels();
+    // The pods now hold other data (a capture, a move): what the views keep
+    // about the data is dropped.
+    void DataReplaced();
     int GetVisibleChannelCount() const { return m_channels.GetVisibleChannelCount(); }
     int GetVisibleChannel(int n) const { return m_channels.GetVisibleChannel(n); }
     ChannelInfo* GetChannels() { return m_channels.GetChannels(); }
@@ -83,8 +86,10 @@ public:
     void SetBarValue(ViewBar bar, int kind, int value, bool repaint) override;
     void ReportSelection(int kind, int row) override;
     bool IsSame(int index) override;
+    int SameRunEnd(int index, int limit, bool& same) override;
     void EndCompareMarking() override;
     void MarkModified() override;
+    void SamplesEdited(int from, int to) override;
     void SavePod(int pod) override;
     void SetListLayout(int charsPerPod, int firstColumn) override;
 
@@ -123,6 +128,7 @@ private:
     CLabelBar* m_pLabelBar = nullptr;
     CSizeBar* m_pSizeBar = nullptr;
     IPodSource* m_pPods = nullptr;
+    bool m_bEditReported = false; // the pending MarkModified told its samples
     IPaneHost* m_pHost = nullptr;
     CChannelTable m_channels;
     QFont m_font;

@@ -182,13 +182,14 @@ void CDrawWnd::paintEvent(QPaintEvent*)
 {
     const qreal dpr = viewport()->devicePixelRatioF();
     const QSize pixels = m_rcClient.size() * dpr;
-    if (m_bitmap.size() != pixels) {
+    const bool fresh = m_bitmap.size() != pixels || m_bitmap.devicePixelRatio() != dpr;
+    if (fresh) {
         m_bitmap = QImage(pixels, QImage::Format_RGB32);
         m_bitmap.setDevicePixelRatio(dpr);
     }
     if (m_bitmap.isNull())
         return;
-    RenderTo(m_bitmap);
+    UpdateBitmap(m_bitmap, fresh);
     QPainter window(viewport());
     window.drawImage(0, 0, m_bitmap);
 }
@@ -283,6 +284,15 @@ int CDrawWnd::GetVisibleChannel(int n) const
 bool CDrawWnd::IsSame(int index) const
 {
     return index < 0 || !m_pFrame || m_pFrame->IsSame(index);
+}
+
+int CDrawWnd::SameRunEnd(int index, int limit, bool& same) const
+{
+    if (!m_pFrame) {
+        same = true;
+        return limit;
+    }
+    return m_pFrame->SameRunEnd(index, limit, same);
 }
 
 } // namespace varnel

@@ -103,6 +103,9 @@ public:
     int GetVisibleChannel(int n) const;
     const CChannelTable* GetChannelTable() const;
     bool IsSame(int index) const;
+    // The run of sample indices from index on sharing its compare result:
+    // its end (above index, at most limit), with same set.
+    int SameRunEnd(int index, int limit, bool& same) const;
 
     // Fields named as the views' design names them.
     int m_nId;
@@ -131,6 +134,9 @@ protected:
     // Paints the client area (size m_rcClient) with painter p; the base
     // fills it with m_crBack.
     virtual void PaintView(QPainter& p);
+    // Brings the off-screen image up to date before it is shown; fresh: it
+    // was just made and holds nothing yet. The base paints it whole.
+    virtual void UpdateBitmap(QImage& bitmap, bool /*fresh*/) { RenderTo(bitmap); }
     // Sets a scroll bar's range, page and position without it reporting a
     // user move.
     void SetScrollBar(Qt::Orientation o, int min, int max, int page, int pos);

@@ -20,6 +20,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace varnel {
@@ -542,13 +543,16 @@ void CListWnd::TypeChar(char ch)
     ScrollCaretIntoView(0);
     RefreshCaret();
     if (result.bStored)
-        DataChanged();
+        DataChanged(target.FirstRow(), target.LastRow());
 }
 
-void CListWnd::DataChanged()
+void CListWnd::DataChanged(int firstRow, int lastRow)
 {
     m_bModified = true;
     if (m_pFrame) {
+        // Rows are sample indices.
+        if (firstRow <= lastRow)
+            m_pFrame->SamplesEdited(firstRow, static_cast<int>(std::min<long long>(INT_MAX, lastRow + 1LL)));
         m_pFrame->MarkModified();
         if (m_bCompare)
             m_pFrame->EndCompareMarking();
@@ -737,7 +741,7 @@ void CListWnd::Clear()
     const auto result = m_text.Clear(*pods, m_cursor.sel);
     InvalidateSelection(m_cursor.sel);
     if (result.bStored)
-        DataChanged();
+        DataChanged(m_cursor.sel.FirstRow(), m_cursor.sel.LastRow());
 }
 
 void CListWnd::SelectAll()
@@ -774,7 +778,7 @@ void CListWnd::ApplyOperation(int op, int from, int to, std::span<const uint32_t
         ClearSelection();
     } else if (result.nOutcome == CEditOperations::APPLY_DONE) {
         InvalidateRows(result.nFirstRow, result.nLastRow);
-        DataChanged();
+        DataChanged(result.nFirstRow, result.nLastRow);
     }
 }
 
@@ -845,7 +849,7 @@ void CListWnd::Paste()
     ClearSelection();
     if (result.nOutcome == CClipboardBlock::PASTE_DONE) {
         InvalidateRows(result.nFirstRow, result.nLastRow);
-        DataChanged();
+        DataChanged(result.nFirstRow, result.nLastRow);
     }
 }
 

@@ -143,8 +143,9 @@ private:
     void ShowCaretForMove();
     void ScrollCaretIntoView(int margin);
     void TypeChar(char ch);
-    // After an edit changed data.
-    void DataChanged();
+    // After an edit changed data: rows firstRow .. lastRow when known
+    // (else any sample, or the shape, may have changed).
+    void DataChanged(int firstRow = 0, int lastRow = -1);
     // The clipboard's text as a block for the destination of Paste; no
     // value (the user told why) when there is none or it cannot be read.
     std::optional<CClipboardBlock> BlockFromText(const IPodSource& pods);

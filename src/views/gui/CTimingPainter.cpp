@@ -16,24 +16,51 @@ namespace varnel {
 
 CTimingPainter::CTimingPainter(const TimingPaintParams& params, const IPodSource* pods, const CChannelTable* table,
                                const CPodSummary* summary, CGridCache* grid)
-    : m_params(params), m_pPods(pods), m_pTable(table), m_pSummary(summary), m_pGrid(params.bGrid ? grid : nullptr)
+    : m_params(params), m_pPods(pods), m_pTable(table), m_pSummary(summary), m_pGrid(params.bGrid ? grid : nullptr),
+      m_nX1(params.nWidth)
 {
+}
+
+void CTimingPainter::SetColumns(int x0, int x1)
+{
+    m_nX0 = std::clamp(x0, 0, m_params.nWidth);
+    m_nX1 = std::clamp(x1, m_nX0, m_params.nWidth);
+}
+
+int CTimingPainter::FromSample() const
+{
+    // From the cell left of the first column, even at the page's left edge:
+    // a level that began before the page is no edge at x 0.
+    const CTimingGeometry& geo = m_params.geo;
+    const long long cells = m_nX0 / geo.m_nCellWidth - 1;
+    const long long from = geo.FirstSample() + cells * geo.m_nSamplesPerCell;
+    return static_cast<int>(std::clamp<long long>(from, INT32_MIN, geo.EndSample()));
+}
+
+int CTimingPainter::ToSample() const
+{
+    const CTimingGeometry& geo = m_params.geo;
+    if (m_nX1 >= m_params.nWidth)
+        return geo.EndSample();
+    const long long cells = (m_nX1 + geo.m_nCellWidth - 1) / geo.m_nCellWidth + 1;
+    return static_cast<int>(
+        std::min<long long>(geo.FirstSample() + cells * geo.m_nSamplesPerCell + 1, geo.EndSample()));
 }
 
 void CTimingPainter::FillAll(QPainter& p, ViewColor color)
 {
-    FillBack(p, QRect(0, 0, m_params.nWidth, m_params.nHeight), color);
+    FillBack(p, QRect(m_nX0, 0, m_nX1 - m_nX0, m_params.nHeight), color);
 }
 
 void CTimingPainter::FillBack(QPainter& p, const QRect& r, ViewColor color)
 {
-    if (!m_pGrid) {
-        p.fillRect(r, QColor::fromRgb(color));
-        return;
-    }
-    const QRect clipped = r & QRect(0, 0, m_params.nWidth, m_params.nHeight);
+    const QRect clipped = r & QRect(m_nX0, 0, m_nX1 - m_nX0, m_params.nHeight);
     if (clipped.isEmpty())
         return;
+    if (!m_pGrid) {
+        p.fillRect(clipped, QColor::fromRgb(color));
+        return;
+    }
     const qreal dpr = p.device()->devicePixelRatioF();
     const QImage& image = m_pGrid->Get(color, m_params, dpr);
     const QRectF source(QPointF(clipped.topLeft()) * dpr, QSizeF(clipped.size()) * dpr);
@@ -51,20 +78,44 @@ void CTimingPainter::FillColumns(QPainter& p, long long o0, long long o1, ViewCo
         FillBack(p, QRect(x0, 0, x1 - x0, m_params.nHeight), color);
 }
 
+void CTimingPainter::AddDiffColumns(QPainter& p, CPixelSpan& pending, long long o0, long long o1)
+{
+    // Through the pixel of the run's last sample.
+    const int x0 = m_params.geo.SampleX(o0);
+    const int x1 = std::max(m_params.geo.SampleX(o1), m_params.geo.SampleX(o1 - 1) + 1);
+    if (pending.x1 > pending.x0 && x0 <= pending.x1) {
+        pending.x1 = std::max(pending.x1, x1);
+        return;
+    }
+    FillDiffColumns(p, pending);
+    pending = {x0, x1};
+}
+
+void CTimingPainter::FillDiffColumns(QPainter& p, CPixelSpan& pending)
+{
+    const int x0 = std::max(0, pending.x0);
+    const int x1 = std::min(m_params.nWidth, pending.x1);
+    if (x1 > x0)
+        FillBack(p, QRect(x0, 0, x1 - x0, m_params.nHeight), m_params.crDiff);
+    pending = {};
+}
+
 void CTimingPainter::PaintRunBackground(QPainter& p)
 {
     // Pod 0 decides where data exists: its runs get the background colour,
     // its holes and the samples outside it the no-data colour.
     FillAll(p, m_params.crBack);
     const int s = m_params.geo.FirstSample();
-    const int e = m_params.geo.EndSample();
+    const int e = ToSample();
     const bool hasPod = m_pPods && m_pPods->GetPodCount() > 0;
     const int bytes = hasPod ? std::max(1, CPatternItem::BytesForBits(m_pPods->GetBits(0))) : 1;
     // Spans the summary knows to hold data need no reading; elsewhere runs
     // are read up to the next border of a finest span.
     const CPodSummary* summary = hasPod && m_pSummary && m_pSummary->Matches(*m_pPods) ? m_pSummary : nullptr;
     const long long first = hasPod ? m_pPods->GetFirstIndex(0) : 0;
-    int i = s;
+    const long long last = hasPod ? first + std::max(0, m_pPods->GetLength(0)) : 0;
+    // Columns are filled sample by sample, so the page's own samples do.
+    int i = std::max(FromSample(), s);
     while (i < e) {
         if (summary) {
             if (const long long j = summary->KnownRunEnd(0, i); j > i) {
@@ -83,8 +134,14 @@ void CTimingPainter::PaintRunBackground(QPainter& p)
             i += n;
             continue;
         }
+        // No data here: before or after the pod at once, in a hole sample
+        // by sample.
         const int i0 = i;
-        while (i < e && (!hasPod || m_pPods->GetRun(0, i, 1).empty()))
+        if (!hasPod || i >= last)
+            i = e;
+        else if (i < first)
+            i = static_cast<int>(std::min<long long>(first, e));
+        while (i < e && m_pPods->GetRun(0, i, 1).empty())
             ++i;
         FillColumns(p, i0 - s, i - s, m_params.crNoData);
     }
@@ -124,18 +181,19 @@ void CTimingPainter::PaintWaveforms(QPainter& p)
         return;
     const CTimingGeometry& geo = m_params.geo;
     const int s = geo.FirstSample();
-    const int e = geo.EndSample();
-    const double samplesPerPixel = double(geo.m_nSamplesPerCell) / geo.m_nCellWidth;
+    const int from = FromSample();
+    const int e = ToSample();
+    const CEdgeQuery::Scale scale{geo.m_nSamplesPerCell, geo.m_nCellWidth};
     std::vector<QRect> trace;
     for (int f = 0; f < geo.m_nPageV; ++f) {
         const ChannelInfo* c = m_pTable->GetChannel(m_pTable->GetRow(f + geo.m_nPosV).nChannel);
         if (!c)
             continue;
-        const int end = CEdgeQuery::GetEdges(*m_pPods, c->nPod, c->nBit, s, e, samplesPerPixel, m_aEdges, m_pSummary);
-        if (end <= s)
+        const int end = CEdgeQuery::GetEdges(*m_pPods, c->nPod, c->nBit, from, e, scale, m_aEdges, m_pSummary);
+        if (end <= from)
             continue;
         trace.clear();
-        TraceRow(geo.m_nRowHeight * (f + 1), geo.SampleX(end - s), trace);
+        TraceRow(geo.m_nRowHeight * (f + 1), geo.SampleX(from - s), geo.SampleX(end - s), trace);
         CDrawWnd::FillPixels(p, trace, c->crColor);
     }
 }
@@ -152,9 +210,9 @@ void CTimingPainter::PaintBusRows(QPainter& p)
     }
 }
 
-void CTimingPainter::TraceRow(int y0, int xEnd, std::vector<QRect>& trace) const
+void CTimingPainter::TraceRow(int y0, int xFrom, int xEnd, std::vector<QRect>& trace) const
 {
-    // The trace is a line from x 0 at the low level through every edge to
+    // The trace is a line from xFrom at the low level through every edge to
     // xEnd, drawn as whole-pixel rectangles. Edges in neighbouring pixel
     // columns merge into one filled band between the two levels, which is
     // what many changes per pixel look like, at the cost of one rectangle.
@@ -162,21 +220,24 @@ void CTimingPainter::TraceRow(int y0, int xEnd, std::vector<QRect>& trace) const
     const int yHigh = y0 - geo.m_nHigh;
     const int s = geo.FirstSample();
     int y = y0;
-    int lastX = 0;     // where the current level's line begins
-    int bandFrom = -1; // columns bandFrom..bandTo carry edges
-    int bandTo = -1;
+    int lastX = xFrom; // where the current level's line begins
+    bool band = false; // columns bandFrom..bandTo carry edges
+    int bandFrom = 0;
+    int bandTo = 0;
     const auto flushBand = [&] {
-        if (bandFrom >= 0)
+        if (band)
             trace.emplace_back(QPoint(bandFrom, yHigh), QPoint(bandTo, y0));
-        bandFrom = -1;
+        band = false;
     };
     for (const CEdge& edge : m_aEdges) {
         const int x = geo.SampleX(edge.nSample - s);
-        if (bandFrom >= 0 && x <= bandTo + 1) {
+        if (band && x <= bandTo + 1) {
             bandTo = std::max(bandTo, x);
         } else {
             flushBand();
-            trace.emplace_back(QPoint(lastX, y), QPoint(x, y));
+            if (x >= lastX)
+                trace.emplace_back(QPoint(lastX, y), QPoint(x, y));
+            band = true;
             bandFrom = bandTo = x;
         }
         y = edge.bHigh ? yHigh : y0;

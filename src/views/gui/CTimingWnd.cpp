@@ -7,6 +7,8 @@
 #include "views/CTimeValue.h"
 #include "data/SampleFormat.h"
 #include "platform/Format.h"
+#include "platform/IPlatform.h"
+#include "platform/IProgress.h"
 #include "views/gui/CTimingPainter.h"
 
 #include <QInputDialog>
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace varnel {
 
@@ -96,6 +99,7 @@ void CTimingWnd::TimeDec()
 void CTimingWnd::AfterTimeStep()
 {
     Recalc();
+    PrepareSummary();
     viewport()->update();
     RefreshScaleText();
     RefreshPositionText();
@@ -138,9 +142,10 @@ bool CTimingWnd::Move(bool horizontal, int pos, int* pOut)
     if (pos == current)
         return false;
     // A shown selection stays on the same data.
-    if (horizontal)
+    if (horizontal) {
         ShiftSelection((current - pos) * m_geo.m_nCellWidth, 0);
-    else
+        m_nScrollCells += pos - current;
+    } else
         ShiftSelection(0, (current - pos) * m_geo.m_nRowHeight);
     current = pos;
     Publish();
@@ -236,6 +241,7 @@ void CTimingWnd::AfterZoom(const CTimingGeometry::ZoomResult& result)
         return;
     m_nSelState = 0;
     Recalc();
+    PrepareSummary();
     RefreshScaleText();
     RefreshPositionText();
     viewport()->update();
@@ -488,21 +494,54 @@ void CTimingWnd::wheelEvent(QWheelEvent* event)
 
 void CTimingWnd::Redraw(bool bRecalc)
 {
-    InvalidateSummary();
+    // The summaries stay: the data's own changes reach them through
+    // UpdateSummary and InvalidateSummary.
+    m_bFullPaint = true;
     CDrawWnd::Redraw(bRecalc);
+    PrepareSummary();
 }
 
 void CTimingWnd::InvalidateSummary()
 {
     m_summary.Clear();
+    m_bFullPaint = true;
     m_bSummaryFailed = false;
+    m_geo.m_nMaxSamplesPerCell = 0;
+}
+
+void CTimingWnd::UpdateSummary(int from, int to)
+{
+    m_bFullPaint = true;
+    const IPodSource* pods = GetPods();
+    if (!pods || !m_summary.Matches(*pods))
+        return;
+    for (int pod = 0; pod < pods->GetPodCount(); ++pod)
+        m_summary.Update(*pods, pod, from, to);
+}
+
+bool CTimingWnd::DrawsFromSummary() const
+{
+    // Below a span of the finest level per pixel the samples are read anyway.
+    const double samplesPerPixel = double(m_geo.m_nSamplesPerCell) / m_geo.m_nCellWidth;
+    return samplesPerPixel >= double(CPodSummary::BlockSize(0));
 }
 
 const CPodSummary* CTimingWnd::PaintSummary()
 {
-    // Below a span of the finest level per pixel the samples are read anyway.
-    const double samplesPerPixel = double(m_geo.m_nSamplesPerCell) / m_geo.m_nCellWidth;
-    return samplesPerPixel >= double(CPodSummary::BlockSize(0)) ? Summary() : nullptr;
+    if (!DrawsFromSummary())
+        return nullptr;
+    // A paint never opens a window: the summary is prepared before the
+    // page that needs it is shown, and built here only when that missed.
+    const IPodSource* pods = GetPods();
+    if (pods && !m_bSummaryFailed && !m_summary.Matches(*pods))
+        return BuildSummary(false);
+    return Summary();
+}
+
+void CTimingWnd::PrepareSummary()
+{
+    if (DrawsFromSummary())
+        Summary();
 }
 
 const CPodSummary* CTimingWnd::Summary()
@@ -510,12 +549,53 @@ const CPodSummary* CTimingWnd::Summary()
     const IPodSource* pods = GetPods();
     if (!pods || m_bSummaryFailed)
         return nullptr;
-    if (!m_summary.Matches(*pods) && !m_summary.Build(*pods)) {
-        m_bSummaryFailed = true;
-        ShowStatus("Not enough memory for the overview: the view reads every sample");
-        return nullptr;
-    }
-    return &m_summary;
+    if (m_summary.Matches(*pods))
+        return &m_summary;
+    return BuildSummary(true);
+}
+
+const CPodSummary* CTimingWnd::BuildSummary(bool withProgress)
+{
+    const IPodSource& pods = *GetPods();
+    std::unique_ptr<IProgress> progress;
+    const auto step = [&](long long done, long long total) {
+        if (!withProgress || total < m_nProgressSamples)
+            return true;
+        if (!progress) {
+            progress = Platform().CreateProgress(false);
+            if (!progress)
+                return true;
+            progress->SetTitle("Building the overview.  Please wait...");
+            progress->AllowCancel();
+            progress->SetRange(0, 100);
+        }
+        progress->SetPos(static_cast<int>(done * 100 / total));
+        progress->SetMessage(Format("%lld of %lld samples read", done, total), false);
+        return !progress->IsCancelled();
+    };
+    const CPodSummary::BuildResult result = m_summary.Build(pods, step);
+    if (progress)
+        progress->Close(-1);
+    if (result == CPodSummary::BuildResult::Built)
+        return &m_summary;
+    m_bSummaryFailed = true;
+    LimitZoomWithoutSummary(result == CPodSummary::BuildResult::Cancelled ? "The overview was cancelled"
+                                                                          : "Not enough memory for the overview");
+    return nullptr;
+}
+
+void CTimingWnd::LimitZoomWithoutSummary(const char* why)
+{
+    // The coarsest step that still draws from fewer samples per pixel than
+    // a summary span holds.
+    int cap = 1;
+    while (CTimingGeometry::NextLarger(cap) < CPodSummary::BlockSize(0) * m_geo.m_nCellWidth)
+        cap = CTimingGeometry::NextLarger(cap);
+    m_geo.m_nMaxSamplesPerCell = cap;
+    const std::string text = Format("%s: zoom out stops at %d samples per cell", why, cap);
+    if (m_geo.m_nSamplesPerCell > cap)
+        AfterZoom(m_geo.ZoomToFit(m_rcClient.width(), m_rcClient.height()));
+    ShowStatus(text.c_str());
 }
 
 TimingPaintParams CTimingWnd::GetPaintParams() const
@@ -550,7 +630,78 @@ void CTimingWnd::RenderLayers(QImage& image, unsigned layers)
     CTimingPainter painter(params, GetPods(), GetChannelTable(), PaintSummary(), &m_gridCache);
     QPainter p(&image);
     p.setFont(m_font);
-    painter.Paint(p, layers, [this](int i) { return IsSame(i); });
+    painter.Paint(p, layers, [this](int i, int limit, bool& same) { return SameRunEnd(i, limit, same); });
+}
+
+void CTimingWnd::UpdateBitmap(QImage& bitmap, bool fresh)
+{
+    const TimingPaintParams params = GetPaintParams();
+    const int cells = m_nScrollCells;
+    const bool scroll = !fresh && m_bPainted && !m_bFullPaint && !BusRowShown() &&
+                        OnlyScrolled(m_lastPaint, params, cells) && ShiftImage(bitmap, cells * m_geo.m_nCellWidth);
+    m_nScrollCells = 0;
+    m_bFullPaint = false;
+    m_bPainted = true;
+    m_lastPaint = params;
+    if (!scroll) {
+        RenderTo(bitmap);
+        return;
+    }
+    // Only the columns the move uncovered are painted.
+    const int dx = cells * m_geo.m_nCellWidth;
+    const QRect strip = dx > 0 ? QRect(params.nWidth - dx, 0, dx, params.nHeight) : QRect(0, 0, -dx, params.nHeight);
+    QPainter p(&bitmap);
+    p.setClipRect(strip);
+    p.setFont(m_font);
+    CTimingPainter painter(params, GetPods(), GetChannelTable(), PaintSummary(), &m_gridCache);
+    painter.SetColumns(strip.left(), strip.right() + 1);
+    painter.Paint(p, TimingPaintParams::All,
+                  [this](int i, int limit, bool& same) { return SameRunEnd(i, limit, same); });
+}
+
+bool CTimingWnd::BusRowShown() const
+{
+    // A bus row writes each value in the middle of the run's visible part,
+    // so its moved image is not what a full paint draws.
+    const CChannelTable* table = GetChannelTable();
+    for (int f = 0; table && f < m_geo.m_nPageV; ++f) {
+        if (table->GetRow(f + m_geo.m_nPosV).nBusPod >= 0)
+            return true;
+    }
+    return false;
+}
+
+bool CTimingWnd::OnlyScrolled(const TimingPaintParams& before, const TimingPaintParams& now, int cells)
+{
+    // The grid's dots along a row repeat every five pixels.
+    const int dx = cells * now.geo.m_nCellWidth;
+    if (cells == 0 || std::abs(dx) >= now.nWidth || (now.bGrid && dx % 5 != 0))
+        return false;
+    TimingPaintParams moved = before;
+    moved.geo.m_nPosH += cells;
+    if (moved.bSelection) { // a shown selection moves with the data
+        moved.rcSel.left -= dx;
+        moved.rcSel.right -= dx;
+    }
+    return moved == now;
+}
+
+bool CTimingWnd::ShiftImage(QImage& image, int dx)
+{
+    // Whole device pixels only, so that the old columns land exactly where
+    // a full paint puts them.
+    const qreal shift = dx * image.devicePixelRatio();
+    const int pixels = qRound(shift);
+    if (std::abs(shift - pixels) > 1e-9 || std::abs(pixels) >= image.width() || image.depth() != 32)
+        return false;
+    const size_t keep = size_t(image.width() - std::abs(pixels)) * 4;
+    const size_t from = pixels > 0 ? size_t(pixels) * 4 : 0;
+    const size_t to = pixels > 0 ? 0 : size_t(-pixels) * 4;
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* line = image.scanLine(y);
+        std::memmove(line + to, line + from, keep);
+    }
+    return true;
 }
 
 void CTimingWnd::PaintView(QPainter& p)
@@ -558,7 +709,8 @@ void CTimingWnd::PaintView(QPainter& p)
     const TimingPaintParams params = GetPaintParams();
     CTimingPainter painter(params, GetPods(), GetChannelTable(), PaintSummary(), &m_gridCache);
     p.setFont(m_font);
-    painter.Paint(p, TimingPaintParams::All, [this](int i) { return IsSame(i); });
+    painter.Paint(p, TimingPaintParams::All,
+                  [this](int i, int limit, bool& same) { return SameRunEnd(i, limit, same); });
 }
 
 void CTimingWnd::paintEvent(QPaintEvent* event)
@@ -658,6 +810,7 @@ void CTimingWnd::ToggleBit(int x, int y)
     // Samples are little-endian words: the bit lives in byte nBit / 8.
     run[static_cast<size_t>(c->nBit / 8)] ^= static_cast<uint8_t>(1u << (c->nBit % 8));
     m_bModified = true;
+    m_bFullPaint = true;
     m_summary.Update(*pods, c->nPod, hit->nSample, hit->nSample + 1);
     if (m_pFrame)
         m_pFrame->MarkModified();

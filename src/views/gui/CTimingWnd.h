@@ -77,8 +77,14 @@ public:
     const CPodSummary* Summary();
     // The summaries when the present zoom draws from them, else nullptr.
     const CPodSummary* PaintSummary();
-    // The data changed: the summaries are built anew when next needed.
+    // Builds the summaries now when the present zoom draws from them, behind
+    // a progress window with Cancel for large data.
+    void PrepareSummary();
+    // The data was replaced: the summaries are built anew when next needed.
     void InvalidateSummary();
+    // Samples from .. to - 1 of every pod were edited: their spans are
+    // rebuilt.
+    void UpdateSummary(int from, int to);
     void OnCommand(int id) override;
     QMenu* CreateContextMenu() override;
 
@@ -86,12 +92,19 @@ public:
     TimingPaintParams GetPaintParams() const;
     // Paints only the given layers of the current state into image.
     void RenderLayers(QImage& image, unsigned layers);
+    // Brings image (the last one painted, unless fresh) up to the current
+    // state: after a horizontal move of less than a page and nothing else,
+    // the old columns move over and only the uncovered ones are painted.
+    void UpdateBitmap(QImage& bitmap, bool fresh) override;
     // Refreshes the top bar's position and scale texts.
     void RefreshPositionText();
     void RefreshScaleText();
 
     const CTimingGeometry& Geometry() const { return m_geo; }
 
+    // Data of at least this many samples builds its summaries behind a
+    // progress window.
+    long long m_nProgressSamples = 1LL << 25;
     ViewColor m_crGrid = Rgb(128, 128, 128);
     ViewColor m_crSelFrame = Rgb(255, 255, 255);
     ViewColor m_crSelFill = Rgb(0, 0, 64);
@@ -132,6 +145,19 @@ private:
     int MousePod() const;
     // A bus command for the pod under the mouse; false when there is none.
     bool BusCommand(int id);
+    bool DrawsFromSummary() const;
+    // Whether a bus row is on the page (a scroll then paints everything).
+    bool BusRowShown() const;
+    // Builds the summaries of the present data; on failure the zoom out
+    // stops where the samples can still be read for every paint.
+    const CPodSummary* BuildSummary(bool withProgress);
+    void LimitZoomWithoutSummary(const char* why);
+    // Whether now is before moved by cells and nothing else.
+    static bool OnlyScrolled(const TimingPaintParams& before, const TimingPaintParams& now, int cells);
+    // Moves the columns of image dx client pixels left (right when
+    // negative); false (image untouched) when that is no whole number of
+    // device pixels.
+    static bool ShiftImage(QImage& image, int dx);
     // The cursor whose line lies within a few pixels of x, or -1.
     int CursorNear(int x) const;
     // The sample under the mouse, or in the middle of the page when the
@@ -150,6 +176,12 @@ private:
     CGridCache m_gridCache;
     bool m_bSummaryFailed = false; // the last build ran out of memory
     int m_nWheelAngle = 0;         // Ctrl+wheel eighths of a degree not yet used
+    // The state of the last paint into the view's image, and what changed
+    // since: cells moved, or anything that needs a full paint.
+    TimingPaintParams m_lastPaint;
+    bool m_bPainted = false;
+    bool m_bFullPaint = true;
+    int m_nScrollCells = 0;
 };
 
 } // namespace varnel

@@ -1,5 +1,6 @@
 #include "views/gui/CTimingWnd.h"
 
+#include "support/CFakePlatform.h"
 #include "support/CRecordingViewFrame.h"
 #include "support/CVectorPods.h"
 #include "support/ViewTestHelpers.h"
@@ -146,6 +147,40 @@ TEST_F(TimingFixture, NoDataAndDifferenceBackgrounds)
     EXPECT_EQ(PixelAt(image, 362, 12), kDiff); // sample 24
     EXPECT_EQ(PixelAt(image, 377, 12), kBlack);
     EXPECT_EQ(PixelAt(image, 332, 12), kBlack);
+}
+
+// The difference background asked as runs: at fine and coarse zooms every
+// column that shows a differing sample, and only those, gets the difference
+// colour (a difference inside a pixel takes that whole pixel).
+TEST_F(TimingFixture, DifferenceRunsMarkEveryColumnHoldingADifference)
+{
+    pods.AddPod(8, 20000);
+    Open();
+    view->OnCommand(CTimingWnd::ID_GRID); // the background alone
+    frame.m_aDifferent = {{3, 4}, {13, 15}, {40, 41}, {41, 47}, {300, 301}, {302, 303}, {1000, 5000}, {7001, 7002}};
+    constexpr int kOffset = 10;
+    view->SetCompare(true, kOffset);        // sample i compares as i - 10
+    for (const int spc : {1, 10, 100, 0}) { // 0: the whole data, 500 per cell
+        while (spc > 0 && view->m_nSamplesPerCell < spc)
+            view->TimeDec();
+        if (spc == 0)
+            view->ZoomToFit();
+        const int runsBefore = frame.m_nRunQueries;
+        const QImage image = Render(TimingPaintParams::Back);
+        const CTimingGeometry& geo = view->Geometry();
+        std::vector<bool> expected(600, false);
+        for (long long o = 0; o < geo.EndSample() - geo.FirstSample(); ++o) {
+            if (frame.IsSame(static_cast<int>(geo.FirstSample() + o - kOffset)))
+                continue;
+            const int x0 = geo.SampleX(o);
+            for (int x = x0; x < std::max(geo.SampleX(o + 1), x0 + 1) && x < 600; ++x)
+                expected[size_t(std::max(x, 0))] = true;
+        }
+        for (int x = 0; x < 600; ++x)
+            ASSERT_EQ(PixelAt(image, x, 12) == kDiff, expected[size_t(x)]) << spc << " at x " << x;
+        // One question per run, not per sample.
+        EXPECT_LE(frame.m_nRunQueries - runsBefore, 2 * int(frame.m_aDifferent.size()) + 2) << spc;
+    }
 }
 
 // How far apart two colours look: the RGB distance weighted for the eye
@@ -512,9 +547,9 @@ TEST_F(TimingFixture, ZoomToFitDrawsBandsWhereChannelsToggleAndLevelsWhereSteady
     EXPECT_NE(PixelAt(image, mid / 2, 33), b1);
     EXPECT_EQ(PixelAt(image, mid + 20, 26), b1);
     EXPECT_EQ(PixelAt(image, mid, 33), b1);
-    // An edit reaches the picture: the summary is made anew.
+    // A reported edit reaches the picture: its spans are made anew.
     pods.SetSample(0, n - 10, 3);
-    view->Redraw(false);
+    view->UpdateSummary(n - 10, n - 9);
     const QImage after = Render(TimingPaintParams::Mid);
     EXPECT_EQ(PixelAt(after, view->Geometry().SampleX(n - 10), 13), b0);
     EXPECT_NE(PixelAt(image, view->Geometry().SampleX(n - 10), 13), b0);
@@ -684,6 +719,172 @@ TEST_F(TimingFixture, ABusRowShowsACountersValues)
             view->RenderTo(shot);
             shot.save(dir + (scale == 1 ? "/timing-bus-1x.png" : "/timing-bus-2x.png"));
         }
+    }
+}
+
+// The summaries outlive a redraw that leaves the data alone, follow reported
+// edits span by span, and are dropped when the data is replaced.
+TEST_F(TimingFixture, SummaryOutlivesRedrawsAndFollowsEdits)
+{
+    const int n = 1 << 21; // about 3500 samples per pixel when fitted
+    pods.AddPod(8, n);
+    Open();
+    view->ZoomToFit();
+    ASSERT_NE(view->PaintSummary(), nullptr);
+    const unsigned b0 = CChannelTable::CycleColor(0);
+    const QRect high(0, 6, 600, 1); // the high level of bit 0
+    EXPECT_FALSE(test::HasColour(Render(TimingPaintParams::Mid), high, QColor::fromRgb(b0)));
+    // Samples toggled in the middle of aligned spans, without telling the
+    // view: a redraw keeps the summary, so the steady picture stays.
+    for (int i = 1 << 20; i < (1 << 20) + 4096; i += 2)
+        pods.SetSample(0, i, 1);
+    view->Redraw(false);
+    view->Redraw(true);
+    EXPECT_FALSE(test::HasColour(Render(TimingPaintParams::Mid), high, QColor::fromRgb(b0)));
+    // Reported as an edit: the spans there are rebuilt and the band shows.
+    view->UpdateSummary(1 << 20, (1 << 20) + 4096);
+    const int x = view->Geometry().SampleX(1 << 20);
+    EXPECT_TRUE(test::HasColour(Render(TimingPaintParams::Mid), QRect(x - 1, 6, 3, 1), QColor::fromRgb(b0)));
+    // Replaced data: built anew.
+    for (int i = 0; i < 4096; i += 2)
+        pods.SetSample(0, i, 1);
+    view->InvalidateSummary();
+    EXPECT_TRUE(test::HasColour(Render(TimingPaintParams::Mid), QRect(0, 6, 3, 1), QColor::fromRgb(b0)));
+}
+
+// Large data builds its summaries behind a progress window with Cancel;
+// cancelled, the view stays at zooms it can draw from the samples and says
+// so.
+TEST_F(TimingFixture, ACancelledSummaryBuildKeepsTheViewAtReadableZooms)
+{
+    test::CFakePlatform platform;
+    pods.AddPod(8, 1 << 22);
+    Open();
+    view->m_nProgressSamples = 1 << 21;
+    view->ZoomToFit();
+    ASSERT_EQ(platform.m_aProgress.size(), 1u);
+    EXPECT_TRUE(platform.m_aProgress[0].bCancel);
+    EXPECT_EQ(platform.m_aProgress[0].nCloseSeconds, -1);
+    EXPECT_NE(view->PaintSummary(), nullptr);
+
+    view->InvalidateSummary();
+    platform.CancelProgressAt(50);
+    view->Redraw(false);
+    ASSERT_EQ(platform.m_aProgress.size(), 2u);
+    EXPECT_EQ(view->m_szStatus, "The overview was cancelled: zoom out stops at 5000 samples per cell");
+    EXPECT_EQ(view->m_nSamplesPerCell, 5000);
+    EXPECT_EQ(view->PaintSummary(), nullptr);
+    view->ZoomToFit();
+    EXPECT_EQ(view->m_nSamplesPerCell, 5000);
+    EXPECT_EQ(platform.m_aProgress.size(), 2u); // not asked again
+    // New data may have a summary again.
+    view->InvalidateSummary();
+    platform.CancelProgressAt(-1);
+    view->ZoomAt(300, false);
+    EXPECT_GT(view->m_nSamplesPerCell, 5000);
+}
+
+// The first pixel where two images of one size differ; (-1, -1) when none.
+QPoint FirstDifference(const QImage& a, const QImage& b)
+{
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return {x, y};
+    return {-1, -1};
+}
+
+// A horizontal move of a few cells moves the old image over and paints only
+// the uncovered columns, and the frame is pixel for pixel the full repaint:
+// at 1 to 10,000 samples per cell and zoomed to fit (drawn from the
+// summaries), at 1x and 2x, with a hole, the trigger, cursors and compare
+// marks.
+TEST_F(TimingFixture, AScrolledFrameEqualsAFullRepaint)
+{
+    const int n = 1 << 21;
+    pods.AddPod(16, n, -300);
+    uint32_t seed = 1;
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        // Bit k changes about once in 2^k samples.
+        for (int k = 0; k < 16; ++k)
+            if (((seed >> 8) & ((2u << k) - 1)) == 0)
+                v ^= 1u << k;
+        pods.SetSample(0, i - 300, v);
+    }
+    pods.AddHole(0, 5000, 700);
+    Open();
+    frame.m_aDifferent = {{40, 41}, {900, 1300}, {70000, 70002}};
+    view->SetCompare(true, 0);
+    view->SetCursor(0, 77);
+    view->SetCursor(1, 250000);
+    for (const int scale : {1, 2}) {
+        const auto full = [&] {
+            QImage image(view->m_rcClient.size() * scale, QImage::Format_RGB32);
+            image.setDevicePixelRatio(scale);
+            view->RenderTo(image);
+            return image;
+        };
+        for (const int spc : {1, 10, 100, 10000, 0}) {
+            SCOPED_TRACE(testing::Message() << scale << "x, " << spc << " samples per cell");
+            view->ZoomToFit();
+            if (spc == 0) {
+                view->ZoomToFit(); // then two steps in, to have room to move
+                view->ZoomAt(300, true);
+                view->ZoomAt(300, true);
+                view->SetPosH(view->m_nMinH + 3);
+                ASSERT_NE(view->PaintSummary(), nullptr);
+            } else {
+                while (view->m_nSamplesPerCell > spc)
+                    view->ZoomAt(0, true);
+                ASSERT_EQ(view->m_nSamplesPerCell, spc);
+                view->SetPosH(view->m_nMinH + 3);
+            }
+            QImage image = full();
+            view->UpdateBitmap(image, true);
+            for (const int cells : {1, 3, -2, -1, 1}) {
+                ASSERT_TRUE(view->SetPosH(view->GetPosition() + cells));
+                view->UpdateBitmap(image, false);
+                const QImage expected = full();
+                ASSERT_EQ(FirstDifference(image, expected), QPoint(-1, -1)) << "after " << cells;
+            }
+            // The move really shifted the old image: a mark one cell in
+            // lands at the left edge.
+            image.setPixel(15 * scale, 0, qRgb(1, 2, 3));
+            ASSERT_TRUE(view->SetPosH(view->GetPosition() + 1));
+            view->UpdateBitmap(image, false);
+            EXPECT_EQ(image.pixel(0, 0), qRgb(1, 2, 3));
+            // Anything else paints all.
+            view->Redraw(false);
+            view->UpdateBitmap(image, false);
+            EXPECT_EQ(image, full());
+        }
+    }
+}
+
+// A bus row writes each value in the middle of the run's visible part, so a
+// scroll with one on the page gives what a full paint gives.
+TEST_F(TimingFixture, AScrollWithABusRowShownEqualsAFullRepaint)
+{
+    pods.AddPod(8, 4000);
+    for (int i = 0; i < 4000; ++i)
+        pods.SetSample(0, i, static_cast<uint32_t>(i / 7));
+    Open();
+    frame.Rebuild();
+    view->Recalc();
+    view->OnCommand(CBusCommands::ID_BOTH);
+    const auto full = [&] {
+        QImage image(view->m_rcClient.size(), QImage::Format_RGB32);
+        view->RenderTo(image);
+        return image;
+    };
+    QImage image = full();
+    view->UpdateBitmap(image, true);
+    for (const int cells : {1, 3, -2}) {
+        ASSERT_TRUE(view->SetPosH(view->GetPosition() + cells));
+        view->UpdateBitmap(image, false);
+        ASSERT_EQ(FirstDifference(image, full()), QPoint(-1, -1)) << "after " << cells;
     }
 }
 
