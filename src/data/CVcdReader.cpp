@@ -435,10 +435,12 @@ bool CVcdReader::WriteSamples(CTextStream& in, const Scan& scan, int64_t step, i
     m_aUnknownSeen.assign(m_aPodBits.size(), 0);
     in.Seek(m_nBodyOffset, m_nBodyLine);
     int64_t k = 0;
-    // The samples due before time t (after the first time, and step at
-    // most kMaxTime: no sum here overflows).
+    // The samples due before time t: those at first + k * step < t. Times
+    // and the step reach kMaxTime, so the division is rounded up without
+    // adding the step to the distance.
     auto emitBefore = [&](int64_t t) {
-        const int64_t due = t > scan.nFirstTime ? std::min(count, (t - scan.nFirstTime + step - 1) / step) : 0;
+        const int64_t distance = t - scan.nFirstTime;
+        const int64_t due = distance > 0 ? std::min(count, distance / step + (distance % step != 0)) : 0;
         if (due <= k)
             return true;
         const int64_t n = due - k;
