@@ -121,6 +121,9 @@ private:
     };
 
     static void BuildLevel0(const IPodSource& pods, int pod, long long k0, long long k1, std::vector<PodSpan>& spans);
+    // ORs and ANDs the n (at least 1) samples of bytes each at q into span,
+    // unmasked, and makes the last of them its last.
+    static void Reduce(const uint8_t* q, long long n, int bytes, PodSpan& span);
     static void BuildLevel(const std::vector<PodSpan>& below, long long k0, long long k1, std::vector<PodSpan>& spans);
 
     std::vector<PodLevels> m_aPods;
