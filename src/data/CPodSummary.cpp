@@ -231,11 +231,6 @@ long long CPodSummary::GetSpanCount(int pod, int level) const
     return static_cast<long long>(m_aPods[static_cast<size_t>(pod)].aLevels[static_cast<size_t>(level)].size());
 }
 
-const PodSpan& CPodSummary::GetSpan(int pod, int level, long long k) const
-{
-    return m_aPods[static_cast<size_t>(pod)].aLevels[static_cast<size_t>(level)][static_cast<size_t>(k)];
-}
-
 long long CPodSummary::KnownRunEnd(int pod, long long i) const
 {
     const int levels = GetLevels(pod);

@@ -65,7 +65,10 @@ public:
     // Number of spans of pod at level.
     long long GetSpanCount(int pod, int level) const;
     // Span k of pod at level; k must be below GetSpanCount.
-    const PodSpan& GetSpan(int pod, int level, long long k) const;
+    const PodSpan& GetSpan(int pod, int level, long long k) const
+    {
+        return m_aPods[static_cast<size_t>(pod)].aLevels[static_cast<size_t>(level)][static_cast<size_t>(k)];
+    }
     // The end of the largest known span of pod that begins at sample i:
     // every sample from i to there has data. i when no such span begins
     // there.

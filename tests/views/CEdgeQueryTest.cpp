@@ -169,6 +169,39 @@ TEST(CEdgeQuery, ASummaryLosesNoChangeAndWidensABandByOnePixelAtMost)
     }
 }
 
+TEST(CEdgeQuery, RowsSharingTheSpansOfAPodDrawWhatEachDrawsAlone)
+{
+    // One cache over every bit and several pages and scales in turn, as a
+    // paint asks row after row: each answer is the one without a cache.
+    CVectorPods pods;
+    const int n = 200000;
+    std::vector<uint32_t> values(static_cast<size_t>(n));
+    std::mt19937 random(11);
+    for (int i = 0; i < n; ++i)
+        values[size_t(i)] = (random() % 3000 == 0 ? 1u : 0u) | ((i >> 4) & 2) | ((i / 40000) % 2 ? random() & 4 : 0);
+    pods.AddPod(8, values, -500);
+    pods.AddHole(0, 100000, 3000);
+    CPodSummary summary;
+    ASSERT_TRUE(summary.Build(pods));
+    CEdgeSpanCache cache;
+    std::vector<CEdge> shared;
+    std::vector<CEdge> alone;
+    for (const CEdgeQuery::Scale scale : {CEdgeQuery::Scale{50000, 15}, {10000, 15}, {20000, 3}, {100, 15}})
+        for (int a : {-500, 7, 70001}) {
+            for (int bit = 0; bit < 4; ++bit) {
+                const int b = a + n / 2;
+                const int e1 = CEdgeQuery::GetEdges(pods, 0, bit, a, b, scale, shared, &summary, &cache);
+                const int e2 = CEdgeQuery::GetEdges(pods, 0, bit, a, b, scale, alone, &summary);
+                EXPECT_EQ(e1, e2);
+                ASSERT_EQ(shared.size(), alone.size()) << scale.nSamples << " a " << a << " bit " << bit;
+                for (size_t k = 0; k < shared.size(); ++k) {
+                    EXPECT_EQ(shared[k].nSample, alone[k].nSample);
+                    EXPECT_EQ(shared[k].bHigh, alone[k].bHigh);
+                }
+            }
+        }
+}
+
 TEST(CEdgeQuery, ASummaryAnswersForSpansInsideAPixel)
 {
     // A summary stands for the samples: a change it has not been told of
