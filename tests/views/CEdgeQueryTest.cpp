@@ -169,6 +169,58 @@ TEST(CEdgeQuery, ASummaryLosesNoChangeAndWidensABandByOnePixelAtMost)
     }
 }
 
+TEST(CEdgeQuery, EachPixelKeepsItsFirstChangeAndItsLastReturn)
+{
+    // Random bits of every density and a hole, at scales from several
+    // pixels per sample to many samples per pixel, against the rule spelt
+    // out sample by sample.
+    CVectorPods pods;
+    const int n = 20000;
+    std::vector<uint32_t> values(static_cast<size_t>(n));
+    std::mt19937 random(5);
+    for (int i = 0; i < n; ++i)
+        values[size_t(i)] = (random() & 1) | (random() % 5 == 0 ? 2 : 0) | (random() % 40 == 0 ? 4 : 0);
+    pods.AddPod(16, values, -100);
+    pods.AddHole(0, 9000, 77);
+    for (int i = 1000; i < 8000; i += 997) // holes inside pixels
+        pods.AddHole(0, i, 1 + i % 3);
+    for (const CEdgeQuery::Scale scale : {CEdgeQuery::Scale{1, 15}, {2, 15}, {10, 15}, {100, 15}, {7, 3}, {1000, 15}})
+        for (int bit = 0; bit < 3; ++bit) {
+            const int a = -37;
+            const int b = n - 200;
+            std::vector<CEdge> edges;
+            CEdgeQuery::GetEdges(pods, 0, bit, a, b, scale, edges);
+            // The rule: per pixel the first change, and the last change when
+            // it returns to the level the pixel began with.
+            std::vector<CEdge> want;
+            bool level = false;
+            long long pixel = -1;
+            bool before = false;
+            for (int i = std::max(a, -100); i < b; ++i) {
+                bool ok = false;
+                const bool high = ((pods.GetSample(0, i, &ok) >> bit) & 1) != 0;
+                if (!ok || high == level)
+                    continue;
+                level = high;
+                const long long px = (static_cast<long long>(i) - a) * scale.nPixels / scale.nSamples;
+                if (px != pixel) {
+                    pixel = px;
+                    before = !high;
+                    want.push_back({i, high});
+                } else if (high == before) {
+                    want.push_back({i, high}); // a return
+                } else {
+                    want.pop_back(); // away again: that return was not the last
+                }
+            }
+            ASSERT_EQ(edges.size(), want.size()) << scale.nSamples << "/" << scale.nPixels << " bit " << bit;
+            for (size_t k = 0; k < want.size(); ++k) {
+                EXPECT_EQ(edges[k].nSample, want[k].nSample) << k;
+                EXPECT_EQ(edges[k].bHigh, want[k].bHigh) << k;
+            }
+        }
+}
+
 TEST(CEdgeQuery, RowsSharingTheSpansOfAPodDrawWhatEachDrawsAlone)
 {
     // One cache over every bit and several pages and scales in turn, as a
