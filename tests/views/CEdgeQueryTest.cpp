@@ -169,6 +169,25 @@ TEST(CEdgeQuery, ASummaryLosesNoChangeAndWidensABandByOnePixelAtMost)
     }
 }
 
+// n values from value(i, random).
+template <class Value> std::vector<uint32_t> RandomValues(int n, unsigned seed, const Value& value)
+{
+    std::vector<uint32_t> values(static_cast<size_t>(n));
+    std::mt19937 random(seed);
+    for (int i = 0; i < n; ++i)
+        values[size_t(i)] = value(i, random);
+    return values;
+}
+
+void ExpectSameEdges(const std::vector<CEdge>& got, const std::vector<CEdge>& want, const std::string& where)
+{
+    ASSERT_EQ(got.size(), want.size()) << where;
+    for (size_t k = 0; k < want.size(); ++k) {
+        EXPECT_EQ(got[k].nSample, want[k].nSample) << where << " edge " << k;
+        EXPECT_EQ(got[k].bHigh, want[k].bHigh) << where << " edge " << k;
+    }
+}
+
 TEST(CEdgeQuery, EachPixelKeepsItsFirstChangeAndItsLastReturn)
 {
     // Random bits of every density and a hole, at scales from several
@@ -176,11 +195,12 @@ TEST(CEdgeQuery, EachPixelKeepsItsFirstChangeAndItsLastReturn)
     // out sample by sample.
     CVectorPods pods;
     const int n = 20000;
-    std::vector<uint32_t> values(static_cast<size_t>(n));
-    std::mt19937 random(5);
-    for (int i = 0; i < n; ++i)
-        values[size_t(i)] = (random() & 1) | (random() % 5 == 0 ? 2 : 0) | (random() % 40 == 0 ? 4 : 0);
-    pods.AddPod(16, values, -100);
+    pods.AddPod(16,
+                RandomValues(n, 5,
+                             [](int, std::mt19937& random) {
+                                 return (random() & 1) | (random() % 5 == 0 ? 2 : 0) | (random() % 40 == 0 ? 4 : 0);
+                             }),
+                -100);
     pods.AddHole(0, 9000, 77);
     for (int i = 1000; i < 8000; i += 997) // holes inside pixels
         pods.AddHole(0, i, 1 + i % 3);
@@ -213,11 +233,9 @@ TEST(CEdgeQuery, EachPixelKeepsItsFirstChangeAndItsLastReturn)
                     want.pop_back(); // away again: that return was not the last
                 }
             }
-            ASSERT_EQ(edges.size(), want.size()) << scale.nSamples << "/" << scale.nPixels << " bit " << bit;
-            for (size_t k = 0; k < want.size(); ++k) {
-                EXPECT_EQ(edges[k].nSample, want[k].nSample) << k;
-                EXPECT_EQ(edges[k].bHigh, want[k].bHigh) << k;
-            }
+            ExpectSameEdges(edges, want,
+                            std::to_string(scale.nSamples) + "/" + std::to_string(scale.nPixels) + " bit " +
+                                std::to_string(bit));
         }
 }
 
@@ -227,11 +245,13 @@ TEST(CEdgeQuery, RowsSharingTheSpansOfAPodDrawWhatEachDrawsAlone)
     // paint asks row after row: each answer is the one without a cache.
     CVectorPods pods;
     const int n = 200000;
-    std::vector<uint32_t> values(static_cast<size_t>(n));
-    std::mt19937 random(11);
-    for (int i = 0; i < n; ++i)
-        values[size_t(i)] = (random() % 3000 == 0 ? 1u : 0u) | ((i >> 4) & 2) | ((i / 40000) % 2 ? random() & 4 : 0);
-    pods.AddPod(8, values, -500);
+    pods.AddPod(8,
+                RandomValues(n, 11,
+                             [](int i, std::mt19937& random) {
+                                 return (random() % 3000 == 0 ? 1u : 0u) | ((i >> 4) & 2) |
+                                        ((i / 40000) % 2 ? random() & 4 : 0);
+                             }),
+                -500);
     pods.AddHole(0, 100000, 3000);
     CPodSummary summary;
     ASSERT_TRUE(summary.Build(pods));
@@ -245,11 +265,9 @@ TEST(CEdgeQuery, RowsSharingTheSpansOfAPodDrawWhatEachDrawsAlone)
                 const int e1 = CEdgeQuery::GetEdges(pods, 0, bit, a, b, scale, shared, &summary, &cache);
                 const int e2 = CEdgeQuery::GetEdges(pods, 0, bit, a, b, scale, alone, &summary);
                 EXPECT_EQ(e1, e2);
-                ASSERT_EQ(shared.size(), alone.size()) << scale.nSamples << " a " << a << " bit " << bit;
-                for (size_t k = 0; k < shared.size(); ++k) {
-                    EXPECT_EQ(shared[k].nSample, alone[k].nSample);
-                    EXPECT_EQ(shared[k].bHigh, alone[k].bHigh);
-                }
+                ExpectSameEdges(shared, alone,
+                                std::to_string(scale.nSamples) + " a " + std::to_string(a) + " bit " +
+                                    std::to_string(bit));
             }
         }
 }
