@@ -4,6 +4,8 @@
 #include "data/SampleFormat.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
 
 namespace varnel {
@@ -15,7 +17,62 @@ long long SpansFor(long long length, long long size)
     return (length + size - 1) / size;
 }
 
+// ORs and ANDs n words of T into o and a: 32 bytes per step in separate
+// lanes, which the compiler turns into vector operations, then the rest.
+template <class T> void ReduceWords(const uint8_t* q, long long n, uint32_t& o, uint32_t& a)
+{
+    constexpr int lanes = 32 / static_cast<int>(sizeof(T));
+    constexpr T ones = static_cast<T>(~T(0));
+    T lo[lanes] = {};
+    T la[lanes];
+    std::fill(la, la + lanes, ones);
+    long long j = 0;
+    for (; j + lanes <= n; j += lanes) {
+        T v[lanes];
+        std::memcpy(v, q + j * static_cast<long long>(sizeof(T)), sizeof(v));
+        for (int l = 0; l < lanes; ++l) {
+            lo[l] |= v[l];
+            la[l] &= v[l];
+        }
+    }
+    for (; j < n; ++j) {
+        T v;
+        std::memcpy(&v, q + j * static_cast<long long>(sizeof(T)), sizeof(T));
+        lo[0] |= v;
+        la[0] &= v;
+    }
+    T vo = 0;
+    T va = ones;
+    for (int l = 0; l < lanes; ++l) {
+        vo |= lo[l];
+        va &= la[l];
+    }
+    o |= vo;
+    a &= static_cast<uint32_t>(va) | ~static_cast<uint32_t>(ones);
+}
+
 } // namespace
+
+void CPodSummary::Reduce(const uint8_t* q, long long n, int bytes, PodSpan& span)
+{
+    // Words of the host's order are the samples' little-endian words, and a
+    // loop over them is one the compiler turns into vector operations.
+    if constexpr (std::endian::native == std::endian::little) {
+        if (bytes == 4)
+            ReduceWords<uint32_t>(q, n, span.nOr, span.nAnd);
+        else if (bytes == 2)
+            ReduceWords<uint16_t>(q, n, span.nOr, span.nAnd);
+        else
+            ReduceWords<uint8_t>(q, n, span.nOr, span.nAnd);
+    } else {
+        for (long long j = 0; j < n; ++j) {
+            const uint32_t v = SampleFormat::Load(q + j * bytes, bytes);
+            span.nOr |= v;
+            span.nAnd &= v;
+        }
+    }
+    span.nLast = SampleFormat::Load(q + (n - 1) * bytes, bytes);
+}
 
 void CPodSummary::Clear()
 {
@@ -110,32 +167,35 @@ void CPodSummary::BuildLevel0(const IPodSource& pods, int pod, long long k0, lon
     const int bytes = SampleFormat::BytesForBits(pods.GetBits(pod));
     const uint32_t mask = SampleFormat::Mask(pods.GetBits(pod));
     const long long first = pods.GetFirstIndex(pod);
-    const long long end = first + pods.GetLength(pod);
-    for (long long k = k0; k < k1; ++k) {
-        PodSpan span;
-        bool known = true;
-        long long i = first + k * BlockSize(0);
-        const long long spanEnd = std::min(end, i + BlockSize(0));
-        while (i < spanEnd) {
-            const auto run = pods.GetRun(pod, static_cast<int>(i), static_cast<int>(spanEnd - i));
-            const long long n = static_cast<long long>(run.size()) / bytes;
-            if (n == 0) {
-                known = false;
-                break;
-            }
-            const uint8_t* q = run.data();
-            uint32_t o = span.nOr, an = span.nAnd, v = 0;
-            for (long long j = 0; j < n; ++j, q += bytes) {
-                v = SampleFormat::Load(q, bytes) & mask;
-                o |= v;
-                an &= v;
-            }
-            span.nOr = o;
-            span.nAnd = an;
-            span.nLast = v;
-            i += n;
+    const long long size = BlockSize(0);
+    const long long stop = std::min(first + pods.GetLength(pod), first + k1 * size);
+    // Runs are asked for everything up to stop and cut at the span borders,
+    // so the words of a run are reduced in one loop per span piece.
+    PodSpan span; // unmasked, of the span that i lies in
+    for (long long i = first + k0 * size; i < stop;) {
+        const auto run = pods.GetRun(pod, static_cast<int>(i), static_cast<int>(stop - i));
+        long long n = static_cast<long long>(run.size()) / bytes;
+        if (n == 0) {
+            // A sample without data: its span is unknown.
+            const long long k = (i - first) / size;
+            spans[static_cast<size_t>(k)] = PodSpan{};
+            span = PodSpan{};
+            i = std::min(stop, first + (k + 1) * size);
+            continue;
         }
-        spans[static_cast<size_t>(k)] = known ? span : PodSpan{};
+        for (const uint8_t* q = run.data(); n > 0;) {
+            const long long k = (i - first) / size;
+            const long long spanEnd = std::min(stop, first + (k + 1) * size);
+            const long long m = std::min(n, spanEnd - i);
+            Reduce(q, m, bytes, span);
+            q += m * bytes;
+            i += m;
+            n -= m;
+            if (i == spanEnd) {
+                spans[static_cast<size_t>(k)] = {span.nOr & mask, span.nAnd & mask, span.nLast & mask};
+                span = PodSpan{};
+            }
+        }
     }
 }
 
@@ -169,11 +229,6 @@ long long CPodSummary::GetSpanCount(int pod, int level) const
     if (level < 0 || level >= GetLevels(pod))
         return 0;
     return static_cast<long long>(m_aPods[static_cast<size_t>(pod)].aLevels[static_cast<size_t>(level)].size());
-}
-
-const PodSpan& CPodSummary::GetSpan(int pod, int level, long long k) const
-{
-    return m_aPods[static_cast<size_t>(pod)].aLevels[static_cast<size_t>(level)][static_cast<size_t>(k)];
 }
 
 long long CPodSummary::KnownRunEnd(int pod, long long i) const

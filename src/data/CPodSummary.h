@@ -65,7 +65,10 @@ public:
     // Number of spans of pod at level.
     long long GetSpanCount(int pod, int level) const;
     // Span k of pod at level; k must be below GetSpanCount.
-    const PodSpan& GetSpan(int pod, int level, long long k) const;
+    const PodSpan& GetSpan(int pod, int level, long long k) const
+    {
+        return m_aPods[static_cast<size_t>(pod)].aLevels[static_cast<size_t>(level)][static_cast<size_t>(k)];
+    }
     // The end of the largest known span of pod that begins at sample i:
     // every sample from i to there has data. i when no such span begins
     // there.
@@ -121,6 +124,9 @@ private:
     };
 
     static void BuildLevel0(const IPodSource& pods, int pod, long long k0, long long k1, std::vector<PodSpan>& spans);
+    // ORs and ANDs the n (at least 1) samples of bytes each at q into span,
+    // unmasked, and makes the last of them its last.
+    static void Reduce(const uint8_t* q, long long n, int bytes, PodSpan& span);
     static void BuildLevel(const std::vector<PodSpan>& below, long long k0, long long k1, std::vector<PodSpan>& spans);
 
     std::vector<PodLevels> m_aPods;

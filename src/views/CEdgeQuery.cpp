@@ -28,6 +28,8 @@ public:
     }
 
     std::vector<CEdge>& Edges() { return m_aEdges; }
+    int A() const { return m_nA; }
+    CEdgeQuery::Scale GetScale() const { return m_scale; }
     double PixelsPerSample() const { return m_dPixelsPerSample; }
     // Whether a change was kept in pixel px.
     bool ChangesIn(long long px) const { return m_nPixel == px && m_nInPixel > 0; }
@@ -76,7 +78,8 @@ private:
     // span and change.
     static long long FloorDiv(long long n, long long d, double inverse)
     {
-        long long q = static_cast<long long>(std::floor(double(n) * inverse));
+        // Truncated, not floored: the steps below make it exact either way.
+        long long q = static_cast<long long>(double(n) * inverse);
         while (q * d > n)
             --q;
         while ((q + 1) * d <= n)
@@ -106,8 +109,9 @@ public:
     {
     }
 
-    // Samples i .. j - 1 at spans of level (below 0: the samples).
-    void Walk(long long i, long long j, int level)
+    // Samples i .. j - 1 at spans of level (below 0: the samples). With a
+    // cache the groups of whole spans come from it, or are kept in it.
+    void Walk(long long i, long long j, int level, CEdgeSpanCache* cache = nullptr)
     {
         if (level < 0) {
             ReadSamples(i, j);
@@ -115,20 +119,49 @@ public:
         }
         const long long size = CPodSummary::BlockSize(level);
         const long long first = m_pSummary->GetFirstIndex(m_nPod);
-        const long long end = first + m_pods.GetLength(m_nPod);
-        long long k = (i - first + size - 1) / size;
+        const long long k = (i - first + size - 1) / size;
         long long pos = std::min(j, first + k * size);
         if (pos > i)
             Walk(i, pos, level - 1);
+        if (cache) {
+            const CEdgeSpanCache::Key key{
+                m_nPod, i, j, level, m_sink.A(), m_sink.GetScale().nSamples, m_sink.GetScale().nPixels, m_pSummary};
+            if (!(cache->key == key)) {
+                cache->aGroups.clear();
+                cache->nEnd = ForGroups(k, pos, j, level,
+                                        [cache](const CEdgeSpanCache::Group& g) { cache->aGroups.push_back(g); });
+                cache->key = key;
+            }
+            for (const CEdgeSpanCache::Group& g : cache->aGroups)
+                Span(g, level);
+            pos = cache->nEnd;
+        } else {
+            pos = ForGroups(k, pos, j, level, [this, level](const CEdgeSpanCache::Group& g) { Span(g, level); });
+        }
+        if (pos < j)
+            Walk(pos, j, level - 1);
+    }
+
+private:
+    // Passes the whole spans of level from span k (beginning at pos) that
+    // end by j to onGroup, and returns where the last one ends. The known
+    // spans that end inside the pixel where one begins act as one: the pixel
+    // shows at most its levels and the last. None of this depends on the
+    // channel.
+    template <class OnGroup>
+    long long ForGroups(long long k, long long pos, long long j, int level, const OnGroup& onGroup) const
+    {
+        const long long size = CPodSummary::BlockSize(level);
+        const long long first = m_pSummary->GetFirstIndex(m_nPod);
+        const long long end = first + m_pods.GetLength(m_nPod);
+        const bool group = 2.0 * double(size) * m_sink.PixelsPerSample() <= 1.0;
         for (const long long count = m_pSummary->GetSpanCount(m_nPod, level); k < count;) {
             long long s1 = std::min(end, first + (k + 1) * size);
             if (s1 > j)
                 break;
-            // The known spans that end inside the pixel where this one begins
-            // act as one: the pixel shows at most its levels and the last.
             PodSpan span = m_pSummary->GetSpan(m_nPod, level, k++);
-            const bool group = 2.0 * double(size) * m_sink.PixelsPerSample() <= 1.0;
-            const long long pixelEnd = group ? m_sink.PixelStart(m_sink.Pixel(pos) + 1) : pos;
+            const long long px0 = m_sink.Pixel(pos);
+            const long long pixelEnd = group ? m_sink.PixelStart(px0 + 1) : pos;
             for (; group && span.IsKnown() && k < count; ++k) {
                 const long long e1 = std::min(end, first + (k + 1) * size);
                 const PodSpan& next = m_pSummary->GetSpan(m_nPod, level, k);
@@ -139,19 +172,20 @@ public:
                 span.nLast = next.nLast;
                 s1 = e1;
             }
-            Span(span, pos, s1, level);
+            onGroup(CEdgeSpanCache::Group{span, pos, s1, px0, m_sink.Pixel(s1 - 1)});
             pos = s1;
         }
-        if (pos < j)
-            Walk(pos, j, level - 1);
+        return pos;
     }
 
-private:
-    void Span(const PodSpan& span, long long s0, long long s1, int level)
+    void Span(const CEdgeSpanCache::Group& g, int level)
     {
+        const PodSpan& span = g.span;
+        const long long s0 = g.nS0;
+        const long long s1 = g.nS1;
         const uint32_t mask = 1u << m_nBit;
-        const long long pixel = m_sink.Pixel(s0);
-        const bool across = pixel != m_sink.Pixel(s1 - 1);
+        const long long pixel = g.nPx0;
+        const bool across = pixel != g.nPx1;
         // A coarser span across a border is looked at more finely, unless
         // the pixel it starts in already changes (a band there anyway) and
         // the span is no wider than a pixel: then it is answered as a
@@ -167,7 +201,7 @@ private:
             // pixel, so it touches two): both pixels get both levels rather
             // than reading its samples. A band may grow by that one pixel;
             // a change is never lost.
-            const long long border = std::clamp(m_sink.PixelStart(m_sink.Pixel(s0) + 1), s0 + 1, s1 - 1);
+            const long long border = std::clamp(m_sink.PixelStart(pixel + 1), s0 + 1, s1 - 1);
             Set(s0, !m_bLevel);
             Set(border, !m_bLevel);
             Set(border, (span.nLast & mask) != 0);
@@ -237,7 +271,7 @@ int TopLevel(const IPodSource& pods, int pod, double samplesPerPixel, const CPod
 
 // The edges of bit of pod from a to b into the sink's list; see GetEdges.
 int Collect(const IPodSource& pods, int pod, int bit, int a, int b, double samplesPerPixel, CEdgeSink& sink,
-            const CPodSummary* summary)
+            const CPodSummary* summary, CEdgeSpanCache* cache = nullptr)
 {
     sink.Edges().clear();
     const int bits = pods.GetBits(pod);
@@ -250,7 +284,7 @@ int Collect(const IPodSource& pods, int pod, int bit, int a, int b, double sampl
     if (end <= a)
         return a;
     CEdgeWalker walker(pods, pod, bit, sink, summary);
-    walker.Walk(std::max<long long>(a, first), end, TopLevel(pods, pod, samplesPerPixel, summary));
+    walker.Walk(std::max<long long>(a, first), end, TopLevel(pods, pod, samplesPerPixel, summary), cache);
     return end;
 }
 
@@ -264,12 +298,12 @@ int CEdgeQuery::GetEdges(const IPodSource& pods, int pod, int bit, int a, int b,
 }
 
 int CEdgeQuery::GetEdges(const IPodSource& pods, int pod, int bit, int a, int b, Scale scale, std::vector<CEdge>& edges,
-                         const CPodSummary* summary)
+                         const CPodSummary* summary, CEdgeSpanCache* cache)
 {
     if (scale.nSamples <= 0 || scale.nPixels <= 0)
         scale = {1, 1};
     CEdgeSink sink(a, scale, edges);
-    return Collect(pods, pod, bit, a, b, double(scale.nSamples) / scale.nPixels, sink, summary);
+    return Collect(pods, pod, bit, a, b, double(scale.nSamples) / scale.nPixels, sink, summary, cache);
 }
 
 } // namespace varnel

@@ -1,16 +1,43 @@
 #pragma once
+#include "data/CPodSummary.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace varnel {
 
-class CPodSummary;
 class IPodSource;
 
 // A level change of one channel.
 struct CEdge {
     int nSample = 0; // the first sample at the new level
     bool bHigh = false;
+};
+
+// The spans of one pod's summary that a walk answers from at its coarsest
+// level, grouped by pixel; they do not depend on the channel, so the rows of
+// one pod's channels share them. Valid for one state of the data and the
+// summary: keep one per paint.
+class CEdgeSpanCache {
+public:
+    struct Group {
+        PodSpan span;
+        long long nS0 = 0; // samples nS0 .. nS1 - 1
+        long long nS1 = 0;
+        long long nPx0 = 0; // the pixels of the first and the last sample
+        long long nPx1 = 0;
+    };
+    struct Key {
+        int nPod = -1;
+        long long i = 0, j = 0;
+        int nLevel = -1;
+        int nA = 0, nSamples = 0, nPixels = 0;
+        const CPodSummary* pSummary = nullptr;
+        bool operator==(const Key&) const = default;
+    };
+    Key key;
+    long long nEnd = 0; // where the groups end
+    std::vector<Group> aGroups;
 };
 
 // Answers which edges of one channel lie between two samples at a given
@@ -46,8 +73,10 @@ public:
     // The same with pixels counted in integers: the pixel of a sample moves
     // by exactly nPixels for every nSamples that a moves, so a page drawn
     // from another first sample draws the same columns.
+    // cache (may be nullptr) keeps the pod's spans for the next channel of
+    // the same pod over the same samples and scale.
     static int GetEdges(const IPodSource& pods, int pod, int bit, int a, int b, Scale scale, std::vector<CEdge>& edges,
-                        const CPodSummary* summary = nullptr);
+                        const CPodSummary* summary = nullptr, CEdgeSpanCache* cache = nullptr);
 };
 
 } // namespace varnel

@@ -169,6 +169,109 @@ TEST(CEdgeQuery, ASummaryLosesNoChangeAndWidensABandByOnePixelAtMost)
     }
 }
 
+// n values from value(i, random).
+template <class Value> std::vector<uint32_t> RandomValues(int n, unsigned seed, const Value& value)
+{
+    std::vector<uint32_t> values(static_cast<size_t>(n));
+    std::mt19937 random(seed);
+    for (int i = 0; i < n; ++i)
+        values[size_t(i)] = value(i, random);
+    return values;
+}
+
+void ExpectSameEdges(const std::vector<CEdge>& got, const std::vector<CEdge>& want, const std::string& where)
+{
+    ASSERT_EQ(got.size(), want.size()) << where;
+    for (size_t k = 0; k < want.size(); ++k) {
+        EXPECT_EQ(got[k].nSample, want[k].nSample) << where << " edge " << k;
+        EXPECT_EQ(got[k].bHigh, want[k].bHigh) << where << " edge " << k;
+    }
+}
+
+TEST(CEdgeQuery, EachPixelKeepsItsFirstChangeAndItsLastReturn)
+{
+    // Random bits of every density and a hole, at scales from several
+    // pixels per sample to many samples per pixel, against the rule spelt
+    // out sample by sample.
+    CVectorPods pods;
+    const int n = 20000;
+    pods.AddPod(16,
+                RandomValues(n, 5,
+                             [](int, std::mt19937& random) {
+                                 return (random() & 1) | (random() % 5 == 0 ? 2 : 0) | (random() % 40 == 0 ? 4 : 0);
+                             }),
+                -100);
+    pods.AddHole(0, 9000, 77);
+    for (int i = 1000; i < 8000; i += 997) // holes inside pixels
+        pods.AddHole(0, i, 1 + i % 3);
+    for (const CEdgeQuery::Scale scale : {CEdgeQuery::Scale{1, 15}, {2, 15}, {10, 15}, {100, 15}, {7, 3}, {1000, 15}})
+        for (int bit = 0; bit < 3; ++bit) {
+            const int a = -37;
+            const int b = n - 200;
+            std::vector<CEdge> edges;
+            CEdgeQuery::GetEdges(pods, 0, bit, a, b, scale, edges);
+            // The rule: per pixel the first change, and the last change when
+            // it returns to the level the pixel began with.
+            std::vector<CEdge> want;
+            bool level = false;
+            long long pixel = -1;
+            bool before = false;
+            for (int i = std::max(a, -100); i < b; ++i) {
+                bool ok = false;
+                const bool high = ((pods.GetSample(0, i, &ok) >> bit) & 1) != 0;
+                if (!ok || high == level)
+                    continue;
+                level = high;
+                const long long px = (static_cast<long long>(i) - a) * scale.nPixels / scale.nSamples;
+                if (px != pixel) {
+                    pixel = px;
+                    before = !high;
+                    want.push_back({i, high});
+                } else if (high == before) {
+                    want.push_back({i, high}); // a return
+                } else {
+                    want.pop_back(); // away again: that return was not the last
+                }
+            }
+            ExpectSameEdges(edges, want,
+                            std::to_string(scale.nSamples) + "/" + std::to_string(scale.nPixels) + " bit " +
+                                std::to_string(bit));
+        }
+}
+
+TEST(CEdgeQuery, RowsSharingTheSpansOfAPodDrawWhatEachDrawsAlone)
+{
+    // One cache over every bit and several pages and scales in turn, as a
+    // paint asks row after row: each answer is the one without a cache.
+    CVectorPods pods;
+    const int n = 200000;
+    pods.AddPod(8,
+                RandomValues(n, 11,
+                             [](int i, std::mt19937& random) {
+                                 return (random() % 3000 == 0 ? 1u : 0u) | ((i >> 4) & 2) |
+                                        ((i / 40000) % 2 ? random() & 4 : 0);
+                             }),
+                -500);
+    pods.AddHole(0, 100000, 3000);
+    CPodSummary summary;
+    ASSERT_TRUE(summary.Build(pods));
+    CEdgeSpanCache cache;
+    std::vector<CEdge> shared;
+    std::vector<CEdge> alone;
+    for (const CEdgeQuery::Scale scale : {CEdgeQuery::Scale{50000, 15}, {10000, 15}, {20000, 3}, {100, 15}})
+        for (int a : {-500, 7, 70001}) {
+            for (int bit = 0; bit < 4; ++bit) {
+                const int b = a + n / 2;
+                const int e1 = CEdgeQuery::GetEdges(pods, 0, bit, a, b, scale, shared, &summary, &cache);
+                const int e2 = CEdgeQuery::GetEdges(pods, 0, bit, a, b, scale, alone, &summary);
+                EXPECT_EQ(e1, e2);
+                ExpectSameEdges(shared, alone,
+                                std::to_string(scale.nSamples) + " a " + std::to_string(a) + " bit " +
+                                    std::to_string(bit));
+            }
+        }
+}
+
 TEST(CEdgeQuery, ASummaryAnswersForSpansInsideAPixel)
 {
     // A summary stands for the samples: a change it has not been told of

@@ -185,11 +185,12 @@ void CTimingPainter::PaintWaveforms(QPainter& p)
     const int e = ToSample();
     const CEdgeQuery::Scale scale{geo.m_nSamplesPerCell, geo.m_nCellWidth};
     std::vector<QRect> trace;
+    CEdgeSpanCache spans; // shared by the rows of one pod in a row
     for (int f = 0; f < geo.m_nPageV; ++f) {
         const ChannelInfo* c = m_pTable->GetChannel(m_pTable->GetRow(f + geo.m_nPosV).nChannel);
         if (!c)
             continue;
-        const int end = CEdgeQuery::GetEdges(*m_pPods, c->nPod, c->nBit, from, e, scale, m_aEdges, m_pSummary);
+        const int end = CEdgeQuery::GetEdges(*m_pPods, c->nPod, c->nBit, from, e, scale, m_aEdges, m_pSummary, &spans);
         if (end <= from)
             continue;
         trace.clear();
