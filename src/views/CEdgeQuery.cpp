@@ -3,6 +3,7 @@
 #include "data/CPatternItem.h"
 #include "data/CPodSummary.h"
 #include "data/IPodSource.h"
+#include "data/PodSamples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,8 +105,7 @@ private:
 class CEdgeWalker {
 public:
     CEdgeWalker(const IPodSource& pods, int pod, int bit, CEdgeSink& sink, const CPodSummary* summary)
-        : m_pods(pods), m_nPod(pod), m_nBit(bit), m_sink(sink), m_pSummary(summary),
-          m_nBytes(CPatternItem::BytesForBits(pods.GetBits(pod)))
+        : m_pods(pods), m_nPod(pod), m_nBit(bit), m_sink(sink), m_pSummary(summary)
     {
     }
 
@@ -227,25 +227,12 @@ private:
 
     void ReadSamples(long long from, long long to)
     {
-        // The bit lives in one byte of the little-endian sample word.
+        // The bit lives in one byte of the little-endian sample word; a
+        // sample without data leaves the level as it was.
         const int byteOffset = m_nBit / 8;
         const uint8_t mask = static_cast<uint8_t>(1u << (m_nBit % 8));
-        int i = static_cast<int>(from);
-        const int end = static_cast<int>(to);
-        while (i < end) {
-            const auto run = m_pods.GetRun(m_nPod, i, end - i);
-            const int n = static_cast<int>(run.size() / static_cast<size_t>(m_nBytes));
-            if (n == 0) {
-                // No data at i: the level holds until the next sample that
-                // has data.
-                ++i;
-                continue;
-            }
-            const uint8_t* p = run.data() + byteOffset;
-            for (int k = 0; k < n; ++k, p += m_nBytes)
-                Set(i + k, (*p & mask) != 0);
-            i += n;
-        }
+        ForEachSample(m_pods, m_nPod, from, to,
+                      [&](long long i, const uint8_t* p) { Set(i, (p[byteOffset] & mask) != 0); });
     }
 
     const IPodSource& m_pods;
@@ -253,21 +240,8 @@ private:
     int m_nBit;
     CEdgeSink& m_sink;
     const CPodSummary* m_pSummary;
-    int m_nBytes;
     bool m_bLevel = false;
 };
-
-// The coarsest summary level whose spans are no wider than a pixel; -1 when
-// the samples must be read.
-int TopLevel(const IPodSource& pods, int pod, double samplesPerPixel, const CPodSummary* summary)
-{
-    if (!summary || !summary->Matches(pods))
-        return -1;
-    int level = -1;
-    while (level + 1 < summary->GetLevels(pod) && double(CPodSummary::BlockSize(level + 1)) <= samplesPerPixel)
-        ++level;
-    return level;
-}
 
 // The edges of bit of pod from a to b into the sink's list; see GetEdges.
 int Collect(const IPodSource& pods, int pod, int bit, int a, int b, double samplesPerPixel, CEdgeSink& sink,
@@ -284,7 +258,8 @@ int Collect(const IPodSource& pods, int pod, int bit, int a, int b, double sampl
     if (end <= a)
         return a;
     CEdgeWalker walker(pods, pod, bit, sink, summary);
-    walker.Walk(std::max<long long>(a, first), end, TopLevel(pods, pod, samplesPerPixel, summary), cache);
+    const int level = summary ? summary->LevelWithin(pods, pod, samplesPerPixel) : -1;
+    walker.Walk(std::max<long long>(a, first), end, level, cache);
     return end;
 }
 
