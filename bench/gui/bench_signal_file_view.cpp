@@ -5,10 +5,11 @@
 // Opening: a file of 64 MB (VARNEL_BENCH_FULL=1: 1 GB) of 32-bit samples is
 // opened in a fresh process per way of opening, so that nothing measured
 // before inflates the peak. The ways are those a user meets:
-//   pane, working copy  a board-less pane's Open (CPaneDlg::OpenFile), which
-//                       maps a large file over a 32-bit working copy of it
-//   pane, in place      the same with no temporary file to be had: the file
-//                       itself is mapped read-only
+//   pane                a board-less pane's Open (CPaneDlg::OpenFile), which
+//                       reads the file in place; edits would go to an
+//                       unnamed overlay in the temporary folder
+//   pane, no temp folder the same with no temporary file to be had: the
+//                       file is read in place and stays read-only
 //   streaming pods      the file read through CFilePods into a frame
 // Each prints the milliseconds from the open to the painted window and the
 // peak resident memory (VmHWM) before and after.
@@ -161,7 +162,7 @@ void ReportOpenToFirstFrame()
     const struct {
         const char* way;
         const char* title;
-    } ways[] = {{"pane", "pane, working copy"}, {"in-place", "pane, in place"}, {"pods", "streaming pods"}};
+    } ways[] = {{"pane", "pane"}, {"in-place", "pane, no temp folder"}, {"pods", "streaming pods"}};
     for (const auto& w : ways) {
         QProcess child;
         child.start(QApplication::applicationFilePath(), {kChildSwitch, w.way, QString::fromStdString(path)});
