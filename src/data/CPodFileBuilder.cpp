@@ -77,6 +77,8 @@ bool CPodFileBuilder::Reserve(int64_t count)
         return Fail("the data expands to " + std::to_string(count) + " samples; the limit is " + std::to_string(limit) +
                     " samples (--max-samples raises it)");
     m_nReserved = std::max<int64_t>(count, 0);
+    if (m_bTargets)
+        return true;
     const int64_t bytes = m_nReserved * BytesPerSample();
     const std::string folder = TempFolder();
     const uint64_t free = Platform().FreeDiskSpace(folder);
@@ -95,9 +97,23 @@ bool CPodFileBuilder::Fail(const std::string& message)
 
 bool CPodFileBuilder::Start(const std::vector<int>& bits)
 {
+    return StartPods(bits, nullptr);
+}
+
+bool CPodFileBuilder::StartInto(const std::vector<int>& bits, const std::vector<CSignalFile*>& targets)
+{
+    if (targets.size() != bits.size())
+        return Fail("the data has " + std::to_string(bits.size()) + " pods, not " + std::to_string(targets.size()));
+    return StartPods(bits, &targets);
+}
+
+bool CPodFileBuilder::StartPods(const std::vector<int>& bits, const std::vector<CSignalFile*>* targets)
+{
     m_aPods.clear();
     m_nCount = 0;
     m_nReserved = 0;
+    m_bTargets = targets != nullptr;
+    m_bWriteFailed = false;
     m_strError.clear();
     if (bits.empty() || bits.size() > size_t(MaxPods))
         return Fail("the data has " + std::to_string(bits.size()) + " pods; 1 to " + std::to_string(MaxPods) +
@@ -109,11 +125,29 @@ bool CPodFileBuilder::Start(const std::vector<int>& bits)
             return Fail("a pod of " + std::to_string(bits[i]) + " bits cannot be held (1 to 32 bits)");
         pod.nBits = bits[i];
         pod.nBytes = SampleFormat::BytesForBits(bits[i]);
-        if (!OpenUnnamed(pod))
+        pod.nOffset = CSignalHeader::Size;
+        pod.pTarget = targets ? (*targets)[i] : nullptr;
+        pod.bDropped = targets && !pod.pTarget;
+        if (pod.bDropped)
+            continue;
+        if (!targets && !OpenUnnamed(pod))
             return false;
         pod.aBuffer.resize(BufferBytes);
-        pod.nOffset = CSignalHeader::Size;
     }
+    return true;
+}
+
+bool CPodFileBuilder::WritePod(Pod& pod, const uint8_t* data, size_t bytes)
+{
+    const bool written = pod.pTarget
+                             ? pod.pTarget->WriteSamples(data, (pod.nOffset - CSignalHeader::Size) / pod.nBytes, bytes)
+                             : CAtomicFile::WriteAll(pod.fd.Get(), data, bytes, pod.nOffset);
+    if (!written) {
+        m_bWriteFailed = true;
+        return Fail(std::string(pod.pTarget ? "the signal file" : "the temporary data") +
+                    " could not be written: " + Platform().ErrorText(errno));
+    }
+    pod.nOffset += int64_t(bytes);
     return true;
 }
 
@@ -121,10 +155,19 @@ bool CPodFileBuilder::Flush(Pod& pod)
 {
     if (pod.nUsed == 0)
         return true;
-    if (!CAtomicFile::WriteAll(pod.fd.Get(), pod.aBuffer.data(), pod.nUsed, pod.nOffset))
-        return Fail("the temporary data could not be written: " + Platform().ErrorText(errno));
-    pod.nOffset += int64_t(pod.nUsed);
+    if (!WritePod(pod, pod.aBuffer.data(), pod.nUsed))
+        return false;
     pod.nUsed = 0;
+    return true;
+}
+
+bool CPodFileBuilder::Complete()
+{
+    if (!m_strError.empty())
+        return false;
+    for (Pod& pod : m_aPods)
+        if (!Flush(pod))
+            return false;
     return true;
 }
 
@@ -138,6 +181,8 @@ template <typename Write> bool CPodFileBuilder::AppendPieces(int64_t count, Writ
             return Fail("the data holds more than " + std::to_string(SampleLimit()) +
                         " samples (--max-samples raises the limit)");
         for (Pod& pod : m_aPods) {
+            if (pod.bDropped)
+                continue;
             for (int64_t at = 0; at < piece;) {
                 if (pod.nUsed + size_t(pod.nBytes) > pod.aBuffer.size() && !Flush(pod))
                     return false;
@@ -217,10 +262,8 @@ bool CPodFileBuilder::WriteStraight(const uint8_t* samples, int64_t count)
     if (m_nCount + count > SampleLimit())
         return Fail("the data holds more than " + std::to_string(SampleLimit()) +
                     " samples (--max-samples raises the limit)");
-    const size_t bytes = size_t(count) * size_t(pod.nBytes);
-    if (!Flush(pod) || !CAtomicFile::WriteAll(pod.fd.Get(), samples, bytes, pod.nOffset))
-        return Fail("the temporary data could not be written: " + Platform().ErrorText(errno));
-    pod.nOffset += int64_t(bytes);
+    if (!Flush(pod) || !WritePod(pod, samples, size_t(count) * size_t(pod.nBytes)))
+        return false;
     const int64_t before = m_nCount;
     m_nCount += count;
     if (before / ProgressSamples != m_nCount / ProgressSamples)
@@ -233,8 +276,8 @@ bool CPodFileBuilder::AppendPacked(const uint8_t* samples, size_t stride, int64_
 {
     // One pod whose samples are the stored words as they are: the block is
     // written to the pod's file as it is, without a copy into the buffer.
-    if (std::endian::native == std::endian::little && m_aPods.size() == 1 && count >= PieceSamples &&
-        stride == size_t(m_aPods[0].nBytes) &&
+    if (std::endian::native == std::endian::little && m_aPods.size() == 1 && !m_aPods[0].bDropped &&
+        count >= PieceSamples && stride == size_t(m_aPods[0].nBytes) &&
         SampleFormat::Mask(m_aPods[0].nBits) == SampleFormat::Mask(8 * int(stride)))
         return WriteStraight(samples, count);
     return AppendPieces(count, [&](Pod& pod, int64_t first, int64_t n) {

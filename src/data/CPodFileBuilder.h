@@ -8,6 +8,7 @@
 
 namespace varnel {
 
+class CSignalFile;
 class IPodSource;
 
 // Builds a pod source from samples that arrive one at a time, as a reader of
@@ -45,6 +46,14 @@ public:
     // False with Error() set when a width or the pod count is out of range
     // or a file cannot be made.
     bool Start(const std::vector<int>& bits);
+    // Starts pods whose samples go straight into signal files instead of
+    // temporary ones: targets[p] (opened for saving, its sample format set
+    // to hold the pod's words) takes pod p's samples at their places; a null
+    // target drops the pod's samples. Reserve then checks the sample limit
+    // only. Complete writes what is buffered; the caller writes the headers
+    // and finishes the files.
+    bool StartInto(const std::vector<int>& bits, const std::vector<CSignalFile*>& targets);
+    bool Complete();
     // Appends count samples (1 by default) to every pod, each values[pod]
     // masked to the pod's width: a reader repeats a state this way. False
     // with Error() set once more than the sample limit would be held or a
@@ -67,10 +76,14 @@ public:
     // cannot be completed.
     std::unique_ptr<IPodSource> Finish(int first, double period);
     const std::string& Error() const { return m_strError; }
+    // Whether the failure was a file that could not be written.
+    bool WriteFailed() const { return m_bWriteFailed; }
 
 private:
     struct Pod {
         CFileDescriptor fd;
+        CSignalFile* pTarget = nullptr;
+        bool bDropped = false;
         int nBits = 0;
         int nBytes = 0;
         std::vector<uint8_t> aBuffer;
@@ -86,7 +99,10 @@ private:
     static_assert(ProgressSamples % PieceSamples == 0);
 
     bool Fail(const std::string& message);
+    bool StartPods(const std::vector<int>& bits, const std::vector<CSignalFile*>* targets);
     bool Flush(Pod& pod);
+    // Writes bytes of the pod's samples after those written so far.
+    bool WritePod(Pod& pod, const uint8_t* data, size_t bytes);
     // AppendPacked for a single pod of whole stored words: the block goes to
     // the pod's file from where it is.
     bool WriteStraight(const uint8_t* samples, int64_t count);
@@ -101,6 +117,8 @@ private:
     std::vector<Pod> m_aPods;
     int64_t m_nCount = 0;
     int64_t m_nReserved = 0; // samples Reserve announced; 0: not known
+    bool m_bTargets = false; // the pods go into the caller's signal files
+    bool m_bWriteFailed = false;
     double m_dStart = 0;
     std::vector<std::vector<std::string>> m_aNames;
     std::string m_strError;
