@@ -9,6 +9,10 @@
 #include <cstring>
 #include <filesystem>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "data/CAtomicFile.h"
 #include "data/CFileSetPods.h"
 #include "data/CLoadProgress.h"
@@ -180,19 +184,13 @@ template <typename Write> bool CPodFileBuilder::AppendPieces(int64_t count, Writ
         if (m_nCount + piece > SampleLimit())
             return Fail("the data holds more than " + std::to_string(SampleLimit()) +
                         " samples (--max-samples raises the limit)");
-        for (Pod& pod : m_aPods) {
-            if (pod.bDropped)
-                continue;
-            for (int64_t at = 0; at < piece;) {
-                if (pod.nUsed + size_t(pod.nBytes) > pod.aBuffer.size() && !Flush(pod))
-                    return false;
-                const int64_t room = int64_t((pod.aBuffer.size() - pod.nUsed) / size_t(pod.nBytes));
-                const int64_t n = std::min(piece - at, room);
-                write(pod, done + at, n);
-                pod.nUsed += size_t(n) * size_t(pod.nBytes);
-                at += n;
-            }
-        }
+        for (Pod& pod : m_aPods)
+            if (!pod.bDropped && pod.nUsed + size_t(piece) * size_t(pod.nBytes) > pod.aBuffer.size() && !Flush(pod))
+                return false;
+        write(done, piece);
+        for (Pod& pod : m_aPods)
+            if (!pod.bDropped)
+                pod.nUsed += size_t(piece) * size_t(pod.nBytes);
         m_nCount += piece;
         done += piece;
         if ((m_nCount & (ProgressSamples - 1)) == 0)
@@ -237,19 +235,22 @@ template <int Bytes> void Gather(uint8_t* p, const uint8_t* src, size_t stride, 
 
 bool CPodFileBuilder::Append(const uint32_t* values, int64_t count)
 {
-    return AppendPieces(count, [&](Pod& pod, int64_t, int64_t n) {
-        const size_t index = size_t(&pod - m_aPods.data());
-        const uint32_t v = values[index] & SampleFormat::Mask(pod.nBits);
-        uint8_t* p = &pod.aBuffer[pod.nUsed];
-        switch (pod.nBytes) {
-        case 1:
-            Repeat<1>(p, v, n);
-            break;
-        case 2:
-            Repeat<2>(p, v, n);
-            break;
-        default:
-            Repeat<4>(p, v, n);
+    return AppendPieces(count, [&](int64_t, int64_t n) {
+        for (Pod& pod : m_aPods) {
+            if (pod.bDropped)
+                continue;
+            const uint32_t v = values[&pod - m_aPods.data()] & SampleFormat::Mask(pod.nBits);
+            uint8_t* p = pod.aBuffer.data() + pod.nUsed;
+            switch (pod.nBytes) {
+            case 1:
+                Repeat<1>(p, v, n);
+                break;
+            case 2:
+                Repeat<2>(p, v, n);
+                break;
+            default:
+                Repeat<4>(p, v, n);
+            }
         }
     });
 }
@@ -280,29 +281,98 @@ bool CPodFileBuilder::AppendPacked(const uint8_t* samples, size_t stride, int64_
         count >= PieceSamples && stride == size_t(m_aPods[0].nBytes) &&
         SampleFormat::Mask(m_aPods[0].nBits) == SampleFormat::Mask(8 * int(stride)))
         return WriteStraight(samples, count);
-    return AppendPieces(count, [&](Pod& pod, int64_t first, int64_t n) {
-        const size_t index = size_t(&pod - m_aPods.data());
-        const size_t offset = 4 * index;
-        const int held = int(std::min<size_t>(4, stride > offset ? stride - offset : 0));
-        const uint32_t mask = SampleFormat::Mask(pod.nBits);
-        const uint8_t* src = samples + size_t(first) * stride + offset;
-        uint8_t* p = &pod.aBuffer[pod.nUsed];
-        if (held < pod.nBytes) { // a sample that ends inside the pod's word
-            for (int64_t k = 0; k < n; ++k, src += stride)
-                SampleFormat::Store(p + k * pod.nBytes, pod.nBytes, SampleFormat::Load(src, held) & mask);
-            return;
-        }
-        switch (pod.nBytes) {
-        case 1:
-            Gather<1>(p, src, stride, mask, n);
-            break;
-        case 2:
-            Gather<2>(p, src, stride, mask, n);
-            break;
-        default:
-            Gather<4>(p, src, stride, mask, n);
-        }
+    if (AllWholeWords(stride))
+        return AppendPieces(count,
+                            [&](int64_t first, int64_t n) { SplitWords(samples + size_t(first) * stride, stride, n); });
+    return AppendPieces(count, [&](int64_t first, int64_t n) {
+        for (Pod& pod : m_aPods)
+            if (!pod.bDropped)
+                GatherPod(pod, samples + size_t(first) * stride, stride, n);
     });
+}
+
+void CPodFileBuilder::GatherPod(Pod& pod, const uint8_t* samples, size_t stride, int64_t n)
+{
+    const size_t offset = 4 * size_t(&pod - m_aPods.data());
+    const int held = int(std::min<size_t>(4, stride > offset ? stride - offset : 0));
+    const uint32_t mask = SampleFormat::Mask(pod.nBits);
+    const uint8_t* src = samples + offset;
+    uint8_t* p = pod.aBuffer.data() + pod.nUsed;
+    if (held < pod.nBytes) { // a sample that ends inside the pod's word
+        for (int64_t k = 0; k < n; ++k, src += stride)
+            SampleFormat::Store(p + k * pod.nBytes, pod.nBytes, SampleFormat::Load(src, held) & mask);
+        return;
+    }
+    switch (pod.nBytes) {
+    case 1:
+        Gather<1>(p, src, stride, mask, n);
+        break;
+    case 2:
+        Gather<2>(p, src, stride, mask, n);
+        break;
+    default:
+        Gather<4>(p, src, stride, mask, n);
+    }
+}
+
+bool CPodFileBuilder::AllWholeWords(size_t stride) const
+{
+    if (std::endian::native != std::endian::little || m_aPods.size() < 2 || stride < 4 * m_aPods.size())
+        return false;
+    return std::all_of(m_aPods.begin(), m_aPods.end(), [](const Pod& pod) { return !pod.bDropped && pod.nBits == 32; });
+}
+
+namespace {
+
+// The pods' words of n samples stride bytes apart into the pods' buffers, in
+// one pass over the samples: word p of each sample to out[p]. Four pods of
+// four samples are a 4 x 4 transposition of words in vector registers.
+template <int Pods> void SplitInto(uint8_t* const* out, const uint8_t* src, size_t stride, int64_t n)
+{
+    int64_t k = 0;
+#if defined(__SSE2__)
+    if constexpr (Pods % 4 == 0) {
+        const auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        const auto store = [](uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+        for (; k + 4 <= n; k += 4, src += 4 * stride)
+            for (int p = 0; p < Pods; p += 4) {
+                const uint8_t* row = src + 4 * p;
+                const __m128i r0 = load(row), r1 = load(row + stride), r2 = load(row + 2 * stride),
+                              r3 = load(row + 3 * stride);
+                const __m128i lo01 = _mm_unpacklo_epi32(r0, r1), lo23 = _mm_unpacklo_epi32(r2, r3);
+                const __m128i hi01 = _mm_unpackhi_epi32(r0, r1), hi23 = _mm_unpackhi_epi32(r2, r3);
+                store(out[p] + 4 * k, _mm_unpacklo_epi64(lo01, lo23));
+                store(out[p + 1] + 4 * k, _mm_unpackhi_epi64(lo01, lo23));
+                store(out[p + 2] + 4 * k, _mm_unpacklo_epi64(hi01, hi23));
+                store(out[p + 3] + 4 * k, _mm_unpackhi_epi64(hi01, hi23));
+            }
+    }
+#endif
+    for (; k < n; ++k, src += stride)
+        for (int p = 0; p < Pods; ++p)
+            std::memcpy(out[p] + 4 * k, src + 4 * p, 4);
+}
+
+} // namespace
+
+void CPodFileBuilder::SplitWords(const uint8_t* samples, size_t stride, int64_t n)
+{
+    uint8_t* out[MaxPods];
+    for (size_t p = 0; p < m_aPods.size(); ++p)
+        out[p] = m_aPods[p].aBuffer.data() + m_aPods[p].nUsed;
+    switch (m_aPods.size()) {
+    case 2:
+        return SplitInto<2>(out, samples, stride, n);
+    case 3:
+        return SplitInto<3>(out, samples, stride, n);
+    case 4:
+        return SplitInto<4>(out, samples, stride, n);
+    case 8:
+        return SplitInto<8>(out, samples, stride, n);
+    default:
+        for (Pod& pod : m_aPods)
+            GatherPod(pod, samples, stride, n);
+    }
 }
 
 bool CPodFileBuilder::WriteHeader(Pod& pod, int first)

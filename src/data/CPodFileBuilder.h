@@ -97,6 +97,7 @@ private:
     // piece stays in the processor's cache while the pods take their words.
     static constexpr int64_t PieceSamples = 1 << 12;
     static_assert(ProgressSamples % PieceSamples == 0);
+    static_assert(BufferBytes >= 4 * PieceSamples); // a piece fits an emptied buffer
 
     bool Fail(const std::string& message);
     bool StartPods(const std::vector<int>& bits, const std::vector<CSignalFile*>* targets);
@@ -107,9 +108,15 @@ private:
     // the pod's file from where it is.
     bool WriteStraight(const uint8_t* samples, int64_t count);
     // Appends count samples in pieces that end at each progress report:
-    // write(pod, first, n) stores samples first .. first + n - 1 of the call
-    // into the pod's buffer, which has room for them.
+    // write(first, n) stores samples first .. first + n - 1 of the call into
+    // every pod's buffer (but a dropped pod's), each with room for them.
     template <typename Write> bool AppendPieces(int64_t count, Write write);
+    // Pod's words of n packed samples into its buffer.
+    void GatherPod(Pod& pod, const uint8_t* samples, size_t stride, int64_t n);
+    // Whether every pod takes a whole stored 32-bit word of each sample.
+    bool AllWholeWords(size_t stride) const;
+    // Then the pods' words of n samples go to their buffers in one pass.
+    void SplitWords(const uint8_t* samples, size_t stride, int64_t n);
     bool WriteHeader(Pod& pod, int first);
     bool OpenUnnamed(Pod& pod);
     int64_t BytesPerSample() const;
