@@ -10,6 +10,7 @@
 #include "data/CFilePods.h"
 #include "data/CSignalFile.h"
 #include "data/CSignalHeader.h"
+#include "data/CSigrokToSignal.h"
 #include "data/SampleFormat.h"
 #include "resources/CStringTable.h"
 
@@ -153,6 +154,9 @@ int CConvertCommand::Run(const std::vector<std::string>& args)
 
 int CConvertCommand::Interchange(const std::string& inPath, const std::string& outPath)
 {
+    if (CPodFileIO::FormatOf(inPath) == CPodFileIO::Format::Sigrok &&
+        CPodFileIO::FormatOf(outPath) == CPodFileIO::Format::Signal)
+        return SigrokToSignal(inPath, outPath);
     std::string error, notice;
     m_open.dPeriod = m_save.dPeriod;
     auto source = CPodFileIO::Open(inPath, m_open, error, notice);
@@ -178,16 +182,62 @@ int CConvertCommand::Save(const IPodSource& source, const std::string& outPath)
     return SaveOne(source, outPath);
 }
 
-int CConvertCommand::SavePerPod(const IPodSource& source, const std::string& outPath)
+int CConvertCommand::SigrokToSignal(const std::string& inPath, const std::string& outPath)
+{
+    CSigrokToSignal convert;
+    std::string error;
+    if (!convert.Open(inPath, error)) {
+        std::fprintf(stderr, "varnel-cli: %s: %s\n", inPath.c_str(), error.c_str());
+        return ExitUsage;
+    }
+    const std::vector<int>& bits = convert.PodBits();
+    const int pods = int(bits.size());
+    if (m_save.nPod >= pods)
+        return Failure("--pod " + std::to_string(m_save.nPod) + ": the input holds " + std::to_string(pods) +
+                       " pods (0 to " + std::to_string(pods - 1) + ")");
+    std::vector<CSigrokToSignal::Target> targets;
+    if (m_bPodGiven || pods == 1)
+        targets.push_back({m_save.nPod, outPath});
+    else
+        for (int pod = 0; pod < pods; ++pod)
+            targets.push_back({pod, PodPath(outPath, pod)});
+    switch (convert.Write(targets, m_save.dPeriod, error)) {
+    case CSigrokToSignal::Result::ReadFailed:
+        std::fprintf(stderr, "varnel-cli: %s: %s\n", inPath.c_str(), error.c_str());
+        return ExitUsage;
+    case CSigrokToSignal::Result::WriteFailed:
+        return Failure(error);
+    case CSigrokToSignal::Result::Written:
+        break;
+    }
+    if (const std::string notice = convert.Notice(); !notice.empty())
+        std::fprintf(stderr, "varnel-cli: %s: %s\n", inPath.c_str(), notice.c_str());
+    for (const auto& t : targets)
+        PrintPodWritten(int(convert.Count()), t.nPod, bits[size_t(t.nPod)], t.strPath);
+    return ExitOk;
+}
+
+std::string CConvertCommand::PodPath(const std::string& outPath, int pod)
 {
     const size_t dot = outPath.rfind('.');
     const size_t slash = outPath.rfind('/');
     const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     const std::string stem = hasExt ? outPath.substr(0, dot) : outPath;
     const std::string ext = hasExt ? outPath.substr(dot) : std::string();
+    return stem + "-P" + std::to_string(pod) + ext;
+}
+
+void CConvertCommand::PrintPodWritten(int count, int pod, int bits, const std::string& path)
+{
+    std::printf("Wrote %d samples of pod %d (%d %s) to %s\n", count, pod, bits, bits == 1 ? "channel" : "channels",
+                path.c_str());
+}
+
+int CConvertCommand::SavePerPod(const IPodSource& source, const std::string& outPath)
+{
     for (int pod = 0; pod < source.GetPodCount(); ++pod) {
         m_save.nPod = pod;
-        if (const int result = SaveOne(source, stem + "-P" + std::to_string(pod) + ext); result != ExitOk)
+        if (const int result = SaveOne(source, PodPath(outPath, pod)); result != ExitOk)
             return result;
     }
     return ExitOk;
@@ -202,9 +252,7 @@ int CConvertCommand::SaveOne(const IPodSource& source, const std::string& outPat
     if (const std::string notice = CPodFileIO::SaveNotice(source, format); !notice.empty())
         std::fprintf(stderr, "varnel-cli: %s: %s\n", outPath.c_str(), notice.c_str());
     if (format == CPodFileIO::Format::Text || format == CPodFileIO::Format::Signal) {
-        const int pod = m_save.nPod;
-        std::printf("Wrote %d samples of pod %d (%d %s) to %s\n", source.GetLength(pod), pod, source.GetBits(pod),
-                    source.GetBits(pod) == 1 ? "channel" : "channels", outPath.c_str());
+        PrintPodWritten(source.GetLength(m_save.nPod), m_save.nPod, source.GetBits(m_save.nPod), outPath);
         return ExitOk;
     }
     int64_t samples = 0;

@@ -30,6 +30,12 @@ private:
     // written one file per pod (OUT-P1.sig ...).
     int SavePerPod(const IPodSource& source, const std::string& outPath);
     int SaveOne(const IPodSource& source, const std::string& outPath);
+    // A sigrok session into signal files: the samples go from the session
+    // straight into the files (CSigrokToSignal), the same files Save writes.
+    int SigrokToSignal(const std::string& inPath, const std::string& outPath);
+    // OUT-P<pod>.ext of OUT.ext.
+    static std::string PodPath(const std::string& outPath, int pod);
+    static void PrintPodWritten(int count, int pod, int bits, const std::string& path);
 
     bool m_bFromStart = false;
     int m_nTo = -1;

@@ -197,8 +197,11 @@ if want foreign; then
   sigrok-cli -I binary:numchannels=32:samplerate=100000000 -i "$work/raw.bin" -o "$work/counter.sr"
   sigrok-cli -i "$work/slow.vcd" -o "$work/slow.sr"
   for input in busy.vcd slow.vcd counter.sr slow.sr; do
-    v=$(measure 0 "$cli" convert "$work/$input" "$work/read.sig")
-    p=$(measure 0 sigrok-cli -i "$work/$input" -O binary -o "$work/read.bin")
+    # The .sr reads take well under a second: the mean of REPEAT runs.
+    run=measure
+    [[ "$input" == *.sr ]] && run=repeated
+    v=$($run 0 "$cli" convert "$work/$input" "$work/read.sig")
+    p=$($run 0 sigrok-cli -i "$work/$input" -O binary -o "$work/read.bin")
     row "read $input (>= 3)" "$v" "$p"
     rm -f "$work"/read*
   done

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <filesystem>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "data/CAtomicFile.h"
 #include "data/CFileSetPods.h"
 #include "data/CLoadProgress.h"
@@ -77,6 +81,8 @@ bool CPodFileBuilder::Reserve(int64_t count)
         return Fail("the data expands to " + std::to_string(count) + " samples; the limit is " + std::to_string(limit) +
                     " samples (--max-samples raises it)");
     m_nReserved = std::max<int64_t>(count, 0);
+    if (m_bTargets)
+        return true;
     const int64_t bytes = m_nReserved * BytesPerSample();
     const std::string folder = TempFolder();
     const uint64_t free = Platform().FreeDiskSpace(folder);
@@ -95,9 +101,23 @@ bool CPodFileBuilder::Fail(const std::string& message)
 
 bool CPodFileBuilder::Start(const std::vector<int>& bits)
 {
+    return StartPods(bits, nullptr);
+}
+
+bool CPodFileBuilder::StartInto(const std::vector<int>& bits, const std::vector<CSignalFile*>& targets)
+{
+    if (targets.size() != bits.size())
+        return Fail("the data has " + std::to_string(bits.size()) + " pods, not " + std::to_string(targets.size()));
+    return StartPods(bits, &targets);
+}
+
+bool CPodFileBuilder::StartPods(const std::vector<int>& bits, const std::vector<CSignalFile*>* targets)
+{
     m_aPods.clear();
     m_nCount = 0;
     m_nReserved = 0;
+    m_bTargets = targets != nullptr;
+    m_bWriteFailed = false;
     m_strError.clear();
     if (bits.empty() || bits.size() > size_t(MaxPods))
         return Fail("the data has " + std::to_string(bits.size()) + " pods; 1 to " + std::to_string(MaxPods) +
@@ -109,11 +129,29 @@ bool CPodFileBuilder::Start(const std::vector<int>& bits)
             return Fail("a pod of " + std::to_string(bits[i]) + " bits cannot be held (1 to 32 bits)");
         pod.nBits = bits[i];
         pod.nBytes = SampleFormat::BytesForBits(bits[i]);
-        if (!OpenUnnamed(pod))
+        pod.nOffset = CSignalHeader::Size;
+        pod.pTarget = targets ? (*targets)[i] : nullptr;
+        pod.bDropped = targets && !pod.pTarget;
+        if (pod.bDropped)
+            continue;
+        if (!targets && !OpenUnnamed(pod))
             return false;
         pod.aBuffer.resize(BufferBytes);
-        pod.nOffset = CSignalHeader::Size;
     }
+    return true;
+}
+
+bool CPodFileBuilder::WritePod(Pod& pod, const uint8_t* data, size_t bytes)
+{
+    const bool written = pod.pTarget
+                             ? pod.pTarget->WriteSamples(data, (pod.nOffset - CSignalHeader::Size) / pod.nBytes, bytes)
+                             : CAtomicFile::WriteAll(pod.fd.Get(), data, bytes, pod.nOffset);
+    if (!written) {
+        m_bWriteFailed = true;
+        return Fail(std::string(pod.pTarget ? "the signal file" : "the temporary data") +
+                    " could not be written: " + Platform().ErrorText(errno));
+    }
+    pod.nOffset += int64_t(bytes);
     return true;
 }
 
@@ -121,10 +159,19 @@ bool CPodFileBuilder::Flush(Pod& pod)
 {
     if (pod.nUsed == 0)
         return true;
-    if (!CAtomicFile::WriteAll(pod.fd.Get(), pod.aBuffer.data(), pod.nUsed, pod.nOffset))
-        return Fail("the temporary data could not be written: " + Platform().ErrorText(errno));
-    pod.nOffset += int64_t(pod.nUsed);
+    if (!WritePod(pod, pod.aBuffer.data(), pod.nUsed))
+        return false;
     pod.nUsed = 0;
+    return true;
+}
+
+bool CPodFileBuilder::Complete()
+{
+    if (!m_strError.empty())
+        return false;
+    for (Pod& pod : m_aPods)
+        if (!Flush(pod))
+            return false;
     return true;
 }
 
@@ -137,17 +184,13 @@ template <typename Write> bool CPodFileBuilder::AppendPieces(int64_t count, Writ
         if (m_nCount + piece > SampleLimit())
             return Fail("the data holds more than " + std::to_string(SampleLimit()) +
                         " samples (--max-samples raises the limit)");
-        for (Pod& pod : m_aPods) {
-            for (int64_t at = 0; at < piece;) {
-                if (pod.nUsed + size_t(pod.nBytes) > pod.aBuffer.size() && !Flush(pod))
-                    return false;
-                const int64_t room = int64_t((pod.aBuffer.size() - pod.nUsed) / size_t(pod.nBytes));
-                const int64_t n = std::min(piece - at, room);
-                write(pod, done + at, n);
-                pod.nUsed += size_t(n) * size_t(pod.nBytes);
-                at += n;
-            }
-        }
+        for (Pod& pod : m_aPods)
+            if (!pod.bDropped && pod.nUsed + size_t(piece) * size_t(pod.nBytes) > pod.aBuffer.size() && !Flush(pod))
+                return false;
+        write(done, piece);
+        for (Pod& pod : m_aPods)
+            if (!pod.bDropped)
+                pod.nUsed += size_t(piece) * size_t(pod.nBytes);
         m_nCount += piece;
         done += piece;
         if ((m_nCount & (ProgressSamples - 1)) == 0)
@@ -192,19 +235,22 @@ template <int Bytes> void Gather(uint8_t* p, const uint8_t* src, size_t stride, 
 
 bool CPodFileBuilder::Append(const uint32_t* values, int64_t count)
 {
-    return AppendPieces(count, [&](Pod& pod, int64_t, int64_t n) {
-        const size_t index = size_t(&pod - m_aPods.data());
-        const uint32_t v = values[index] & SampleFormat::Mask(pod.nBits);
-        uint8_t* p = &pod.aBuffer[pod.nUsed];
-        switch (pod.nBytes) {
-        case 1:
-            Repeat<1>(p, v, n);
-            break;
-        case 2:
-            Repeat<2>(p, v, n);
-            break;
-        default:
-            Repeat<4>(p, v, n);
+    return AppendPieces(count, [&](int64_t, int64_t n) {
+        for (Pod& pod : m_aPods) {
+            if (pod.bDropped)
+                continue;
+            const uint32_t v = values[&pod - m_aPods.data()] & SampleFormat::Mask(pod.nBits);
+            uint8_t* p = pod.aBuffer.data() + pod.nUsed;
+            switch (pod.nBytes) {
+            case 1:
+                Repeat<1>(p, v, n);
+                break;
+            case 2:
+                Repeat<2>(p, v, n);
+                break;
+            default:
+                Repeat<4>(p, v, n);
+            }
         }
     });
 }
@@ -217,10 +263,8 @@ bool CPodFileBuilder::WriteStraight(const uint8_t* samples, int64_t count)
     if (m_nCount + count > SampleLimit())
         return Fail("the data holds more than " + std::to_string(SampleLimit()) +
                     " samples (--max-samples raises the limit)");
-    const size_t bytes = size_t(count) * size_t(pod.nBytes);
-    if (!Flush(pod) || !CAtomicFile::WriteAll(pod.fd.Get(), samples, bytes, pod.nOffset))
-        return Fail("the temporary data could not be written: " + Platform().ErrorText(errno));
-    pod.nOffset += int64_t(bytes);
+    if (!Flush(pod) || !WritePod(pod, samples, size_t(count) * size_t(pod.nBytes)))
+        return false;
     const int64_t before = m_nCount;
     m_nCount += count;
     if (before / ProgressSamples != m_nCount / ProgressSamples)
@@ -233,33 +277,102 @@ bool CPodFileBuilder::AppendPacked(const uint8_t* samples, size_t stride, int64_
 {
     // One pod whose samples are the stored words as they are: the block is
     // written to the pod's file as it is, without a copy into the buffer.
-    if (std::endian::native == std::endian::little && m_aPods.size() == 1 && count >= PieceSamples &&
-        stride == size_t(m_aPods[0].nBytes) &&
+    if (std::endian::native == std::endian::little && m_aPods.size() == 1 && !m_aPods[0].bDropped &&
+        count >= PieceSamples && stride == size_t(m_aPods[0].nBytes) &&
         SampleFormat::Mask(m_aPods[0].nBits) == SampleFormat::Mask(8 * int(stride)))
         return WriteStraight(samples, count);
-    return AppendPieces(count, [&](Pod& pod, int64_t first, int64_t n) {
-        const size_t index = size_t(&pod - m_aPods.data());
-        const size_t offset = 4 * index;
-        const int held = int(std::min<size_t>(4, stride > offset ? stride - offset : 0));
-        const uint32_t mask = SampleFormat::Mask(pod.nBits);
-        const uint8_t* src = samples + size_t(first) * stride + offset;
-        uint8_t* p = &pod.aBuffer[pod.nUsed];
-        if (held < pod.nBytes) { // a sample that ends inside the pod's word
-            for (int64_t k = 0; k < n; ++k, src += stride)
-                SampleFormat::Store(p + k * pod.nBytes, pod.nBytes, SampleFormat::Load(src, held) & mask);
-            return;
-        }
-        switch (pod.nBytes) {
-        case 1:
-            Gather<1>(p, src, stride, mask, n);
-            break;
-        case 2:
-            Gather<2>(p, src, stride, mask, n);
-            break;
-        default:
-            Gather<4>(p, src, stride, mask, n);
-        }
+    if (AllWholeWords(stride))
+        return AppendPieces(count,
+                            [&](int64_t first, int64_t n) { SplitWords(samples + size_t(first) * stride, stride, n); });
+    return AppendPieces(count, [&](int64_t first, int64_t n) {
+        for (Pod& pod : m_aPods)
+            if (!pod.bDropped)
+                GatherPod(pod, samples + size_t(first) * stride, stride, n);
     });
+}
+
+void CPodFileBuilder::GatherPod(Pod& pod, const uint8_t* samples, size_t stride, int64_t n)
+{
+    const size_t offset = 4 * size_t(&pod - m_aPods.data());
+    const int held = int(std::min<size_t>(4, stride > offset ? stride - offset : 0));
+    const uint32_t mask = SampleFormat::Mask(pod.nBits);
+    const uint8_t* src = samples + offset;
+    uint8_t* p = pod.aBuffer.data() + pod.nUsed;
+    if (held < pod.nBytes) { // a sample that ends inside the pod's word
+        for (int64_t k = 0; k < n; ++k, src += stride)
+            SampleFormat::Store(p + k * pod.nBytes, pod.nBytes, SampleFormat::Load(src, held) & mask);
+        return;
+    }
+    switch (pod.nBytes) {
+    case 1:
+        Gather<1>(p, src, stride, mask, n);
+        break;
+    case 2:
+        Gather<2>(p, src, stride, mask, n);
+        break;
+    default:
+        Gather<4>(p, src, stride, mask, n);
+    }
+}
+
+bool CPodFileBuilder::AllWholeWords(size_t stride) const
+{
+    if (std::endian::native != std::endian::little || m_aPods.size() < 2 || stride < 4 * m_aPods.size())
+        return false;
+    return std::all_of(m_aPods.begin(), m_aPods.end(), [](const Pod& pod) { return !pod.bDropped && pod.nBits == 32; });
+}
+
+namespace {
+
+// The pods' words of n samples stride bytes apart into the pods' buffers, in
+// one pass over the samples: word p of each sample to out[p]. Four pods of
+// four samples are a 4 x 4 transposition of words in vector registers.
+template <int Pods> void SplitInto(uint8_t* const* out, const uint8_t* src, size_t stride, int64_t n)
+{
+    int64_t k = 0;
+#if defined(__SSE2__)
+    if constexpr (Pods % 4 == 0) {
+        const auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        const auto store = [](uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+        for (; k + 4 <= n; k += 4, src += 4 * stride)
+            for (int p = 0; p < Pods; p += 4) {
+                const uint8_t* row = src + 4 * p;
+                const __m128i r0 = load(row), r1 = load(row + stride), r2 = load(row + 2 * stride),
+                              r3 = load(row + 3 * stride);
+                const __m128i lo01 = _mm_unpacklo_epi32(r0, r1), lo23 = _mm_unpacklo_epi32(r2, r3);
+                const __m128i hi01 = _mm_unpackhi_epi32(r0, r1), hi23 = _mm_unpackhi_epi32(r2, r3);
+                store(out[p] + 4 * k, _mm_unpacklo_epi64(lo01, lo23));
+                store(out[p + 1] + 4 * k, _mm_unpackhi_epi64(lo01, lo23));
+                store(out[p + 2] + 4 * k, _mm_unpacklo_epi64(hi01, hi23));
+                store(out[p + 3] + 4 * k, _mm_unpackhi_epi64(hi01, hi23));
+            }
+    }
+#endif
+    for (; k < n; ++k, src += stride)
+        for (int p = 0; p < Pods; ++p)
+            std::memcpy(out[p] + 4 * k, src + 4 * p, 4);
+}
+
+} // namespace
+
+void CPodFileBuilder::SplitWords(const uint8_t* samples, size_t stride, int64_t n)
+{
+    uint8_t* out[MaxPods];
+    for (size_t p = 0; p < m_aPods.size(); ++p)
+        out[p] = m_aPods[p].aBuffer.data() + m_aPods[p].nUsed;
+    switch (m_aPods.size()) {
+    case 2:
+        return SplitInto<2>(out, samples, stride, n);
+    case 3:
+        return SplitInto<3>(out, samples, stride, n);
+    case 4:
+        return SplitInto<4>(out, samples, stride, n);
+    case 8:
+        return SplitInto<8>(out, samples, stride, n);
+    default:
+        for (Pod& pod : m_aPods)
+            GatherPod(pod, samples, stride, n);
+    }
 }
 
 bool CPodFileBuilder::WriteHeader(Pod& pod, int first)

@@ -8,6 +8,7 @@
 
 namespace varnel {
 
+class CSignalFile;
 class IPodSource;
 
 // Builds a pod source from samples that arrive one at a time, as a reader of
@@ -45,6 +46,14 @@ public:
     // False with Error() set when a width or the pod count is out of range
     // or a file cannot be made.
     bool Start(const std::vector<int>& bits);
+    // Starts pods whose samples go straight into signal files instead of
+    // temporary ones: targets[p] (opened for saving, its sample format set
+    // to hold the pod's words) takes pod p's samples at their places; a null
+    // target drops the pod's samples. Reserve then checks the sample limit
+    // only. Complete writes what is buffered; the caller writes the headers
+    // and finishes the files.
+    bool StartInto(const std::vector<int>& bits, const std::vector<CSignalFile*>& targets);
+    bool Complete();
     // Appends count samples (1 by default) to every pod, each values[pod]
     // masked to the pod's width: a reader repeats a state this way. False
     // with Error() set once more than the sample limit would be held or a
@@ -67,10 +76,14 @@ public:
     // cannot be completed.
     std::unique_ptr<IPodSource> Finish(int first, double period);
     const std::string& Error() const { return m_strError; }
+    // Whether the failure was a file that could not be written.
+    bool WriteFailed() const { return m_bWriteFailed; }
 
 private:
     struct Pod {
         CFileDescriptor fd;
+        CSignalFile* pTarget = nullptr;
+        bool bDropped = false;
         int nBits = 0;
         int nBytes = 0;
         std::vector<uint8_t> aBuffer;
@@ -84,16 +97,26 @@ private:
     // piece stays in the processor's cache while the pods take their words.
     static constexpr int64_t PieceSamples = 1 << 12;
     static_assert(ProgressSamples % PieceSamples == 0);
+    static_assert(BufferBytes >= 4 * PieceSamples); // a piece fits an emptied buffer
 
     bool Fail(const std::string& message);
+    bool StartPods(const std::vector<int>& bits, const std::vector<CSignalFile*>* targets);
     bool Flush(Pod& pod);
+    // Writes bytes of the pod's samples after those written so far.
+    bool WritePod(Pod& pod, const uint8_t* data, size_t bytes);
     // AppendPacked for a single pod of whole stored words: the block goes to
     // the pod's file from where it is.
     bool WriteStraight(const uint8_t* samples, int64_t count);
     // Appends count samples in pieces that end at each progress report:
-    // write(pod, first, n) stores samples first .. first + n - 1 of the call
-    // into the pod's buffer, which has room for them.
+    // write(first, n) stores samples first .. first + n - 1 of the call into
+    // every pod's buffer (but a dropped pod's), each with room for them.
     template <typename Write> bool AppendPieces(int64_t count, Write write);
+    // Pod's words of n packed samples into its buffer.
+    void GatherPod(Pod& pod, const uint8_t* samples, size_t stride, int64_t n);
+    // Whether every pod takes a whole stored 32-bit word of each sample.
+    bool AllWholeWords(size_t stride) const;
+    // Then the pods' words of n samples go to their buffers in one pass.
+    void SplitWords(const uint8_t* samples, size_t stride, int64_t n);
     bool WriteHeader(Pod& pod, int first);
     bool OpenUnnamed(Pod& pod);
     int64_t BytesPerSample() const;
@@ -101,6 +124,8 @@ private:
     std::vector<Pod> m_aPods;
     int64_t m_nCount = 0;
     int64_t m_nReserved = 0; // samples Reserve announced; 0: not known
+    bool m_bTargets = false; // the pods go into the caller's signal files
+    bool m_bWriteFailed = false;
     double m_dStart = 0;
     std::vector<std::vector<std::string>> m_aNames;
     std::string m_strError;

@@ -84,15 +84,10 @@ bool SaveSignal(const IPodSource& source, const std::string& path, const CPodSav
     const int first = source.GetFirstIndex(pod);
     const int count = std::max(source.GetLength(pod), 0);
     CSignalFile out;
-    CSignalSaveInfo info;
-    if (!out.OpenForSave(&info, path.c_str(), false)) {
-        error = "could not create " + path;
+    if (!CPodFileIO::StartSignal(out, path, bits, error))
         return false;
-    }
-    out.m_header.SetSampleFormat(SignalWidthFor(bits));
-    out.m_header.SetCaptureAddresses(count, first < 0 ? int(std::min<int64_t>(-int64_t(first), count)) : 0);
-    out.m_header.SetExternalClockPeriod(options.dPeriod > 0 ? options.dPeriod : source.GetSamplePeriod());
-    bool ok = out.WriteHeader();
+    bool ok = CPodFileIO::WriteSignalHeader(out, count, first,
+                                            options.dPeriod > 0 ? options.dPeriod : source.GetSamplePeriod());
     for (int done = 0; ok && done < count;) {
         const auto run = source.GetRun(pod, first + done, count - done);
         const int got = static_cast<int>(run.size()) / bytes;
@@ -202,6 +197,24 @@ std::unique_ptr<IPodSource> CPodFileIO::Open(const std::string& path, const CPod
     if (!source && error.find(path) != 0)
         error = path + ": " + error;
     return source;
+}
+
+bool CPodFileIO::StartSignal(CSignalFile& out, const std::string& path, int bits, std::string& error)
+{
+    CSignalSaveInfo info;
+    if (!out.OpenForSave(&info, path.c_str(), false)) {
+        error = "could not create " + path;
+        return false;
+    }
+    out.m_header.SetSampleFormat(SignalWidthFor(bits));
+    return true;
+}
+
+bool CPodFileIO::WriteSignalHeader(CSignalFile& out, int count, int first, double period)
+{
+    out.m_header.SetCaptureAddresses(count, first < 0 ? int(std::min<int64_t>(-int64_t(first), count)) : 0);
+    out.m_header.SetExternalClockPeriod(period);
+    return out.WriteHeader();
 }
 
 bool CPodFileIO::Save(const IPodSource& source, const std::string& path, const CPodSaveOptions& options,

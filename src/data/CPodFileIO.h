@@ -8,6 +8,8 @@
 
 namespace varnel {
 
+class CSignalFile;
+
 // How a file is read: options of the formats that need them.
 struct CPodOpenOptions {
     // What a VCD bit of unknown level (x, z, u, w, -) reads as: 0, 1 or the
@@ -81,6 +83,14 @@ public:
     // file takes at the least (LeastBytes).
     static bool Save(const IPodSource& source, const std::string& path, Format format, const CPodSaveOptions& options,
                      std::string& error);
+    // A signal file written a pod at a time, as Save writes one: StartSignal
+    // opens path for saving with the sample format that holds a pod of the
+    // given width (false with error set when it cannot be made); the samples
+    // follow, in the pod's words; WriteSignalHeader states count samples
+    // from index first (before 0: the pretrigger) and the sample period, and
+    // may come before or after them. The file's FinishSave completes it.
+    static bool StartSignal(CSignalFile& out, const std::string& path, int bits, std::string& error);
+    static bool WriteSignalHeader(CSignalFile& out, int count, int first, double period);
     // The bytes a save of source in format takes at the least, known before
     // writing: the whole size of a .sig, a line a sample of .asc and .csv; 0
     // for .vcd and .sr, whose size depends on the data.

@@ -122,7 +122,7 @@ double ParseRate(const std::string& text)
 
 // The samples the capture's entries hold by the sizes the archive states,
 // known before any is expanded (appending stops at the limit all the same).
-int64_t StoredSamples(zip_t* zip, const std::string& capture, int64_t unit)
+int64_t StatedSamples(zip_t* zip, const std::string& capture, int64_t unit)
 {
     uint64_t bytes = 0;
     for (int chunk = 1;; ++chunk) {
@@ -267,93 +267,138 @@ bool AppendEntry(zip_t* zip, zip_uint64_t index, size_t unit, CPodFileBuilder& o
 
 } // namespace
 
-std::unique_ptr<IPodSource> CSigrokReader::Read(const std::string& path, std::string& error, std::string& notice)
+struct CSigrokReader::CArchive {
+    CZip zip;
+    std::map<std::string, std::string> device;
+    std::string capture;
+    CEntryBuffers buffers;
+};
+
+CSigrokReader::CSigrokReader() = default;
+CSigrokReader::~CSigrokReader() = default;
+
+bool CSigrokReader::Open(const std::string& path, std::string& error)
 {
+    m_pArchive = std::make_unique<CArchive>();
     int zerr = 0;
-    CZip zip{zip_open(path.c_str(), ZIP_RDONLY, &zerr)};
-    if (!zip.p) {
+    zip_t*& zip = m_pArchive->zip.p;
+    zip = zip_open(path.c_str(), ZIP_RDONLY, &zerr);
+    if (!zip) {
         zip_error_t e;
         zip_error_init_with_code(&e, zerr);
         error = zerr == ZIP_ER_NOZIP ? "this is not a zip archive, so not a sigrok session"
                                      : std::string("the archive cannot be opened: ") + zip_error_strerror(&e);
         zip_error_fini(&e);
-        return nullptr;
+        return false;
     }
     std::string version, metadata;
-    if (!ReadSmallEntry(zip.p, "version", 16, version, error))
-        return nullptr;
+    if (!ReadSmallEntry(zip, "version", 16, version, error))
+        return false;
     if (Trim(version) != "2") {
         error = "entry 'version': session version '" + Trim(version).substr(0, 16) + "' cannot be read (only 2)";
-        return nullptr;
+        return false;
     }
-    if (!ReadSmallEntry(zip.p, "metadata", MaxMetadataBytes, metadata, error))
-        return nullptr;
-    auto device = DeviceSection(metadata);
+    if (!ReadSmallEntry(zip, "metadata", MaxMetadataBytes, metadata, error))
+        return false;
+    auto& device = m_pArchive->device;
+    device = DeviceSection(metadata);
     int64_t probes = 0, unit = 1;
     if (device.empty()) {
         error = "entry 'metadata': no device section names a capture file";
-        return nullptr;
+        return false;
     }
     if (!ParseInt(device["total probes"], 1, MaxProbes, &probes)) {
         error = "entry 'metadata': 'total probes' is '" + device["total probes"].substr(0, 20) + "', not 1 to " +
                 std::to_string(MaxProbes) + " (a session without logic channels cannot be read)";
-        return nullptr;
+        return false;
     }
     if (device.count("unitsize") && !ParseInt(device["unitsize"], (probes + 7) / 8, MaxUnitSize, &unit)) {
         error = "entry 'metadata': unit size '" + device["unitsize"].substr(0, 20) + "' does not fit " +
                 std::to_string(probes) + " probes";
-        return nullptr;
+        return false;
     }
-    unit = std::max<int64_t>(unit, (probes + 7) / 8);
-    double rate = 0;
-    if (device.count("samplerate") && (rate = ParseRate(device["samplerate"])) <= 0) {
+    m_nUnit = std::max<int64_t>(unit, (probes + 7) / 8);
+    if (device.count("samplerate") && (m_dRate = ParseRate(device["samplerate"])) <= 0) {
         error = "entry 'metadata': the sample rate '" + device["samplerate"].substr(0, 40) + "' is not one";
-        return nullptr;
+        return false;
     }
-
-    std::vector<int> bits;
+    m_aBits.clear();
     for (int64_t left = probes; left > 0; left -= 32)
-        bits.push_back(int(std::min<int64_t>(left, 32)));
-    CPodFileBuilder out;
-    if (!out.Start(bits)) {
-        error = out.Error();
-        return nullptr;
-    }
-    const std::string capture = device["capturefile"];
-    if (!out.Reserve(StoredSamples(zip.p, capture, unit))) {
-        error = out.Error();
-        return nullptr;
-    }
-    CEntryBuffers buffers;
+        m_aBits.push_back(int(std::min<int64_t>(left, 32)));
+    m_pArchive->capture = device["capturefile"];
+    return true;
+}
+
+int64_t CSigrokReader::StoredSamples() const
+{
+    return StatedSamples(m_pArchive->zip.p, m_pArchive->capture, m_nUnit);
+}
+
+std::vector<std::vector<std::string>> CSigrokReader::ChannelNames() const
+{
+    std::vector<std::vector<std::string>> names(m_aBits.size());
+    const auto& device = m_pArchive->device;
+    for (size_t pod = 0; pod < m_aBits.size(); ++pod)
+        for (int bit = 0; bit < m_aBits[pod]; ++bit) {
+            const auto it = device.find("probe" + std::to_string(32 * pod + size_t(bit) + 1));
+            names[pod].push_back(it == device.end() ? std::string() : it->second);
+        }
+    return names;
+}
+
+std::string CSigrokReader::Notice() const
+{
+    int64_t analog = 0;
+    const auto it = m_pArchive->device.find("total analog");
+    if (it == m_pArchive->device.end() || !ParseInt(it->second, 1, 1 << 20, &analog))
+        return {};
+    return std::to_string(analog) + (analog == 1 ? " analog channel is" : " analog channels are") +
+           " not read; Varnel reads the logic channels only.";
+}
+
+bool CSigrokReader::ReadSamples(CPodFileBuilder& out, std::string& error)
+{
+    zip_t* zip = m_pArchive->zip.p;
+    const std::string& capture = m_pArchive->capture;
     for (int chunk = 1;; ++chunk) {
         std::string name = capture + "-" + std::to_string(chunk);
-        zip_int64_t index = zip_name_locate(zip.p, name.c_str(), 0);
-        if (index < 0 && chunk == 1 && (index = zip_name_locate(zip.p, capture.c_str(), 0)) >= 0)
+        zip_int64_t index = zip_name_locate(zip, name.c_str(), 0);
+        if (index < 0 && chunk == 1 && (index = zip_name_locate(zip, capture.c_str(), 0)) >= 0)
             name = capture;
         if (index < 0)
             break;
-        if (!AppendEntry(zip.p, zip_uint64_t(index), size_t(unit), out, buffers, error)) {
+        if (!AppendEntry(zip, zip_uint64_t(index), size_t(m_nUnit), out, m_pArchive->buffers, error)) {
             error = "entry '" + name + "'" + error;
-            return nullptr;
+            return false;
         }
         if (name == capture)
             break;
     }
     if (out.Count() == 0) {
         error = "the session holds no logic samples ('" + capture + "-1' is missing or empty)";
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<IPodSource> CSigrokReader::Read(const std::string& path, std::string& error, std::string& notice)
+{
+    CSigrokReader reader;
+    if (!reader.Open(path, error))
+        return nullptr;
+    CPodFileBuilder out;
+    if (!out.Start(reader.PodBits()) || !out.Reserve(reader.StoredSamples())) {
+        error = out.Error();
         return nullptr;
     }
-    std::vector<std::vector<std::string>> names(bits.size());
-    for (int p = 0; p < int(probes); ++p)
-        names[size_t(p / 32)].push_back(device["probe" + std::to_string(p + 1)]);
-    out.SetChannelNames(std::move(names));
-    auto source = out.Finish(0, rate > 0 ? 1.0 / rate : 0);
+    if (!reader.ReadSamples(out, error))
+        return nullptr;
+    out.SetChannelNames(reader.ChannelNames());
+    auto source = out.Finish(0, reader.Period());
     if (!source)
         error = out.Error();
-    int64_t analog = 0;
-    if (source && ParseInt(device["total analog"], 1, 1 << 20, &analog))
-        notice = std::to_string(analog) + (analog == 1 ? " analog channel is" : " analog channels are") +
-                 " not read; Varnel reads the logic channels only.";
+    else
+        notice = reader.Notice();
     return source;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace varnel {
 
+class CPodFileBuilder;
 class IPodSource;
 
 // Reads the logic data of a sigrok session file (.sr, srzip version 2) into
@@ -13,6 +16,11 @@ class IPodSource;
 // count or unit size out of range, a chunk that is not whole samples, get a
 // message naming the entry. The chunks are decompressed as they are read,
 // so memory stays flat.
+//
+// Read makes a source of temporary pod files. A caller that writes the
+// samples elsewhere (the command line's conversion to signal files) opens
+// the session, starts a CPodFileBuilder of its own on PodBits and hands it
+// to ReadSamples: the expanded entries go straight to the builder's pods.
 class CSigrokReader {
 public:
     static constexpr int MaxProbes = 256;
@@ -21,6 +29,36 @@ public:
 
     // notice: set to what is not read (analog channels).
     static std::unique_ptr<IPodSource> Read(const std::string& path, std::string& error, std::string& notice);
+
+    CSigrokReader();
+    ~CSigrokReader();
+    CSigrokReader(const CSigrokReader&) = delete;
+    CSigrokReader& operator=(const CSigrokReader&) = delete;
+
+    // Opens the archive and reads its metadata; false with error set when
+    // it is not a session Varnel reads.
+    bool Open(const std::string& path, std::string& error);
+    // The pods' widths: 32 channels each, the last one the probes left.
+    const std::vector<int>& PodBits() const { return m_aBits; }
+    // Seconds between samples; 0 when the session states no rate.
+    double Period() const { return m_dRate > 0 ? 1.0 / m_dRate : 0; }
+    // The samples the capture's entries hold by the sizes the archive states.
+    int64_t StoredSamples() const;
+    // The probes' names, pod by pod.
+    std::vector<std::vector<std::string>> ChannelNames() const;
+    // What the session holds that is not read (analog channels); empty if none.
+    std::string Notice() const;
+    // Appends every sample of the capture to out, entry by entry; false with
+    // error set (naming the entry) when one cannot be read, when out refuses
+    // the samples, or when there are none.
+    bool ReadSamples(CPodFileBuilder& out, std::string& error);
+
+private:
+    struct CArchive;
+    std::unique_ptr<CArchive> m_pArchive;
+    std::vector<int> m_aBits;
+    int64_t m_nUnit = 1;
+    double m_dRate = 0;
 };
 
 } // namespace varnel

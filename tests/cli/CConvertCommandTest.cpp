@@ -90,3 +90,36 @@ TEST(CConvertCommand, SaysWhatItWroteAndWhatItCouldNotReadExactly)
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("--unknown must be 0, 1 or previous"), std::string::npos) << run.err;
 }
+
+TEST(CConvertCommand, ASessionBecomesOneSignalFileAPodAsTheDumpItCameFromDoes)
+{
+    CFakePlatform platform;
+    CTempDir dir;
+    std::ofstream(dir.File("two.vcd")) << "$scope module a $end\n$var wire 4 ! n $end\n$upscope $end\n"
+                                          "$scope module b $end\n$var wire 3 # w $end\n$upscope $end\n"
+                                          "$enddefinitions $end\n#0\nb1010 !\nb101 #\n#1\nb11 #\n#2\nb0110 !\n#3\n";
+    auto run = RunProgram(VARNEL_CLI_PATH, {"convert", dir.File("two.vcd"), dir.File("two.sr")}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string error;
+    const auto dump = CPodFileIO::Open(dir.File("two.vcd"), error);
+    ASSERT_TRUE(dump) << error;
+    // Seven probes of one session are a single pod: OUT itself.
+    run = RunProgram(VARNEL_CLI_PATH, {"convert", dir.File("two.sr"), dir.File("out.sig")}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Wrote 3 samples of pod 0 (7 channels) to " + dir.File("out.sig") + "\n");
+    const auto pod = CPodFileIO::Open(dir.File("out.sig"), error);
+    ASSERT_TRUE(pod) << error;
+    auto rows = ChannelRows(*pod); // the signal file's 8 channels: the last is 0
+    for (auto& row : rows)
+        row.resize(7);
+    EXPECT_EQ(rows, ChannelRows(*dump));
+
+    run = RunProgram(VARNEL_CLI_PATH, {"convert", dir.File("two.sr"), dir.File("o.sig"), "--pod", "1"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("--pod 1: the input holds 1 pods (0 to 0)"), std::string::npos) << run.err;
+    std::ofstream(dir.File("bad.sr")) << "not a zip";
+    run = RunProgram(VARNEL_CLI_PATH, {"convert", dir.File("bad.sr"), dir.File("o.sig")}, dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("bad.sr: this is not a zip archive"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("o.sig")));
+}

@@ -124,13 +124,26 @@ TEST_F(CPodFileBuilderTest, PackedAndRepeatedSamplesLandInEveryPodAsSingleOnesDo
 {
     // Samples of stride bytes; pod p takes the word at byte 4 p. Strides that
     // end inside a pod's word (3 bytes for 24 bits) and that are wider than
-    // the pods (4 bytes for 8 bits). 20,000 samples cross the builder's
-    // pieces and its buffer flushes.
+    // the pods (4 bytes for 8 bits), and 32-bit pods that split each sample
+    // into whole words (with bytes to spare at 16). 20,000 samples cross the
+    // builder's pieces and its buffer flushes.
     struct Case {
         std::vector<int> bits;
         size_t stride;
     };
-    const Case cases[] = {{{8}, 1}, {{8}, 4}, {{16}, 2}, {{12}, 2}, {{24}, 3}, {{32}, 4}, {{32, 8}, 5}, {{32, 20}, 7}};
+    const std::vector<int> words(8, 32);
+    const Case cases[] = {{{8}, 1},
+                          {{8}, 4},
+                          {{16}, 2},
+                          {{12}, 2},
+                          {{24}, 3},
+                          {{32}, 4},
+                          {{32, 8}, 5},
+                          {{32, 20}, 7},
+                          {{32, 32}, 8},
+                          {{32, 32, 32}, 16},
+                          {{words.begin(), words.begin() + 5}, 20},
+                          {words, 32}};
     const int64_t n = 20000;
     for (const Case& c : cases) {
         std::vector<uint8_t> packed(size_t(n) * c.stride);
@@ -141,7 +154,7 @@ TEST_F(CPodFileBuilderTest, PackedAndRepeatedSamplesLandInEveryPodAsSingleOnesDo
         ASSERT_TRUE(builder.Start(c.bits)) << builder.Error();
         ASSERT_TRUE(builder.AppendPacked(packed.data(), c.stride, 7));
         ASSERT_TRUE(builder.AppendPacked(packed.data() + 7 * c.stride, c.stride, n - 7));
-        const uint32_t repeated[] = {0xDEADBEEF, 0x12345678};
+        const uint32_t repeated[] = {0xDEADBEEF, 0x12345678, 3, 4, 5, 6, 7, 0x80000008};
         ASSERT_TRUE(builder.Append(repeated, 5000));
         auto source = builder.Finish(0, 1e-6);
         ASSERT_TRUE(source) << builder.Error();

@@ -2,8 +2,6 @@
 // format keeps of the pods, and how readers refuse bad files.
 #include <gtest/gtest.h>
 
-#include <zip.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +10,7 @@
 #include "support/CVectorPods.h"
 #include "support/PodChannels.h"
 #include "support/TestPaths.h"
+#include "support/ZipFixtures.h"
 
 using namespace varnel;
 using namespace varnel::test;
@@ -39,18 +38,6 @@ void WriteText(const std::string& path, const std::string& text)
 }
 
 // A zip archive of the given entries.
-void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    int err = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, data] : entries) {
-        zip_source_t* src = zip_source_buffer(zip, data.data(), data.size(), 0);
-        ASSERT_GE(zip_file_add(zip, name.c_str(), src, 0), 0);
-    }
-    ASSERT_EQ(zip_close(zip), 0);
-}
-
 const char* kMetadata8 = "[device 1]\ncapturefile=logic-1\ntotal probes=8\nsamplerate=1 MHz\nunitsize=1\n";
 
 } // namespace
