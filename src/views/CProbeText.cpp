@@ -17,9 +17,7 @@ std::string CProbeText::Text(const IPodSource& pods, const ChannelInfo* channel,
     const long long first = pods.GetFirstIndex(pod);
     if (sample < first || sample >= first + pods.GetLength(pod))
         return {};
-    std::string text = Format("Sample %lld", sample);
-    if (period > 0)
-        text += " (" + CTimeValue::Seconds(double(sample) * period) + ")";
+    std::string text = SampleText(sample, period);
     bool ok = false;
     const uint32_t value = pods.GetSample(pod, static_cast<int>(sample), &ok);
     if (!ok)
@@ -28,6 +26,24 @@ std::string CProbeText::Text(const IPodSource& pods, const ChannelInfo* channel,
     if (channel)
         text += Format("  %s %u", channel->szLabel, (value >> channel->nBit) & 1u);
     return text + Format("  Pod %d = 0x%0*X (%u)", pod, digits, value, value);
+}
+
+std::string CProbeText::GroupText(const IPodSource& pods, const std::string& name, std::span<const BusBit> bits,
+                                  long long sample, double period)
+{
+    uint32_t value = 0;
+    if (bits.empty() || !CBusSegments::GroupValue(pods, bits, sample, value))
+        return {};
+    const int digits = (static_cast<int>(bits.size()) + 3) / 4;
+    return SampleText(sample, period) + Format("  Bus %s = 0x%0*X (%u)", name.c_str(), digits, value, value);
+}
+
+std::string CProbeText::SampleText(long long sample, double period)
+{
+    std::string text = Format("Sample %lld", sample);
+    if (period > 0)
+        text += " (" + CTimeValue::Seconds(double(sample) * period) + ")";
+    return text;
 }
 
 } // namespace varnel

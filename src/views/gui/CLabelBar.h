@@ -58,8 +58,9 @@ public:
     QRect m_rcLabel{QPoint(0, 0), QPoint(72, 0)};
     QRect m_rcDragStart;
     bool m_bHex = false;
-    // The pod whose bus items the last timing-mode context menu offered.
-    int m_nMenuPod = -1;
+    // The pod or group whose bus items the last timing-mode context menu
+    // offered.
+    BusRef m_menuBus;
 
 protected:
     void Commit(const std::string& text) override;
@@ -91,6 +92,9 @@ private:
     void SetHex(bool bHex);
     void GoTo();
     void RedrawView(bool bRecalc);
+    // Carries out a bus command from the context menu or makes a new group,
+    // with a status message.
+    void BusCommand(int id);
     void AddItem(QMenu& menu, int id, const char* text);
     int m_nListUnit = 15;
 };
