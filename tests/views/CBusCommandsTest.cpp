@@ -8,13 +8,20 @@
 namespace varnel {
 namespace {
 
-TEST(CBusCommands, CommandsSetOnePodsDisplayAndCheckTheirItems)
+// The channel table of two pods of bits bits each.
+CChannelTable TwoPods(int bits)
 {
     test::CVectorPods pods;
-    pods.AddPod(8, 4);
-    pods.AddPod(8, 4);
+    pods.AddPod(bits, 4);
+    pods.AddPod(bits, 4);
     CChannelTable t;
     t.Rebuild(&pods);
+    return t;
+}
+
+TEST(CBusCommands, CommandsSetOnePodsDisplayAndCheckTheirItems)
+{
+    CChannelTable t = TwoPods(8);
     using C = CBusCommands;
     struct Step {
         int id;
@@ -54,11 +61,7 @@ TEST(CBusCommands, CommandsSetOnePodsDisplayAndCheckTheirItems)
 
 TEST(CBusCommands, AGroupSwitchesBetweenBusAndBothAndIsRemovedOnlyOnPurpose)
 {
-    test::CVectorPods pods;
-    pods.AddPod(4, 4);
-    pods.AddPod(4, 4);
-    CChannelTable t;
-    t.Rebuild(&pods);
+    CChannelTable t = TwoPods(4);
     ASSERT_EQ(t.AddGroup("G", {2, 5}), 0);
     using C = CBusCommands;
     const BusRef g = BusRef::Group(0);
@@ -85,11 +88,7 @@ TEST(CBusCommands, AGroupSwitchesBetweenBusAndBothAndIsRemovedOnlyOnPurpose)
 
 TEST(CBusCommands, NewGroupsTakeTheChosenOrderModeAndRadix)
 {
-    test::CVectorPods pods;
-    pods.AddPod(4, 4);
-    pods.AddPod(4, 4);
-    CChannelTable t;
-    t.Rebuild(&pods);
+    CChannelTable t = TwoPods(4);
     using C = CBusCommands;
     struct Case {
         bool highestFirst, beside, hex;

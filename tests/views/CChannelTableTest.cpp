@@ -217,11 +217,7 @@ TEST(CChannelTable, BusRowsStandWhereTheirPodsFirstEntryStands)
 
 TEST(CChannelTable, GroupsOfChannelsMakeBusRowsThatOutliveRebuilds)
 {
-    CVectorPods pods;
-    pods.AddPod(3, 4);
-    pods.AddPod(2, 4);
-    CChannelTable t;
-    t.Rebuild(&pods);
+    CChannelTable t = TableFor({3, 2});
     // what a group may hold
     const std::vector<int> refused[] = {{}, {0, 0}, {5}, {-1}, std::vector<int>(33, 0)};
     for (const auto& channels : refused)
@@ -258,7 +254,10 @@ TEST(CChannelTable, GroupsOfChannelsMakeBusRowsThatOutliveRebuilds)
 
     // a rebuild of the same pods keeps the groups; pods too narrow for a
     // member drop that group only
-    t.Rebuild(&pods);
+    CVectorPods same;
+    same.AddPod(3, 4);
+    same.AddPod(2, 4);
+    t.Rebuild(&same);
     EXPECT_EQ(t.GetGroupCount(), 2);
     EXPECT_EQ(t.GetBusDisplay(BusRef::Group(0)), (PodDisplay{BusMode::Both, false}));
     CVectorPods narrow;
