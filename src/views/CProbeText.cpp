@@ -6,6 +6,8 @@
 #include "views/CChannelTable.h"
 #include "views/CTimeValue.h"
 
+#include <algorithm>
+
 namespace varnel {
 
 std::string CProbeText::Text(const IPodSource& pods, const ChannelInfo* channel, long long sample, double period,
@@ -32,8 +34,18 @@ std::string CProbeText::GroupText(const IPodSource& pods, const std::string& nam
                                   long long sample, double period)
 {
     uint32_t value = 0;
-    if (bits.empty() || !CBusSegments::GroupValue(pods, bits, sample, value))
+    if (bits.empty())
         return {};
+    if (!CBusSegments::GroupValue(pods, bits, sample, value)) {
+        // Inside every member pod's range a sample without a value is one
+        // a pod has no data for.
+        const bool inside = std::all_of(bits.begin(), bits.end(), [&pods, sample](const BusBit& b) {
+            const long long first = b.nPod >= 0 && b.nPod < pods.GetPodCount() ? pods.GetFirstIndex(b.nPod) : 0;
+            return b.nPod >= 0 && b.nPod < pods.GetPodCount() && sample >= first &&
+                   sample < first + pods.GetLength(b.nPod);
+        });
+        return inside ? SampleText(sample, period) + "  no data" : std::string();
+    }
     const int digits = (static_cast<int>(bits.size()) + 3) / 4;
     return SampleText(sample, period) + Format("  Bus %s = 0x%0*X (%u)", name.c_str(), digits, value, value);
 }
