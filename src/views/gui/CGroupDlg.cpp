@@ -13,9 +13,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace varnel {
 
-CGroupDlg::CGroupDlg(const CChannelTable& table, int preselected, QWidget* parent) : QDialog(parent), m_table(table)
+CGroupDlg::CGroupDlg(const CChannelTable& table, const std::vector<int>& checked, QWidget* parent)
+    : QDialog(parent), m_table(table)
 {
     setWindowTitle(QStringLiteral("Bus from Channels"));
     m_pName = new QLineEdit(this);
@@ -29,11 +32,12 @@ CGroupDlg::CGroupDlg(const CChannelTable& table, int preselected, QWidget* paren
             QStringLiteral("%1  (pod %2 bit %3)").arg(QString::fromLatin1(c->szLabel)).arg(c->nPod).arg(c->nBit),
             m_pChannels);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(i == preselected ? Qt::Checked : Qt::Unchecked);
+        const bool on = std::find(checked.begin(), checked.end(), c->nIndex) != checked.end();
+        item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
         item->setData(Qt::UserRole, c->nIndex);
+        if (on && m_pChannels->currentRow() < 0)
+            m_pChannels->setCurrentItem(item);
     }
-    if (preselected >= 0 && preselected < m_pChannels->count())
-        m_pChannels->setCurrentRow(preselected);
     m_pHighestFirst = new QCheckBox(QStringLiteral("&Highest bit first"), this);
     m_pHighestFirst->setObjectName(QStringLiteral("highestFirst"));
     m_pBeside = new QCheckBox(QStringLiteral("Show the channels &too"), this);
@@ -62,9 +66,9 @@ CGroupDlg::CGroupDlg(const CChannelTable& table, int preselected, QWidget* paren
     Update();
 }
 
-int CGroupDlg::Ask(QWidget* parent, CChannelTable& table, int preselected)
+int CGroupDlg::Ask(QWidget* parent, CChannelTable& table, const std::vector<int>& checked)
 {
-    CGroupDlg dlg(table, preselected, parent);
+    CGroupDlg dlg(table, checked, parent);
     return dlg.exec() == QDialog::Accepted ? dlg.AddTo(table) : -1;
 }
 

@@ -22,13 +22,12 @@ class CChannelTable;
 class CGroupDlg : public QDialog {
     Q_OBJECT
 public:
-    // preselected: the table position of a channel checked at the start
-    // (-1 for none).
-    CGroupDlg(const CChannelTable& table, int preselected, QWidget* parent = nullptr);
+    // checked: the channel numbers checked at the start.
+    CGroupDlg(const CChannelTable& table, const std::vector<int>& checked, QWidget* parent = nullptr);
 
     // Asks for a group and adds it to table: its number, or -1 when the
     // user cancels.
-    static int Ask(QWidget* parent, CChannelTable& table, int preselected);
+    static int Ask(QWidget* parent, CChannelTable& table, const std::vector<int>& checked);
 
     // What the user chose: the channel numbers checked, in list order.
     std::string GetName() const;

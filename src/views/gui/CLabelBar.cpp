@@ -2,6 +2,7 @@
 #include "views/gui/CListWnd.h"
 
 #include "data/IPodSource.h"
+#include "platform/Format.h"
 #include "views/CBusCommands.h"
 #include "views/CChannelTable.h"
 #include "views/CLabelRules.h"
@@ -20,12 +21,14 @@
 #include <QMenu>
 #include <optional>
 #include <QPainter>
+#include <algorithm>
 
 namespace varnel {
 
 namespace {
 
-constexpr int kLabelRight = 73; // labels take the bar's width less its edge
+constexpr int kLabelRight = 73;                  // labels take the bar's width less its edge
+constexpr ViewColor kMarkBack = Rgb(64, 64, 64); // behind labels marked for a bus
 constexpr int kGoToWidth = 72;
 constexpr int kTriggerArea = 65; // the trigger picture's row is covered this wide
 
@@ -79,6 +82,8 @@ void CLabelBar::OnChannelsRebuilt()
     m_nSelected = -1;
     m_bDragging = false;
     m_bReordered = false;
+    m_aMarked.clear();
+    m_nMarkAnchor = -1;
     const CChannelTable& table = m_pFrame->GetChannelTable();
     m_bSomeHidden = table.GetVisibleChannelCount() < table.GetChannelCount();
     update();
@@ -172,6 +177,8 @@ void CLabelBar::PaintTiming(QPainter& p)
         // Each label stays inside its own row; a bus row names its pod or
         // group and its radix.
         p.setClipRect(QRect(0, i * m_nRowHeight, kLabelRight, m_nRowHeight));
+        if (info && !bSelected && std::find(m_aMarked.begin(), m_aMarked.end(), info->nIndex) != m_aMarked.end())
+            p.fillRect(QRect(0, i * m_nRowHeight, kLabelRight, m_nRowHeight), ToQColor(kMarkBack));
         const QString text =
             info ? QString::fromLatin1(info->szLabel) : QString::fromStdString(CBusCommands::Label(table, row.Bus()));
         p.drawText(QRect(bSelected ? m_rcLabel.left() : 0, bSelected ? m_rcLabel.top() + 1 : y, kLabelRight, h),
@@ -213,6 +220,14 @@ void CLabelBar::mousePressEvent(QMouseEvent* event)
     CDrawBar::mousePressEvent(event);
     if (m_nMode != 0 || event->button() != Qt::LeftButton)
         return;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
+        Mark(HitTest(event->position().toPoint()), (event->modifiers() & Qt::ShiftModifier) != 0);
+        return;
+    }
+    if (!m_aMarked.empty()) {
+        m_aMarked.clear();
+        update();
+    }
     if (SelectAt(event->position().toPoint())) {
         m_bDragging = true;
         m_ptDown = m_ptLast = event->position().toPoint();
@@ -464,8 +479,13 @@ void CLabelBar::BusCommand(int id)
     bool changed = false;
     std::string status;
     if (id == CBusCommands::ID_GROUP) {
-        bus = BusRef::Group(CGroupDlg::Ask(this, table, m_nSelected));
+        std::vector<int> checked = m_aMarked;
+        if (const ChannelInfo* info = table.GetChannel(m_nSelected); checked.empty() && info)
+            checked.push_back(info->nIndex);
+        bus = BusRef::Group(CGroupDlg::Ask(this, table, checked));
         changed = bus.IsValid();
+        if (changed)
+            m_aMarked.clear();
     } else if (const ChannelGroup* group = table.GetGroup(bus.nGroup); group && id == CBusCommands::ID_BITS) {
         status = "Bus " + group->szName + " removed";
         changed = CBusCommands::Apply(table, bus, id);
@@ -480,6 +500,35 @@ void CLabelBar::BusCommand(int id)
     RedrawView(true);
     if (CDrawWnd* view = m_pFrame->GetCurrentView())
         view->ShowStatus((status.empty() ? CBusCommands::Describe(table, bus) : status).c_str());
+}
+
+void CLabelBar::Mark(int index, bool range)
+{
+    const CChannelTable& table = m_pFrame->GetChannelTable();
+    const ChannelInfo* info = table.GetChannel(index);
+    if (!info)
+        return;
+    const auto marked = [this](int n) { return std::find(m_aMarked.begin(), m_aMarked.end(), n); };
+    if (range && table.GetChannel(m_nMarkAnchor)) {
+        const int step = index < m_nMarkAnchor ? -1 : 1;
+        for (int i = m_nMarkAnchor;; i += step) {
+            const int n = table.GetChannel(i)->nIndex;
+            if (table.GetRowOfChannel(i) >= 0 && marked(n) == m_aMarked.end())
+                m_aMarked.push_back(n);
+            if (i == index)
+                break;
+        }
+    } else if (const auto it = marked(info->nIndex); it != m_aMarked.end()) {
+        m_aMarked.erase(it);
+        m_nMarkAnchor = index;
+    } else {
+        m_aMarked.push_back(info->nIndex);
+        m_nMarkAnchor = index;
+    }
+    update();
+    if (CDrawWnd* view = m_pFrame->GetCurrentView())
+        view->ShowStatus(
+            Format("%d channels marked for Bus from Channels...", static_cast<int>(m_aMarked.size())).c_str());
 }
 
 void CLabelBar::RedrawView(bool bRecalc)

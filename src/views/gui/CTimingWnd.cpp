@@ -871,7 +871,8 @@ bool CTimingWnd::NewGroup()
         return false;
     }
     const int row = m_ptMouse.y() >= 0 && m_geo.m_nRowHeight > 0 ? m_ptMouse.y() / m_geo.m_nRowHeight : -1;
-    const int group = CGroupDlg::Ask(this, *table, table->GetRow(row + m_geo.m_nPosV).nChannel);
+    const ChannelInfo* channel = table->GetChannel(table->GetRow(row + m_geo.m_nPosV).nChannel);
+    const int group = CGroupDlg::Ask(this, *table, channel ? std::vector<int>{channel->nIndex} : std::vector<int>{});
     if (group < 0)
         return false;
     Recalc();

@@ -27,7 +27,7 @@ TEST(CGroupDlgTest, CheckedChannelsInListOrderMakeTheGroup)
     table.Rebuild(&pods);
     table.MoveByVisible(6, -6); // B6 first in the list
 
-    CGroupDlg dlg(table, 1, nullptr);
+    CGroupDlg dlg(table, {0}, nullptr);
     auto* list = dlg.findChild<QListWidget*>(QStringLiteral("channels"));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 8);

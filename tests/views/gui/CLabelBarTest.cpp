@@ -16,6 +16,7 @@
 #include "views/CChannelTable.h"
 #include "views/gui/CDrawFrame.h"
 #include "views/gui/CDrawWnd.h"
+#include "views/gui/CGroupDlg.h"
 #include "views/gui/CTimingWnd.h"
 #include "views/gui/CLabelBar.h"
 #include "views/gui/CLabelEdit.h"
@@ -242,6 +243,39 @@ TEST_F(Labels, BusRowFromTheLabelMenu)
     EXPECT_EQ(frame.GetChannelTable().GetGroupCount(), 0);
     EXPECT_EQ(frame.GetTimingView()->m_szStatus, "Bus ADDR removed");
     EXPECT_EQ(frame.GetTimingView()->Geometry().m_nMaxV, 8);
+}
+
+// Ctrl+click marks one label, Shift+click the labels from the last Ctrl+click
+// on; Bus from Channels starts with the marked channels checked, and a
+// plain click clears the marks.
+TEST_F(Labels, MarkedLabelsMakeANewBusRow)
+{
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::ControlModifier, Row(1));
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::ControlModifier, Row(6));
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::ControlModifier, Row(3));
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::ShiftModifier, Row(5));
+    EXPECT_EQ(bar->m_aMarked, (std::vector<int>{1, 6, 3, 4, 5}));
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::ControlModifier, Row(6)); // unmarked again
+    EXPECT_EQ(bar->m_aMarked, (std::vector<int>{1, 3, 4, 5}));
+    EXPECT_EQ(frame.GetTimingView()->m_szStatus, "4 channels marked for Bus from Channels...");
+    const QImage image = bar->grab().toImage();
+    EXPECT_EQ(image.pixelColor(70, 30), QColor(64, 64, 64));    // B1 marked
+    EXPECT_EQ(image.pixelColor(70, 50), QColor(128, 128, 128)); // B2 not
+
+    // the dialog opens with them checked; OK makes the group
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<CGroupDlg*>(QApplication::activeModalWidget()))
+            dlg->accept();
+    });
+    ASSERT_TRUE(bar->OnCommand(CBusCommands::ID_GROUP));
+    ASSERT_EQ(frame.GetChannelTable().GetGroupCount(), 1);
+    EXPECT_EQ(frame.GetChannelTable().GetGroup(0)->aChannels, (std::vector<int>{1, 3, 4, 5}));
+    EXPECT_TRUE(bar->m_aMarked.empty());
+    EXPECT_EQ(frame.GetTimingView()->m_szStatus, "Bus G1 shown as a bus in hexadecimal");
+
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::ControlModifier, Row(0));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, Row(0));
+    EXPECT_TRUE(bar->m_aMarked.empty());
 }
 
 TEST_F(Labels, LabelsPaintInTheirColoursAndTheSelection)
