@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ struct BusSegment {
     bool bBand = false;
 
     bool operator==(const BusSegment&) const = default;
+};
+
+// One bit of a group's value: bit nBit of pod nPod.
+struct BusBit {
+    int nPod = 0;
+    int nBit = 0;
 };
 
 // Answers what a pod's bus row shows between two samples at a given zoom:
@@ -37,6 +44,19 @@ public:
     // read only at finer zooms and where a span is unknown.
     static void Get(const IPodSource& pods, int pod, long long a, long long b, double samplesPerPixel, int minPixels,
                     std::vector<BusSegment>& segments, const CPodSummary* summary = nullptr);
+
+    // The same for a group's bus row: bits[k] gives bit k of the value. The
+    // row holds samples where every pod of the group has data (a sample
+    // where one of them has none holds the value before it); it starts and
+    // ends where all of them have data. The summary answers only when the
+    // group's pods start and end together; a span changes the value when
+    // any member bit toggles in it.
+    static void GetGroup(const IPodSource& pods, std::span<const BusBit> bits, long long a, long long b,
+                         double samplesPerPixel, int minPixels, std::vector<BusSegment>& segments,
+                         const CPodSummary* summary = nullptr);
+    // The group's value at sample; false where a pod of the group has no
+    // data there or the bits name no channel.
+    static bool GroupValue(const IPodSource& pods, std::span<const BusBit> bits, long long sample, uint32_t& value);
 
     // The value as the bus row writes it: hexadecimal with as many digits as
     // the pod's width needs, or decimal.

@@ -47,8 +47,12 @@ void CChannelTable::Rebuild(const IPodSource* pods)
             c.bHidden = hidden[static_cast<size_t>(index)];
         }
     }
-    // The pods keep how they are shown across captures.
+    // The pods keep how they are shown across captures, and so do the
+    // groups whose channels all still exist.
     m_aDisplay.resize(static_cast<size_t>(podCount));
+    std::erase_if(m_aGroups, [total](const ChannelGroup& g) {
+        return std::any_of(g.aChannels.begin(), g.aChannels.end(), [total](int n) { return n >= total; });
+    });
     m_bRowsValid = false;
 }
 
@@ -65,10 +69,80 @@ void CChannelTable::SetPodDisplay(int pod, const PodDisplay& display)
     m_bRowsValid = false;
 }
 
+int CChannelTable::AddGroup(const std::string& name, const std::vector<int>& channels, BusMode mode)
+{
+    const int count = static_cast<int>(channels.size());
+    if (count < 1 || count > kMaxGroupBits || mode == BusMode::Bits)
+        return -1;
+    std::vector<bool> seen(m_aChannels.size(), false);
+    for (int n : channels) {
+        if (n < 0 || n >= GetChannelCount() || seen[static_cast<size_t>(n)])
+            return -1;
+        seen[static_cast<size_t>(n)] = true;
+    }
+    const int group = GetGroupCount();
+    ChannelGroup g{name.empty() ? "G" + std::to_string(group + 1) : name, channels, PodDisplay{mode}};
+    m_aGroups.push_back(std::move(g));
+    m_bRowsValid = false;
+    return group;
+}
+
+void CChannelTable::RemoveGroup(int group)
+{
+    if (!GetGroup(group))
+        return;
+    m_aGroups.erase(m_aGroups.begin() + group);
+    m_bRowsValid = false;
+}
+
+const ChannelGroup* CChannelTable::GetGroup(int group) const
+{
+    return group >= 0 && group < GetGroupCount() ? &m_aGroups[static_cast<size_t>(group)] : nullptr;
+}
+
+std::vector<BusBit> CChannelTable::GetGroupBits(int group) const
+{
+    std::vector<BusBit> bits;
+    if (const ChannelGroup* g = GetGroup(group)) {
+        for (int n : g->aChannels) {
+            const auto it = std::find_if(m_aChannels.begin(), m_aChannels.end(),
+                                         [n](const ChannelInfo& c) { return c.nIndex == n; });
+            if (it != m_aChannels.end())
+                bits.push_back({it->nPod, it->nBit});
+        }
+    }
+    return bits;
+}
+
+PodDisplay CChannelTable::GetBusDisplay(BusRef bus) const
+{
+    if (const ChannelGroup* g = GetGroup(bus.nGroup))
+        return g->display;
+    return GetPodDisplay(bus.nPod);
+}
+
+void CChannelTable::SetBusDisplay(BusRef bus, const PodDisplay& display)
+{
+    if (bus.nGroup < 0) {
+        SetPodDisplay(bus.nPod, display);
+    } else if (GetGroup(bus.nGroup) && display.eMode != BusMode::Bits) {
+        m_aGroups[static_cast<size_t>(bus.nGroup)].display = display;
+        m_bRowsValid = false;
+    }
+}
+
+bool CChannelTable::InBusOnlyGroup(int n) const
+{
+    return std::any_of(m_aGroups.begin(), m_aGroups.end(), [n](const ChannelGroup& g) {
+        return g.display.eMode == BusMode::Bus &&
+               std::find(g.aChannels.begin(), g.aChannels.end(), n) != g.aChannels.end();
+    });
+}
+
 bool CChannelTable::HasRow(int n) const
 {
     const ChannelInfo& c = m_aChannels[static_cast<size_t>(n)];
-    return !c.bHidden && GetPodDisplay(c.nPod).eMode != BusMode::Bus;
+    return !c.bHidden && GetPodDisplay(c.nPod).eMode != BusMode::Bus && !InBusOnlyGroup(c.nIndex);
 }
 
 const std::vector<ChannelRow>& CChannelTable::Rows() const
@@ -76,6 +150,21 @@ const std::vector<ChannelRow>& CChannelTable::Rows() const
     if (m_bRowsValid)
         return m_aRows;
     m_aRows.clear();
+    // Each group's row stands at the table position of its first member.
+    std::vector<int> position(m_aChannels.size(), GetChannelCount());
+    for (int i = 0; i < GetChannelCount(); ++i) {
+        const int n = m_aChannels[static_cast<size_t>(i)].nIndex;
+        if (n >= 0 && n < GetChannelCount())
+            position[static_cast<size_t>(n)] = i;
+    }
+    std::vector<std::vector<int>> groupsAt(m_aChannels.size());
+    for (int g = 0; g < GetGroupCount(); ++g) {
+        int at = GetChannelCount();
+        for (int n : m_aGroups[static_cast<size_t>(g)].aChannels)
+            at = std::min(at, position[static_cast<size_t>(n)]);
+        if (at < GetChannelCount())
+            groupsAt[static_cast<size_t>(at)].push_back(g);
+    }
     std::vector<bool> seen(m_aDisplay.size(), false);
     for (int i = 0; i < GetChannelCount(); ++i) {
         const int pod = m_aChannels[static_cast<size_t>(i)].nPod;
@@ -85,6 +174,8 @@ const std::vector<ChannelRow>& CChannelTable::Rows() const
             if (GetPodDisplay(pod).eMode != BusMode::Bits)
                 m_aRows.push_back({-1, pod});
         }
+        for (int g : groupsAt[static_cast<size_t>(i)])
+            m_aRows.push_back({-1, -1, g});
         if (HasRow(i))
             m_aRows.push_back({i, -1});
     }

@@ -1,6 +1,8 @@
 #pragma once
+#include "views/CBusSegments.h"
 #include "views/ViewColor.h"
 
+#include <string>
 #include <vector>
 
 namespace varnel {
@@ -30,11 +32,34 @@ struct PodDisplay {
     bool operator==(const PodDisplay&) const = default;
 };
 
+// A bus row: of a pod (nPod) or of a group of channels (nGroup).
+struct BusRef {
+    int nPod = -1;
+    int nGroup = -1;
+
+    static BusRef Pod(int pod) { return {pod, -1}; }
+    static BusRef Group(int group) { return {-1, group}; }
+    bool IsValid() const { return nPod >= 0 || nGroup >= 0; }
+    bool operator==(const BusRef&) const = default;
+};
+
+// Channels the user gathered into one bus row, from any pods: aChannels
+// holds their global channel numbers, the first the value's lowest bit.
+// Its display is Bus (the bus row instead of the channels' rows) or Both.
+struct ChannelGroup {
+    std::string szName;
+    std::vector<int> aChannels;
+    PodDisplay display{BusMode::Bus};
+};
+
 // One row of the timing view and its label bar: a channel (nChannel, its
-// table position) or a pod's bus row (nBusPod).
+// table position), a pod's bus row (nBusPod) or a group's (nBusGroup).
 struct ChannelRow {
     int nChannel = -1;
     int nBusPod = -1;
+    int nBusGroup = -1;
+
+    BusRef Bus() const { return {nBusPod, nBusGroup}; }
 };
 
 // The channel table of a pane: one entry per bit of every pod, in global
@@ -69,6 +94,28 @@ public:
     PodDisplay GetPodDisplay(int pod) const;
     void SetPodDisplay(int pod, const PodDisplay& display);
 
+    // Groups of channels shown as one bus row each. A group's row stands
+    // where its first member stands in the table; in Bus mode the members
+    // have no rows of their own. Groups last across Rebuild while all their
+    // channels exist.
+    static constexpr int kMaxGroupBits = 32;
+    // Adds a group of 1 to kMaxGroupBits distinct existing channel numbers
+    // (the first the lowest bit) in mode Bus or Both; returns its number, or
+    // -1 (and adds nothing) when the channels or the mode do not fit. An
+    // empty name becomes "GN", N counting from 1.
+    int AddGroup(const std::string& name, const std::vector<int>& channels, BusMode mode = BusMode::Bus);
+    void RemoveGroup(int group);
+    int GetGroupCount() const { return static_cast<int>(m_aGroups.size()); }
+    // nullptr outside the groups.
+    const ChannelGroup* GetGroup(int group) const;
+    // The pod and bit of each member of group, lowest value bit first.
+    std::vector<BusBit> GetGroupBits(int group) const;
+
+    // How a pod's or a group's bus row shows. A group takes no Bits mode
+    // (removing it shows its channels again).
+    PodDisplay GetBusDisplay(BusRef bus) const;
+    void SetBusDisplay(BusRef bus, const PodDisplay& display);
+
     // The timing view's rows: visible channels and bus rows in table order.
     int GetRowCount() const;
     // Row n; both numbers -1 outside the rows.
@@ -96,10 +143,13 @@ public:
 private:
     // Whether the entry at table position n has a row of its own.
     bool HasRow(int n) const;
+    // Whether channel number n belongs to a group shown as a bus only.
+    bool InBusOnlyGroup(int n) const;
     const std::vector<ChannelRow>& Rows() const;
 
     std::vector<ChannelInfo> m_aChannels;
     std::vector<PodDisplay> m_aDisplay; // by pod
+    std::vector<ChannelGroup> m_aGroups;
     // The rows, rebuilt when first asked after a change.
     mutable std::vector<ChannelRow> m_aRows;
     mutable bool m_bRowsValid = false;

@@ -2,14 +2,56 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "data/IPodSource.h"
 #include "data/SampleFormat.h"
+#include "platform/Format.h"
+#include "platform/IPlatform.h"
+#include "platform/IProgress.h"
 #include "platform/TextCase.h"
 
 namespace varnel {
 
 namespace {
+
+// The progress window of a long move of cells, from
+// CListText::kMoveProgressRows rows on. It offers no Cancel: the cells move
+// in place row by row, so stopping halfway would leave some rows moved and
+// the others not.
+class CMoveProgress {
+public:
+    explicit CMoveProgress(long long total) : m_nTotal(total)
+    {
+        if (total < CListText::kMoveProgressRows)
+            return;
+        m_pProgress = Platform().CreateProgress(false);
+        m_pProgress->SetTitle("Moving cells.  Please wait...");
+        m_pProgress->SetRange(0, 100);
+    }
+    ~CMoveProgress()
+    {
+        if (m_pProgress)
+            m_pProgress->Close(-1);
+    }
+    CMoveProgress(const CMoveProgress&) = delete;
+    CMoveProgress& operator=(const CMoveProgress&) = delete;
+
+    // One more row is done.
+    void Step()
+    {
+        if (!m_pProgress || ++m_nDone % kStepRows != 0)
+            return;
+        m_pProgress->SetPos(static_cast<int>(std::min(100LL, m_nDone * 100 / m_nTotal)));
+        m_pProgress->SetMessage(Format("%lld of %lld rows moved", m_nDone, m_nTotal), false);
+    }
+
+private:
+    static constexpr long long kStepRows = 1 << 16;
+    std::unique_ptr<IProgress> m_pProgress;
+    long long m_nTotal;
+    long long m_nDone = 0;
+};
 
 constexpr int kFieldWidths[CListText::FORMAT_COUNT] = {8, 9, 11, 39, 10};
 constexpr char kHex[] = "0123456789ABCDEF";
@@ -485,11 +527,16 @@ void CListText::MoveRows(IPodSource& pods, const CListSelection& block, const CB
     std::string text;
     std::string from;
     bool bStored = false;
-    const auto store = [&](int r) { bStored = StoreRow(pods, r, text, range.nRightPod, range.nLeftPod) || bStored; };
+    const int first = std::max(block.FirstRow(), BeginRow(pods));
+    const int last = std::min(block.LastRow(), rows - 1);
+    CMoveProgress progress(bUp ? static_cast<long long>(rows) - first : static_cast<long long>(last) + 1);
+    const auto store = [&](int r) {
+        bStored = StoreRow(pods, r, text, range.nRightPod, range.nLeftPod) || bStored;
+        progress.Step();
+    };
     if (bUp) {
         // The cells of rows r0 + n onward move up by n rows; the last n rows
         // get zeros.
-        const int first = std::max(block.FirstRow(), BeginRow(pods));
         for (int r = first; int64_t(r) + n <= rows; ++r) {
             BuildRow(pods, r, text);
             BuildRow(pods, r + n, from);
@@ -504,7 +551,6 @@ void CListText::MoveRows(IPodSource& pods, const CListSelection& block, const CB
     } else {
         // The cells of rows 0 .. r1 - n move down by n rows; rows 0 .. n - 1
         // get zeros. Rows before the trigger are never touched.
-        const int last = std::min(block.LastRow(), rows - 1);
         for (int r = last; r >= n; --r) {
             BuildRow(pods, r, text);
             BuildRow(pods, r - n, from);

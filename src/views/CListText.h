@@ -55,6 +55,9 @@ public:
     static constexpr int kMaxFieldWidth = 39;
     // Blanks between two pod fields.
     static constexpr int kGap = 2;
+    // Moving cells up or down through this many rows or more shows a
+    // progress window.
+    static constexpr int kMoveProgressRows = 1 << 20;
 
     explicit CListText(int format = FORMAT_DWORD);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -142,6 +143,126 @@ TEST(CBusSegments, SummaryWithRandomDataNeverShowsAValueTheSamplesLack)
                 ASSERT_EQ(values[size_t(i)], seg.nValue) << "sample " << i << " at " << spp;
         }
         EXPECT_EQ(pos, 290000) << spp;
+    }
+}
+
+// The group's value at every sample, read bit by bit.
+std::vector<uint32_t> GroupValues(const std::vector<std::vector<uint32_t>>& pods, const std::vector<BusBit>& bits)
+{
+    std::vector<uint32_t> v(pods[0].size(), 0);
+    for (size_t i = 0; i < v.size(); ++i)
+        for (size_t k = 0; k < bits.size(); ++k)
+            v[i] |= ((pods[size_t(bits[k].nPod)][i] >> bits[k].nBit) & 1u) << k;
+    return v;
+}
+
+TEST(CBusSegments, GroupsOfChannelsAgreeWithTheirBitsAtEveryZoom)
+{
+    // Two pods of slow random values whose bits outside the groups toggle at
+    // every sample: a group's row may only change where one of its own bits
+    // does, from the samples and from the summary alike.
+    std::mt19937 rng(11);
+    const size_t n = 200000;
+    std::vector<std::vector<uint32_t>> data(2, std::vector<uint32_t>(n));
+    uint32_t v0 = 0, v1 = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (rng() % 20000 == 0)
+            v0 = rng();
+        if (rng() % 50000 == 0 || (i > 90000 && i < 91000 && rng() % 2))
+            v1 = rng();
+        data[0][i] = (v0 & 0x0F) | ((i & 1) ? 0xF0u : 0u);
+        data[1][i] = (v1 & 0x0F) | ((i & 1) ? 0xFF0u : 0u);
+    }
+    CVectorPods pods;
+    pods.AddPod(8, data[0]);
+    pods.AddPod(12, data[1]);
+    CPodSummary summary;
+    ASSERT_TRUE(summary.Build(pods));
+    const std::vector<BusBit> groups[] = {
+        {{0, 1}, {1, 3}, {0, 2}, {1, 0}}, // from both pods, interleaved
+        {{1, 3}, {1, 2}, {1, 1}, {1, 0}}, // one pod's low bits reversed
+        {{0, 3}},                         // a single channel
+    };
+    for (const auto& bits : groups) {
+        const std::vector<uint32_t> gv = GroupValues(data, bits);
+        // At one sample per pixel with no band width: exactly the runs.
+        std::vector<BusSegment> exact;
+        CBusSegments::GetGroup(pods, bits, 0, n, 1.0, 0, exact);
+        std::vector<BusSegment> want;
+        for (size_t i = 0; i < n; ++i) {
+            if (want.empty() || want.back().nValue != gv[i])
+                want.push_back({(long long)i, (long long)i, gv[i], false});
+            want.back().nEnd = (long long)i + 1;
+        }
+        EXPECT_EQ(exact, want) << bits.size();
+        for (double spp : {1.0, 50.0, 700.0, 9000.0}) {
+            for (const CPodSummary* sum :
+                 {static_cast<const CPodSummary*>(nullptr), static_cast<const CPodSummary*>(&summary)}) {
+                std::vector<BusSegment> segments;
+                CBusSegments::GetGroup(pods, bits, 777, 190001, spp, 6, segments, sum);
+                long long pos = 777;
+                for (const BusSegment& seg : segments) {
+                    ASSERT_EQ(seg.nStart, pos) << spp; // no gaps
+                    pos = seg.nEnd;
+                    if (!seg.bBand) {
+                        for (long long i = seg.nStart; i < seg.nEnd; ++i)
+                            ASSERT_EQ(gv[size_t(i)], seg.nValue) << "sample " << i << " at " << spp;
+                        continue;
+                    }
+                    // a band holds a change of the group's value
+                    bool changes = false;
+                    for (long long i = seg.nStart; i <= seg.nEnd && i < (long long)n && !changes; ++i)
+                        changes = gv[size_t(i)] != gv[size_t(i - 1)];
+                    EXPECT_TRUE(changes) << seg.nStart << "-" << seg.nEnd << " at " << spp;
+                }
+                EXPECT_EQ(pos, 190001) << spp;
+                // a steady stretch two spans and a band wide shows its value
+                const double band = spp * 6;
+                const int level = sum ? sum->LevelWithin(pods, 0, band) : -1;
+                const double wide = band + (level < 0 ? 0 : 2 * CPodSummary::BlockSize(level));
+                for (size_t i = 777, j = 777; i < 190001; i = j) {
+                    while (j < 190001 && gv[j] == gv[i])
+                        ++j;
+                    if (double(j - i) < wide)
+                        continue;
+                    EXPECT_TRUE(std::any_of(segments.begin(), segments.end(),
+                                            [&](const BusSegment& seg) {
+                                                return !seg.bBand && seg.nStart < (long long)j &&
+                                                       seg.nEnd > (long long)i;
+                                            }))
+                        << i << "-" << j << " at " << spp << (sum ? " from the summary" : "");
+                }
+            }
+        }
+        uint32_t value = 0;
+        ASSERT_TRUE(CBusSegments::GroupValue(pods, bits, 123456, value));
+        EXPECT_EQ(value, gv[123456]);
+    }
+}
+
+TEST(CBusSegments, GroupRowsLieWhereAllTheirPodsHaveData)
+{
+    // pod 1 starts two samples later and has a hole; a hole holds the value
+    CVectorPods pods;
+    pods.AddPod(4, std::vector<uint32_t>{0, 1, 0, 1, 1, 1, 0, 0});
+    pods.AddPod(4, std::vector<uint32_t>{1, 1, 0, 0, 1, 1, 1, 1}, 2);
+    pods.AddHole(1, 4, 1);
+    const std::vector<BusBit> bits = {{0, 0}, {1, 0}};
+    std::vector<BusSegment> segments;
+    CBusSegments::GetGroup(pods, bits, 0, 20, 1.0, 0, segments);
+    const std::vector<BusSegment> want = {{2, 3, 2, false}, {3, 5, 3, false}, {5, 6, 1, false}, {6, 8, 2, false}};
+    EXPECT_EQ(segments, want);
+    uint32_t value = 0;
+    EXPECT_FALSE(CBusSegments::GroupValue(pods, bits, 4, value)); // the hole
+    EXPECT_FALSE(CBusSegments::GroupValue(pods, bits, 1, value)); // before pod 1
+    EXPECT_TRUE(CBusSegments::GroupValue(pods, bits, 3, value));
+    EXPECT_EQ(value, 3u);
+    // bits that name no channel give no row
+    for (const std::vector<BusBit>& bad : {std::vector<BusBit>{}, std::vector<BusBit>{{2, 0}},
+                                           std::vector<BusBit>{{0, 4}}, std::vector<BusBit>{{0, -1}}}) {
+        CBusSegments::GetGroup(pods, bad, 0, 20, 1.0, 0, segments);
+        EXPECT_TRUE(segments.empty());
+        EXPECT_FALSE(CBusSegments::GroupValue(pods, bad, 3, value));
     }
 }
 

@@ -172,7 +172,10 @@ std::string Rows(const CChannelTable& t)
     std::string s;
     for (int n = 0; n < t.GetRowCount(); ++n) {
         const ChannelRow r = t.GetRow(n);
-        s += (r.nBusPod >= 0 ? "b" + std::to_string(r.nBusPod) : std::to_string(r.nChannel)) + " ";
+        s += (r.nBusPod >= 0     ? "b" + std::to_string(r.nBusPod)
+              : r.nBusGroup >= 0 ? "g" + std::to_string(r.nBusGroup)
+                                 : std::to_string(r.nChannel)) +
+             " ";
     }
     return s;
 }
@@ -210,6 +213,62 @@ TEST(CChannelTable, BusRowsStandWhereTheirPodsFirstEntryStands)
     EXPECT_EQ(t.GetPodDisplay(1), (PodDisplay{BusMode::Both, true}));
     t.SetPodDisplay(7, {BusMode::Bus, true});
     EXPECT_EQ(t.GetPodDisplay(7), PodDisplay{});
+}
+
+TEST(CChannelTable, GroupsOfChannelsMakeBusRowsThatOutliveRebuilds)
+{
+    CChannelTable t = TableFor({3, 2});
+    // what a group may hold
+    const std::vector<int> refused[] = {{}, {0, 0}, {5}, {-1}, std::vector<int>(33, 0)};
+    for (const auto& channels : refused)
+        EXPECT_EQ(t.AddGroup("x", channels), -1) << channels.size();
+    EXPECT_EQ(t.AddGroup("x", {1}, BusMode::Bits), -1);
+    EXPECT_EQ(t.GetGroupCount(), 0);
+
+    // channels from both pods, highest first: the row stands at the first
+    // member in the table, and the members lose their rows in Bus mode
+    ASSERT_EQ(t.AddGroup("", {4, 1}), 0);
+    EXPECT_EQ(t.GetGroup(0)->szName, "G1");
+    EXPECT_EQ(Rows(t), "0 g0 2 3 ");
+    ASSERT_EQ(t.GetGroupBits(0).size(), 2u);
+    EXPECT_EQ(t.GetGroupBits(0)[0].nPod, 1);
+    EXPECT_EQ(t.GetGroupBits(0)[0].nBit, 1);
+    EXPECT_EQ(t.GetGroupBits(0)[1].nPod, 0);
+    EXPECT_EQ(t.GetGroupBits(0)[1].nBit, 1);
+    ASSERT_EQ(t.AddGroup("ADDR", {3}, BusMode::Both), 1);
+    EXPECT_EQ(Rows(t), "0 g0 2 g1 3 ");
+    t.SetPodDisplay(1, {BusMode::Bus, true});
+    EXPECT_EQ(Rows(t), "0 g0 2 b1 g1 ");
+    t.SetPodDisplay(1, {BusMode::Bits, true});
+
+    // moving the first member moves the row; the pod's bits keep theirs
+    EXPECT_EQ(t.MoveByVisible(0, 1), 2);
+    EXPECT_EQ(Rows(t), "g0 1 2 g1 3 ");
+    EXPECT_EQ(t.GetGroupBits(0)[1].nBit, 1); // channel numbers, not positions
+
+    // a group takes no Bits mode; its display changes like a pod's
+    t.SetBusDisplay(BusRef::Group(0), {BusMode::Bits, true});
+    EXPECT_EQ(t.GetBusDisplay(BusRef::Group(0)).eMode, BusMode::Bus);
+    t.SetBusDisplay(BusRef::Group(0), {BusMode::Both, false});
+    EXPECT_EQ(t.GetBusDisplay(BusRef::Group(0)), (PodDisplay{BusMode::Both, false}));
+
+    // a rebuild of the same pods keeps the groups; pods too narrow for a
+    // member drop that group only
+    CVectorPods same;
+    same.AddPod(3, 4);
+    same.AddPod(2, 4);
+    t.Rebuild(&same);
+    EXPECT_EQ(t.GetGroupCount(), 2);
+    EXPECT_EQ(t.GetBusDisplay(BusRef::Group(0)), (PodDisplay{BusMode::Both, false}));
+    CVectorPods narrow;
+    narrow.AddPod(3, 4);
+    narrow.AddPod(1, 4);
+    t.Rebuild(&narrow);
+    ASSERT_EQ(t.GetGroupCount(), 1);
+    EXPECT_EQ(t.GetGroup(0)->szName, "ADDR");
+    t.RemoveGroup(0);
+    t.RemoveGroup(3); // no such group
+    EXPECT_EQ(Rows(t), "0 1 2 3 ");
 }
 
 } // namespace

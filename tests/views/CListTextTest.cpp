@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CFakePlatform.h"
 #include "support/CVectorPods.h"
 #include "views/CListText.h"
 
@@ -393,4 +394,38 @@ TEST(CListTextTest, MoveDownLeavesPretriggerRows)
     list.ApplyCellOperation(pods, CListText::CELLS_MOVE_DOWN, sel, *list.ColumnsToBits(6, 8, pods));
     for (int r = -2; r < 2; ++r)
         EXPECT_EQ(pods.GetSample(0, r), uint32_t(0x11 * (r + 3))) << r;
+}
+
+// Moving cells through a million rows or more shows its progress and
+// closes the window; the cells still move exactly. A short move opens none.
+TEST(CListText, ALongMoveOfCellsShowsItsProgress)
+{
+    test::CFakePlatform platform;
+    const int count = CListText::kMoveProgressRows + 3;
+    CVectorPods pods;
+    pods.AddPod(32, count);
+    for (int i = 0; i < count; ++i)
+        pods.SetSample(0, i, uint32_t(i) * 3 + 1);
+    const CListText list(CListText::FORMAT_DWORD);
+    // the low 16 bits of every row move up by two rows
+    const auto block = CListSelection::Block(0, 1, 4, 8);
+    const auto range = list.ColumnsToBits(block.FirstCol(), block.LastCol(), pods);
+    ASSERT_TRUE(range);
+    ASSERT_TRUE(list.ApplyCellOperation(pods, CListText::CELLS_MOVE_UP, block, *range));
+    for (int i : {0, 1, 500000, count - 3, count - 2, count - 1}) {
+        const uint32_t high = (uint32_t(i) * 3 + 1) & 0xFFFF0000u;
+        const uint32_t low = i + 2 < count ? (uint32_t(i + 2) * 3 + 1) & 0xFFFF : 0;
+        EXPECT_EQ(pods.GetSample(0, i), high | low) << i;
+    }
+    ASSERT_EQ(platform.m_aProgress.size(), 1u);
+    const auto& log = platform.m_aProgress[0];
+    EXPECT_EQ(log.strTitle, "Moving cells.  Please wait...");
+    EXPECT_FALSE(log.aPositions.empty());
+    EXPECT_LE(log.aPositions.back(), 100);
+    EXPECT_EQ(log.nCloseSeconds, -1);
+
+    CVectorPods small;
+    small.AddPod(32, 100);
+    ASSERT_TRUE(list.ApplyCellOperation(small, CListText::CELLS_MOVE_DOWN, block, *range));
+    EXPECT_EQ(platform.m_aProgress.size(), 1u);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace varnel {
 namespace {
 
@@ -25,6 +27,14 @@ TEST(CProbeText, BitAndPodValueUnderTheMouse)
     EXPECT_EQ(CProbeText::Text(pods, nullptr, 0, 0), "");
     // a bus row has no bit: the pod's value alone
     EXPECT_EQ(CProbeText::Text(pods, nullptr, -1, 0, 0), "Sample -1  Pod 0 = 0x0A5 (165)");
+    // a group's row: its name and value, hex digits for its width
+    pods.AddPod(4, {0x1, 0x2, 0x3}, -1);
+    const std::vector<BusBit> bits = {{1, 0}, {0, 11}, {1, 1}, {0, 0}, {1, 2}};
+    EXPECT_EQ(CProbeText::GroupText(pods, "MIX", bits, 1, 0), "Sample 1  Bus MIX = 0x07 (7)");
+    EXPECT_EQ(CProbeText::GroupText(pods, "MIX", bits, -1, 1e-6), "Sample -1 (-1.000 us)  Bus MIX = 0x09 (9)");
+    EXPECT_EQ(CProbeText::GroupText(pods, "MIX", bits, 0, 0), "Sample 0  no data"); // pod 0's hole
+    EXPECT_EQ(CProbeText::GroupText(pods, "MIX", bits, 2, 0), "");
+    EXPECT_EQ(CProbeText::GroupText(pods, "MIX", {}, 1, 0), "");
 }
 
 } // namespace

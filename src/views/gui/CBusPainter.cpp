@@ -23,19 +23,36 @@ CBusPainter::CBusPainter(const TimingPaintParams& params, const IPodSource& pods
 {
 }
 
+double CBusPainter::SamplesPerPixel() const
+{
+    return double(m_params.geo.m_nSamplesPerCell) / m_params.geo.m_nCellWidth;
+}
+
 void CBusPainter::PaintRow(QPainter& p, int pod, int y0, const PodDisplay& display)
 {
     const CTimingGeometry& geo = m_params.geo;
-    const int s = geo.FirstSample();
-    const int e = geo.EndSample();
-    const double samplesPerPixel = double(geo.m_nSamplesPerCell) / geo.m_nCellWidth;
-    CBusSegments::Get(m_pods, pod, s, e, samplesPerPixel, kBandPixels, m_aSegments, m_pSummary);
+    CBusSegments::Get(m_pods, pod, geo.FirstSample(), geo.EndSample(), SamplesPerPixel(), kBandPixels, m_aSegments,
+                      m_pSummary);
+    PaintSegments(p, m_pods.GetBits(pod), y0, display);
+}
+
+void CBusPainter::PaintGroup(QPainter& p, std::span<const BusBit> bits, int y0, const PodDisplay& display)
+{
+    const CTimingGeometry& geo = m_params.geo;
+    CBusSegments::GetGroup(m_pods, bits, geo.FirstSample(), geo.EndSample(), SamplesPerPixel(), kBandPixels,
+                           m_aSegments, m_pSummary);
+    PaintSegments(p, static_cast<int>(bits.size()), y0, display);
+}
+
+void CBusPainter::PaintSegments(QPainter& p, int bits, int y0, const PodDisplay& display)
+{
     if (m_aSegments.empty())
         return;
-
+    const CTimingGeometry& geo = m_params.geo;
+    const int s = geo.FirstSample();
+    const int e = geo.EndSample();
     const int top = y0 - geo.m_nHigh;
     const int mid = y0 - geo.m_nHigh / 2;
-    const int bits = m_pods.GetBits(pod);
     const int charWidth = QFontMetrics(p.font()).horizontalAdvance(QLatin1Char('0'));
     const QColor color = QColor::fromRgb(display.crColor);
     // Segments far outside the page are drawn to just beyond its edges.

@@ -2,6 +2,7 @@
 #include "views/CBusSegments.h"
 #include "views/ViewColor.h"
 
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -13,7 +14,7 @@ class IPodSource;
 struct PodDisplay;
 struct TimingPaintParams;
 
-// Paints a pod's bus row in the timing view: each value between two slanted
+// Paints a pod's or a group's bus row in the timing view: each value between two slanted
 // changes with the value written in the middle where it fits, and a hatched
 // band where the value changes too often to be written.
 class CBusPainter {
@@ -25,8 +26,14 @@ public:
 
     // The bus row of pod with its bottom line at y0, in the painter's font.
     void PaintRow(QPainter& p, int pod, int y0, const PodDisplay& display);
+    // The bus row of a group of channels, bits[k] its value's bit k.
+    void PaintGroup(QPainter& p, std::span<const BusBit> bits, int y0, const PodDisplay& display);
 
 private:
+    double SamplesPerPixel() const;
+    // Draws m_aSegments of a value of bits bits.
+    void PaintSegments(QPainter& p, int bits, int y0, const PodDisplay& display);
+
     const TimingPaintParams& m_params;
     const IPodSource& m_pods;
     const CPodSummary* m_pSummary;

@@ -2,6 +2,7 @@
 #include "views/gui/CListWnd.h"
 
 #include "data/IPodSource.h"
+#include "platform/Format.h"
 #include "views/CBusCommands.h"
 #include "views/CChannelTable.h"
 #include "views/CLabelRules.h"
@@ -9,6 +10,7 @@
 #include "views/gui/CColorChooser.h"
 #include "views/gui/CDrawFrame.h"
 #include "views/gui/CDrawWnd.h"
+#include "views/gui/CGroupDlg.h"
 #include "views/gui/CLabelEdit.h"
 #include "views/gui/CPictures.h"
 #include "views/gui/CSizeBar.h"
@@ -19,12 +21,14 @@
 #include <QMenu>
 #include <optional>
 #include <QPainter>
+#include <algorithm>
 
 namespace varnel {
 
 namespace {
 
-constexpr int kLabelRight = 73; // labels take the bar's width less its edge
+constexpr int kLabelRight = 73;                  // labels take the bar's width less its edge
+constexpr ViewColor kMarkBack = Rgb(64, 64, 64); // behind labels marked for a bus
 constexpr int kGoToWidth = 72;
 constexpr int kTriggerArea = 65; // the trigger picture's row is covered this wide
 
@@ -78,6 +82,8 @@ void CLabelBar::OnChannelsRebuilt()
     m_nSelected = -1;
     m_bDragging = false;
     m_bReordered = false;
+    m_aMarked.clear();
+    m_nMarkAnchor = -1;
     const CChannelTable& table = m_pFrame->GetChannelTable();
     m_bSomeHidden = table.GetVisibleChannelCount() < table.GetChannelCount();
     update();
@@ -162,18 +168,19 @@ void CLabelBar::PaintTiming(QPainter& p)
         const ChannelRow row = table.GetRow(i + m_nFirstRow);
         const int index = row.nChannel;
         const ChannelInfo* info = table.GetChannel(index);
-        if (!info && row.nBusPod < 0)
+        if (!info && !row.Bus().IsValid())
             break;
         const int y = i * m_nRowHeight + m_nRowHeight / 2 - h / 2;
         const bool bSelected = info && index == m_nSelected && !m_bDragging;
-        const PodDisplay bus = table.GetPodDisplay(row.nBusPod);
+        const PodDisplay bus = table.GetBusDisplay(row.Bus());
         p.setPen(bSelected ? Qt::white : ToQColor(info ? info->crColor : bus.crColor));
-        // Each label stays inside its own row; a bus row names its pod and
-        // radix.
+        // Each label stays inside its own row; a bus row names its pod or
+        // group and its radix.
         p.setClipRect(QRect(0, i * m_nRowHeight, kLabelRight, m_nRowHeight));
+        if (info && !bSelected && std::find(m_aMarked.begin(), m_aMarked.end(), info->nIndex) != m_aMarked.end())
+            p.fillRect(QRect(0, i * m_nRowHeight, kLabelRight, m_nRowHeight), ToQColor(kMarkBack));
         const QString text =
-            info ? QString::fromLatin1(info->szLabel)
-                 : QStringLiteral("Pod %1 %2").arg(row.nBusPod).arg(QLatin1String(bus.bHex ? "hex" : "dec"));
+            info ? QString::fromLatin1(info->szLabel) : QString::fromStdString(CBusCommands::Label(table, row.Bus()));
         p.drawText(QRect(bSelected ? m_rcLabel.left() : 0, bSelected ? m_rcLabel.top() + 1 : y, kLabelRight, h),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     }
@@ -213,6 +220,14 @@ void CLabelBar::mousePressEvent(QMouseEvent* event)
     CDrawBar::mousePressEvent(event);
     if (m_nMode != 0 || event->button() != Qt::LeftButton)
         return;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
+        Mark(HitTest(event->position().toPoint()), (event->modifiers() & Qt::ShiftModifier) != 0);
+        return;
+    }
+    if (!m_aMarked.empty()) {
+        m_aMarked.clear();
+        update();
+    }
     if (SelectAt(event->position().toPoint())) {
         m_bDragging = true;
         m_ptDown = m_ptLast = event->position().toPoint();
@@ -262,7 +277,8 @@ void CLabelBar::AddItem(QMenu& menu, int id, const char* text)
     QAction* action = menu.addAction(QString::fromLatin1(text));
     action->setData(id);
     action->setEnabled(IsCommandEnabled(id));
-    action->setCheckable(id == ID_DECIMAL || id == ID_HEXADECIMAL || CBusCommands::IsBusCommand(id));
+    action->setCheckable(id == ID_DECIMAL || id == ID_HEXADECIMAL ||
+                         (CBusCommands::IsBusCommand(id) && (m_menuBus.nGroup < 0 || id != CBusCommands::ID_BITS)));
     action->setChecked(IsCommandChecked(id));
 }
 
@@ -271,11 +287,12 @@ void CLabelBar::contextMenuEvent(QContextMenuEvent* event)
     CloseEditor(true);
     QMenu menu(this);
     if (m_nMode == 0) {
-        // A label's menu, or a bus row's, each with the pod's bus items.
+        // A label's menu with its pod's bus items, or a bus row's with its
+        // own.
         const ChannelRow row = RowAt(event->pos());
         const ChannelInfo* info = m_pFrame->GetChannelTable().GetChannel(row.nChannel);
-        m_nMenuPod = info ? info->nPod : row.nBusPod;
-        if (m_nMenuPod < 0 || (info && !SelectAt(event->pos())))
+        m_menuBus = info ? BusRef::Pod(info->nPod) : row.Bus();
+        if (!m_menuBus.IsValid() || (info && !SelectAt(event->pos())))
             return;
         menu.setObjectName(QStringLiteral("menu135"));
         if (info) {
@@ -286,8 +303,9 @@ void CLabelBar::contextMenuEvent(QContextMenuEvent* event)
             AddItem(menu, ID_REORDERALL, "Re&order All");
             menu.addSeparator();
         }
-        for (const CBusCommands::Item& item : CBusCommands::Items())
+        for (const CBusCommands::Item& item : CBusCommands::Items(m_menuBus.nGroup >= 0))
             AddItem(menu, item.id, item.text);
+        AddItem(menu, CBusCommands::ID_GROUP, "Bus from &Channels...");
     } else if (m_nMode == 1) {
         menu.setObjectName(QStringLiteral("menu137"));
         AddItem(menu, ID_DECIMAL, "Decimal");
@@ -318,27 +336,25 @@ bool CLabelBar::IsCommandEnabled(int id) const
     case ID_HEXADECIMAL:
     case ID_GOTO:
         return m_nMode == 1;
+    case CBusCommands::ID_GROUP:
+        return m_nMode == 0 && m_pFrame->GetChannelTable().GetChannelCount() > 0;
     default:
-        return m_nMode == 0 && CBusCommands::IsBusCommand(id) && m_nMenuPod >= 0;
+        return m_nMode == 0 && CBusCommands::IsBusCommand(id) && m_menuBus.IsValid();
     }
 }
 
 bool CLabelBar::IsCommandChecked(int id) const
 {
     if (CBusCommands::IsBusCommand(id))
-        return CBusCommands::IsChecked(m_pFrame->GetChannelTable(), m_nMenuPod, id);
+        return CBusCommands::IsChecked(m_pFrame->GetChannelTable(), m_menuBus, id);
     return (id == ID_DECIMAL && !m_bHex) || (id == ID_HEXADECIMAL && m_bHex);
 }
 
 bool CLabelBar::OnCommand(int id)
 {
-    if (CBusCommands::IsBusCommand(id)) {
-        // The rows change: the selection goes, the view recalculates.
-        if (IsCommandEnabled(id) && CBusCommands::Apply(m_pFrame->GetChannelTable(), m_nMenuPod, id)) {
-            m_nSelected = -1;
-            update();
-            RedrawView(true);
-        }
+    if (CBusCommands::IsBusCommand(id) || id == CBusCommands::ID_GROUP) {
+        if (IsCommandEnabled(id))
+            BusCommand(id);
         return true;
     }
     if (!IsCommandEnabled(id))
@@ -454,6 +470,65 @@ void CLabelBar::Commit(const std::string& text)
         if (const auto row = CLocationText::ParseGoTo(text, m_bHex))
             m_pFrame->GetListView()->SetPosV(*row);
     }
+}
+
+void CLabelBar::BusCommand(int id)
+{
+    CChannelTable& table = m_pFrame->GetChannelTable();
+    BusRef bus = m_menuBus;
+    bool changed = false;
+    std::string status;
+    if (id == CBusCommands::ID_GROUP) {
+        std::vector<int> checked = m_aMarked;
+        if (const ChannelInfo* info = table.GetChannel(m_nSelected); checked.empty() && info)
+            checked.push_back(info->nIndex);
+        bus = BusRef::Group(CGroupDlg::Ask(this, table, checked));
+        changed = bus.IsValid();
+        if (changed)
+            m_aMarked.clear();
+    } else if (const ChannelGroup* group = table.GetGroup(bus.nGroup); group && id == CBusCommands::ID_BITS) {
+        status = "Bus " + group->szName + " removed";
+        changed = CBusCommands::Apply(table, bus, id);
+    } else {
+        changed = CBusCommands::Apply(table, bus, id);
+    }
+    if (!changed)
+        return;
+    // The rows change: the selection goes, the view recalculates.
+    m_nSelected = -1;
+    update();
+    RedrawView(true);
+    if (CDrawWnd* view = m_pFrame->GetCurrentView())
+        view->ShowStatus((status.empty() ? CBusCommands::Describe(table, bus) : status).c_str());
+}
+
+void CLabelBar::Mark(int index, bool range)
+{
+    const CChannelTable& table = m_pFrame->GetChannelTable();
+    const ChannelInfo* info = table.GetChannel(index);
+    if (!info)
+        return;
+    const auto marked = [this](int n) { return std::find(m_aMarked.begin(), m_aMarked.end(), n); };
+    if (range && table.GetChannel(m_nMarkAnchor)) {
+        const int step = index < m_nMarkAnchor ? -1 : 1;
+        for (int i = m_nMarkAnchor;; i += step) {
+            const int n = table.GetChannel(i)->nIndex;
+            if (table.GetRowOfChannel(i) >= 0 && marked(n) == m_aMarked.end())
+                m_aMarked.push_back(n);
+            if (i == index)
+                break;
+        }
+    } else if (const auto it = marked(info->nIndex); it != m_aMarked.end()) {
+        m_aMarked.erase(it);
+        m_nMarkAnchor = index;
+    } else {
+        m_aMarked.push_back(info->nIndex);
+        m_nMarkAnchor = index;
+    }
+    update();
+    if (CDrawWnd* view = m_pFrame->GetCurrentView())
+        view->ShowStatus(
+            Format("%d channels marked for Bus from Channels...", static_cast<int>(m_aMarked.size())).c_str());
 }
 
 void CLabelBar::RedrawView(bool bRecalc)

@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <vector>
+
 class QMenu;
 
 namespace varnel {
@@ -58,8 +60,14 @@ public:
     QRect m_rcLabel{QPoint(0, 0), QPoint(72, 0)};
     QRect m_rcDragStart;
     bool m_bHex = false;
-    // The pod whose bus items the last timing-mode context menu offered.
-    int m_nMenuPod = -1;
+    // The pod or group whose bus items the last timing-mode context menu
+    // offered.
+    BusRef m_menuBus;
+    // Channel numbers marked with Ctrl+click (one) or Shift+click (the labels
+    // from the last Ctrl+click on) for "Bus from Channels...", which starts
+    // with them checked. A plain click clears them.
+    std::vector<int> m_aMarked;
+    int m_nMarkAnchor = -1; // table position of the last label Ctrl+clicked
 
 protected:
     void Commit(const std::string& text) override;
@@ -91,6 +99,12 @@ private:
     void SetHex(bool bHex);
     void GoTo();
     void RedrawView(bool bRecalc);
+    // Carries out a bus command from the context menu or makes a new group,
+    // with a status message.
+    void BusCommand(int id);
+    // Marks the label at table position index (with range, every label with
+    // a row from the anchor to it) and says how many are marked.
+    void Mark(int index, bool range);
     void AddItem(QMenu& menu, int id, const char* text);
     int m_nListUnit = 15;
 };

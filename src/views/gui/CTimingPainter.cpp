@@ -206,8 +206,12 @@ void CTimingPainter::PaintBusRows(QPainter& p)
     const CTimingGeometry& geo = m_params.geo;
     CBusPainter bus(m_params, *m_pPods, m_pSummary);
     for (int f = 0; f < geo.m_nPageV; ++f) {
-        if (const int pod = m_pTable->GetRow(f + geo.m_nPosV).nBusPod; pod >= 0)
-            bus.PaintRow(p, pod, geo.m_nRowHeight * (f + 1), m_pTable->GetPodDisplay(pod));
+        const ChannelRow row = m_pTable->GetRow(f + geo.m_nPosV);
+        const int y0 = geo.m_nRowHeight * (f + 1);
+        if (row.nBusPod >= 0)
+            bus.PaintRow(p, row.nBusPod, y0, m_pTable->GetPodDisplay(row.nBusPod));
+        else if (row.nBusGroup >= 0)
+            bus.PaintGroup(p, m_pTable->GetGroupBits(row.nBusGroup), y0, m_pTable->GetBusDisplay(row.Bus()));
     }
 }
 

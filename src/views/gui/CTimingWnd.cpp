@@ -9,6 +9,7 @@
 #include "platform/Format.h"
 #include "platform/IPlatform.h"
 #include "platform/IProgress.h"
+#include "views/gui/CGroupDlg.h"
 #include "views/gui/CTimingPainter.h"
 
 #include <QInputDialog>
@@ -358,6 +359,9 @@ std::string CTimingWnd::ProbeText(QPoint pt) const
         return {};
     const ChannelRow r = table->GetRow(row + m_geo.m_nPosV);
     const double period = m_bStateMode ? 0 : GetSamplePeriodNs() * 1e-9;
+    if (const ChannelGroup* group = table->GetGroup(r.nBusGroup))
+        return CProbeText::GroupText(*pods, group->szName, table->GetGroupBits(r.nBusGroup), m_geo.SampleAt(pt.x()),
+                                     period);
     return CProbeText::Text(*pods, table->GetChannel(r.nChannel), m_geo.SampleAt(pt.x()), period, r.nBusPod);
 }
 
@@ -665,7 +669,7 @@ bool CTimingWnd::BusRowShown() const
     // so its moved image is not what a full paint draws.
     const CChannelTable* table = GetChannelTable();
     for (int f = 0; table && f < m_geo.m_nPageV; ++f) {
-        if (table->GetRow(f + m_geo.m_nPosV).nBusPod >= 0)
+        if (table->GetRow(f + m_geo.m_nPosV).Bus().IsValid())
             return true;
     }
     return false;
@@ -820,37 +824,60 @@ void CTimingWnd::ToggleBit(int x, int y)
         m_pFrame->EndCompareMarking();
 }
 
-int CTimingWnd::MousePod() const
+BusRef CTimingWnd::MouseBus() const
 {
     const CChannelTable* table = GetChannelTable();
     if (!table || m_geo.m_nRowHeight <= 0)
-        return -1;
+        return {};
     const int row = m_ptMouse.y() >= 0 ? m_ptMouse.y() / m_geo.m_nRowHeight : 0;
     const ChannelRow r = table->GetRow(row + m_geo.m_nPosV);
-    if (r.nBusPod >= 0)
-        return r.nBusPod;
+    if (r.Bus().IsValid())
+        return r.Bus();
     const ChannelInfo* c = table->GetChannel(r.nChannel);
-    return c ? c->nPod : -1;
+    return c ? BusRef::Pod(c->nPod) : BusRef{};
 }
 
 bool CTimingWnd::BusCommand(int id)
 {
     CChannelTable* table = m_pFrame ? &m_pFrame->GetChannelTable() : nullptr;
-    const int pod = MousePod();
-    if (!table || pod < 0)
+    if (!table)
         return false;
-    const bool changed = id == ID_BUS_CYCLE   ? CBusCommands::Cycle(*table, pod)
-                         : id == ID_BUS_RADIX ? CBusCommands::ToggleRadix(*table, pod)
-                                              : CBusCommands::Apply(*table, pod, id);
+    if (id == CBusCommands::ID_GROUP)
+        return NewGroup();
+    const BusRef bus = MouseBus();
+    if (!bus.IsValid()) {
+        ShowStatus("Point at a channel's or a bus's row to change how it is shown");
+        return false;
+    }
+    const ChannelGroup* group = table->GetGroup(bus.nGroup);
+    const std::string removed = group && id == CBusCommands::ID_BITS ? "Bus " + group->szName + " removed" : "";
+    const bool changed = id == ID_BUS_CYCLE   ? CBusCommands::Cycle(*table, bus)
+                         : id == ID_BUS_RADIX ? CBusCommands::ToggleRadix(*table, bus)
+                                              : CBusCommands::Apply(*table, bus, id);
     if (changed) {
         // The rows changed: the label bar follows through the new units.
         Recalc();
         viewport()->update();
     }
-    const PodDisplay d = table->GetPodDisplay(pod);
-    static const char* const kMode[] = {"its bits", "a bus", "a bus and its bits"};
-    const char* radix = d.eMode == BusMode::Bits ? "" : d.bHex ? " in hexadecimal" : " in decimal";
-    ShowStatus(Format("Pod %d shown as %s%s", pod, kMode[static_cast<int>(d.eMode)], radix).c_str());
+    ShowStatus((changed && !removed.empty() ? removed : CBusCommands::Describe(*table, bus)).c_str());
+    return true;
+}
+
+bool CTimingWnd::NewGroup()
+{
+    CChannelTable* table = m_pFrame ? &m_pFrame->GetChannelTable() : nullptr;
+    if (!table || table->GetChannelCount() == 0) {
+        ShowStatus("There are no channels to make a bus of");
+        return false;
+    }
+    const int row = m_ptMouse.y() >= 0 && m_geo.m_nRowHeight > 0 ? m_ptMouse.y() / m_geo.m_nRowHeight : -1;
+    const ChannelInfo* channel = table->GetChannel(table->GetRow(row + m_geo.m_nPosV).nChannel);
+    const int group = CGroupDlg::Ask(this, *table, channel ? std::vector<int>{channel->nIndex} : std::vector<int>{});
+    if (group < 0)
+        return false;
+    Recalc();
+    viewport()->update();
+    ShowStatus(CBusCommands::Describe(*table, BusRef::Group(group)).c_str());
     return true;
 }
 
@@ -866,16 +893,19 @@ QMenu* CTimingWnd::CreateContextMenu()
                               {"&Clear Cursors", ID_CLEAR_CURSORS},
                               {"&Go To...", ID_GOTO}});
     const CChannelTable* table = GetChannelTable();
-    const int pod = MousePod();
-    if (!table || pod < 0)
+    if (!table || table->GetChannelCount() == 0)
         return menu;
     menu->addSeparator();
-    for (const CBusCommands::Item& item : CBusCommands::Items()) {
+    const BusRef bus = MouseBus();
+    for (const CBusCommands::Item& item : CBusCommands::Items(bus.nGroup >= 0)) {
+        if (!bus.IsValid())
+            break;
         QAction* a = menu->addAction(QString::fromUtf8(item.text));
         a->setData(item.id);
-        a->setCheckable(true);
-        a->setChecked(CBusCommands::IsChecked(*table, pod, item.id));
+        a->setCheckable(bus.nGroup < 0 || item.id != CBusCommands::ID_BITS);
+        a->setChecked(CBusCommands::IsChecked(*table, bus, item.id));
     }
+    menu->addAction(QStringLiteral("Bus from &Channels..."))->setData(int(CBusCommands::ID_GROUP));
     return menu;
 }
 
@@ -896,7 +926,8 @@ void CTimingWnd::OnCommand(int id)
         ClearCursors();
     } else if (id == ID_GOTO) {
         GoToDialog();
-    } else if (CBusCommands::IsBusCommand(id) || id == ID_BUS_CYCLE || id == ID_BUS_RADIX) {
+    } else if (CBusCommands::IsBusCommand(id) || id == CBusCommands::ID_GROUP || id == ID_BUS_CYCLE ||
+               id == ID_BUS_RADIX) {
         BusCommand(id);
     } else if (id == ID_FIND) {
         FindDialog();

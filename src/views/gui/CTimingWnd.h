@@ -13,6 +13,8 @@
 
 namespace varnel {
 
+struct BusRef;
+
 // The "Digital" view of a pane: every visible channel as a digital waveform,
 // one row per channel, time to the right. Scrolls in cells horizontally and
 // in channel rows vertically, zooms by cell size or on a rubber-band
@@ -140,11 +142,14 @@ private:
     // clamped zoom ended.
     void AfterZoom(const CTimingGeometry::ZoomResult& result);
     void RefreshCursorText();
-    // The pod of the row under the mouse (the first row when the mouse is
-    // elsewhere); -1 without rows.
-    int MousePod() const;
-    // A bus command for the pod under the mouse; false when there is none.
+    // The bus row under the mouse, or the pod of the channel row there (the
+    // first row when the mouse is elsewhere); none below the rows.
+    BusRef MouseBus() const;
+    // A bus command for the bus under the mouse; false (with a status
+    // message) when there is none.
     bool BusCommand(int id);
+    // Asks for channels to show as a new bus row; false when none is made.
+    bool NewGroup();
     bool DrawsFromSummary() const;
     // Whether a bus row is on the page (a scroll then paints everything).
     bool BusRowShown() const;

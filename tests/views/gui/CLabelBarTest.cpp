@@ -16,6 +16,7 @@
 #include "views/CChannelTable.h"
 #include "views/gui/CDrawFrame.h"
 #include "views/gui/CDrawWnd.h"
+#include "views/gui/CGroupDlg.h"
 #include "views/gui/CTimingWnd.h"
 #include "views/gui/CLabelBar.h"
 #include "views/gui/CLabelEdit.h"
@@ -192,7 +193,7 @@ TEST_F(Labels, ContextMenuGreysWhatCannotBeDone)
     QContextMenuEvent event(QContextMenuEvent::Mouse, Row(4), bar->mapToGlobal(Row(4)));
     QApplication::sendEvent(bar, &event);
     EXPECT_EQ(items.join(','), "&Rename,&Color...,&Hide,&Show All-,Re&order All-,,Pod as Bi&ts,Pod as B&us,"
-                               "Pod as Bus a&nd Bits,Bus in He&x,Bus in &Decimal");
+                               "Pod as Bus a&nd Bits,Bus in He&x,Bus in &Decimal,Bus from &Channels...");
     EXPECT_EQ(bar->m_nSelected, 4);
 }
 
@@ -221,10 +222,60 @@ TEST_F(Labels, BusRowFromTheLabelMenu)
     EXPECT_EQ(bar->HitTest(Row(1)), 0);
     const QImage image = bar->grab().toImage();
     EXPECT_TRUE(HasColour(image, QRect(0, 0, 73, 20), QColor::fromRgb(PodDisplay{}.crColor)));
-    EXPECT_EQ(menuItems(0), "Pod as Bi&ts,Pod as B&us,Pod as Bus a&nd Bits*,Bus in He&x*,Bus in &Decimal");
+    EXPECT_EQ(menuItems(0), "Pod as Bi&ts,Pod as B&us,Pod as Bus a&nd Bits*,Bus in He&x*,Bus in &Decimal,"
+                            "Bus from &Channels...");
     ASSERT_TRUE(bar->OnCommand(CBusCommands::ID_BITS));
     EXPECT_EQ(frame.GetTimingView()->Geometry().m_nMaxV, 8);
     EXPECT_EQ(bar->HitTest(Row(0)), 0);
+
+    // A group's row is named after the group; its menu has the group's
+    // items, and Remove Group gives the channels their rows back.
+    ASSERT_EQ(CBusCommands::NewGroup(frame.GetChannelTable(), "ADDR", {5, 2}, false, false, true), 0);
+    frame.GetTimingView()->Redraw(true);
+    EXPECT_EQ(frame.GetTimingView()->Geometry().m_nMaxV, 7); // g0 takes B2's row, B5 has none
+    EXPECT_EQ(bar->HitTest(Row(2)), -1);
+    EXPECT_EQ(menuItems(2), "Group as B&us*,Group as Bus a&nd Bits,Bus in He&x*,Bus in &Decimal,&Remove Group,"
+                            "Bus from &Channels...");
+    ASSERT_TRUE(bar->OnCommand(CBusCommands::ID_DEC));
+    EXPECT_EQ(frame.GetChannelTable().GetBusDisplay(BusRef::Group(0)).bHex, false);
+    EXPECT_EQ(frame.GetTimingView()->m_szStatus, "Bus ADDR shown as a bus in decimal");
+    ASSERT_TRUE(bar->OnCommand(CBusCommands::ID_BITS));
+    EXPECT_EQ(frame.GetChannelTable().GetGroupCount(), 0);
+    EXPECT_EQ(frame.GetTimingView()->m_szStatus, "Bus ADDR removed");
+    EXPECT_EQ(frame.GetTimingView()->Geometry().m_nMaxV, 8);
+}
+
+// Ctrl+click marks one label, Shift+click the labels from the last Ctrl+click
+// on; Bus from Channels starts with the marked channels checked, and a
+// plain click clears the marks.
+TEST_F(Labels, MarkedLabelsMakeANewBusRow)
+{
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::ControlModifier, Row(1));
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::ControlModifier, Row(6));
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::ControlModifier, Row(3));
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::ShiftModifier, Row(5));
+    EXPECT_EQ(bar->m_aMarked, (std::vector<int>{1, 6, 3, 4, 5}));
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::ControlModifier, Row(6)); // unmarked again
+    EXPECT_EQ(bar->m_aMarked, (std::vector<int>{1, 3, 4, 5}));
+    EXPECT_EQ(frame.GetTimingView()->m_szStatus, "4 channels marked for Bus from Channels...");
+    const QImage image = bar->grab().toImage();
+    EXPECT_EQ(image.pixelColor(70, 30), QColor(64, 64, 64));    // B1 marked
+    EXPECT_EQ(image.pixelColor(70, 50), QColor(128, 128, 128)); // B2 not
+
+    // the dialog opens with them checked; OK makes the group
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<CGroupDlg*>(QApplication::activeModalWidget()))
+            dlg->accept();
+    });
+    ASSERT_TRUE(bar->OnCommand(CBusCommands::ID_GROUP));
+    ASSERT_EQ(frame.GetChannelTable().GetGroupCount(), 1);
+    EXPECT_EQ(frame.GetChannelTable().GetGroup(0)->aChannels, (std::vector<int>{1, 3, 4, 5}));
+    EXPECT_TRUE(bar->m_aMarked.empty());
+    EXPECT_EQ(frame.GetTimingView()->m_szStatus, "Bus G1 shown as a bus in hexadecimal");
+
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::ControlModifier, Row(0));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, Row(0));
+    EXPECT_TRUE(bar->m_aMarked.empty());
 }
 
 TEST_F(Labels, LabelsPaintInTheirColoursAndTheSelection)

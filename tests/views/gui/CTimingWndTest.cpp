@@ -421,7 +421,7 @@ TEST_F(TimingFixture, ContextMenu134)
               "&BkColor...=40088,&Grid=40086,Zoom &In=40091,Zoom &Out=40092,Zoom to &Fit=40093,"
               "Set Cursor &A Here=41001,Set Cursor &B Here=41002,&Clear Cursors=41003,&Go To...=41004,=,"
               "Pod as Bi&ts=41010,Pod as B&us=41011,Pod as Bus a&nd Bits=41012,Bus in He&x=41013,"
-              "Bus in &Decimal=41014");
+              "Bus in &Decimal=41014,Bus from &Channels...=41017");
     EXPECT_TRUE(menu->actions()[1]->isChecked());
     // the pod under the mouse shows its bits, a bus row would be hexadecimal
     EXPECT_TRUE(menu->actions()[10]->isChecked());
@@ -718,6 +718,93 @@ TEST_F(TimingFixture, ABusRowShowsACountersValues)
             shot.setDevicePixelRatio(scale);
             view->RenderTo(shot);
             shot.save(dir + (scale == 1 ? "/timing-bus-1x.png" : "/timing-bus-2x.png"));
+        }
+    }
+}
+
+// Four channels from two pods as one bus row: the count's bits 2 to 5, with
+// the value under the mouse, the keys and the menu, kept across a rebuild.
+TEST_F(TimingFixture, AGroupOfChannelsFromTwoPodsShowsItsValue)
+{
+    // pod 0 holds the count's low nibble, pod 1 its high one; the count
+    // steps every 4 samples (60 pixels) from 0x30
+    pods.AddPod(4, 400);
+    pods.AddPod(4, 400);
+    for (int i = 0; i < 400; ++i) {
+        const uint32_t count = static_cast<uint32_t>(0x30 + i / 4);
+        pods.SetSample(0, i, count & 0xF);
+        pods.SetSample(1, i, count >> 4);
+    }
+    Open();
+    frame.Rebuild();
+    ASSERT_EQ(CBusCommands::NewGroup(frame.m_table, "MID", {2, 3, 4, 5}, false, false, true), 0);
+    view->Recalc();
+    EXPECT_EQ(view->Geometry().m_nMaxV, 5); // B0 B1 MID B6 B7
+    // row 2: count 0x31 at sample 4, bits 2..5 = 0xC
+    EXPECT_EQ(view->ProbeText(QPoint(70, 45)), "Sample 4  Bus MID = 0xC (12)");
+    EXPECT_EQ(view->ProbeText(QPoint(250, 45)), "Sample 16  Bus MID = 0xD (13)");
+
+    // the row's lines from x 0, its value changing every 16 samples (240
+    // pixels): other digits in the second run than in the first
+    constexpr unsigned kBus = PodDisplay{}.crColor;
+    const QImage image = Render(TimingPaintParams::Mid);
+    // yellowish pixels, the glyphs' smoothed edges too
+    const auto textOf = [&image](int x0) {
+        std::string s;
+        for (int y = 48; y <= 58; ++y) {
+            for (int x = x0; x < x0 + 120; ++x) {
+                const QColor c = QColor::fromRgb(PixelAt(image, x, y));
+                s += c.red() > 96 && c.green() > 96 && c.blue() < 64 ? '1' : '0';
+            }
+        }
+        return s;
+    };
+    for (int x : {30, 200, 300, 470}) {
+        EXPECT_EQ(PixelAt(image, x, 46), kBus) << x; // top line
+        EXPECT_EQ(PixelAt(image, x, 60), kBus) << x; // bottom line
+    }
+    EXPECT_EQ(PixelAt(image, 240, 53), kBus); // the change's crossing
+    EXPECT_NE(textOf(60).find('1'), std::string::npos);
+    EXPECT_NE(textOf(60), textOf(300));
+
+    // a redraw and a rebuild after a capture keep the group
+    view->Redraw(true);
+    frame.Rebuild();
+    view->Recalc();
+    EXPECT_EQ(view->Geometry().m_nMaxV, 5);
+    EXPECT_EQ(Render(TimingPaintParams::Mid), image);
+
+    // U over the group's row shows the channels too; the menu offers the
+    // group's items and a new group
+    QTest::mouseMove(view->viewport(), QPoint(70, 45));
+    QTest::keyClick(view.get(), Qt::Key_U);
+    EXPECT_EQ(view->m_szStatus, "Bus MID shown beside its channels in hexadecimal");
+    EXPECT_EQ(view->Geometry().m_nMaxV, 9);
+    std::unique_ptr<QMenu> menu(view->CreateContextMenu());
+    QStringList items;
+    for (QAction* a : menu->actions())
+        items << a->text();
+    EXPECT_TRUE(items.join(',').endsWith("Group as B&us,Group as Bus a&nd Bits,Bus in He&x,Bus in &Decimal,"
+                                         "&Remove Group,Bus from &Channels..."))
+        << items.join(',').toStdString();
+    // below the last row the keys say what they need
+    QTest::mouseMove(view->viewport(), QPoint(70, 300));
+    QTest::keyClick(view.get(), Qt::Key_X);
+    EXPECT_EQ(view->m_szStatus, "Point at a channel's or a bus's row to change how it is shown");
+    EXPECT_TRUE(frame.m_table.GetBusDisplay(BusRef::Group(0)).bHex);
+    QTest::mouseMove(view->viewport(), QPoint(70, 45));
+    view->OnCommand(CBusCommands::ID_BITS);
+    EXPECT_EQ(view->m_szStatus, "Bus MID removed");
+    EXPECT_EQ(view->Geometry().m_nMaxV, 8);
+
+    if (const QString dir = qEnvironmentVariable("VARNEL_VIEW_PNG_DIR"); !dir.isEmpty()) {
+        CBusCommands::NewGroup(frame.m_table, "MID", {2, 3, 4, 5}, false, true, true);
+        view->Recalc();
+        for (int scale : {1, 2}) {
+            QImage shot(view->m_rcClient.size() * scale, QImage::Format_RGB32);
+            shot.setDevicePixelRatio(scale);
+            view->RenderTo(shot);
+            shot.save(dir + (scale == 1 ? "/timing-group-1x.png" : "/timing-group-2x.png"));
         }
     }
 }
