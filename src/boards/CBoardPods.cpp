@@ -78,6 +78,17 @@ std::span<uint8_t> CBoardPods::GetRun(int pod, int index, int count) const
     return RunOf(p, n, count, board->m_nBytes);
 }
 
+std::span<const uint8_t> CBoardPods::ReadRun(int pod, int index, int count, std::vector<uint8_t>& buffer) const
+{
+    CBoard* board = Board(pod);
+    if (!board || dynamic_cast<const CInputBoard*>(board))
+        return GetRun(pod, index, count);
+    // An output board reads its current pattern item from index 0, as
+    // CBoard::GetSamples does.
+    CPatternItem* item = board->m_aPatterns.GetAt(board->m_nPattern);
+    return item && board->m_nBytes == item->m_nBytes ? item->ReadRun(index, count, buffer) : GetRun(pod, index, count);
+}
+
 uint32_t CBoardPods::GetSample(int pod, int index, bool* ok) const
 {
     CBoard* board = Board(pod);

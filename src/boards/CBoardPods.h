@@ -33,6 +33,9 @@ public:
     // The names the board's pattern file gave its channels (a dump opened).
     std::string GetChannelName(int pod, int bit) const override;
     std::span<uint8_t> GetRun(int pod, int index, int count) const override;
+    // An output board's mapped item reads long runs from its file
+    // (CPatternItem::ReadRun); a capture hands out GetRun.
+    std::span<const uint8_t> ReadRun(int pod, int index, int count, std::vector<uint8_t>& buffer) const override;
     uint32_t GetSample(int pod, int index, bool* ok = nullptr) const override;
     bool IsWritable(int pod) const override;
     bool SetLength(int pod, int n) override;

@@ -74,7 +74,12 @@ bool CPageOverlay::Read(void* dst, size_t n, int64_t offset, size_t* got) const
     auto* out = static_cast<uint8_t*>(dst);
     while (*got < total) {
         const int64_t at = offset + int64_t(*got);
-        const size_t piece = std::min<size_t>(total - *got, size_t(PageBytes - at % PageBytes));
+        // Pages no write reached are read from the base in one piece.
+        int64_t end = (at / PageBytes + 1) * PageBytes;
+        if (!m_aSlots.contains(at / PageBytes))
+            while (end < offset + int64_t(total) && !m_aSlots.contains(end / PageBytes))
+                end += PageBytes;
+        const size_t piece = std::min<size_t>(total - *got, size_t(end - at));
         if (!ReadPiece(out + *got, piece, at))
             return false;
         *got += piece;

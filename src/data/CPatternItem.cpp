@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "patterns/CPatternSynthesizer.h"
 #include "data/CSignalFile.h"
@@ -99,6 +100,36 @@ uint8_t* CPatternItem::GetSamples(int start, int* count)
     if (count)
         *count = std::min(wanted, m_nLength - start);
     return p;
+}
+
+std::span<const uint8_t> CPatternItem::ReadRun(int start, int count, std::vector<uint8_t>& buffer)
+{
+    if (start < 0 || start >= m_nLength || count <= 0 || !m_pData)
+        return {};
+    const int n = std::min(count, m_nLength - start);
+    const size_t bytes = size_t(m_nBytes);
+    const bool wide = IsMapped() && n > WindowSamples && m_pFile && BytesForBits(m_pFile->m_nDestBits) == m_nBytes;
+    if (wide) {
+        try {
+            buffer.resize(size_t(n) * bytes);
+        } catch (const std::bad_alloc&) {
+            buffer.clear();
+        }
+    }
+    if (!wide || buffer.empty() || !m_pFile->ReadSamples(buffer.data(), start, n)) {
+        int got = count;
+        const uint8_t* p = GetSamples(start, &got);
+        got = std::min(got, n); // a window hands out all it holds
+        return p && got > 0 ? std::span<const uint8_t>(p, size_t(got) * bytes) : std::span<const uint8_t>();
+    }
+    // The file holds the written-back edits (through its page overlay); the
+    // window may hold newer ones.
+    const int a = std::max(start, m_nWindowStart);
+    const int b = std::min(start + n, m_nWindowStart + m_nWindowLength);
+    if (a < b)
+        std::memcpy(buffer.data() + size_t(a - start) * bytes, m_pData + size_t(a - m_nWindowStart) * bytes,
+                    size_t(b - a) * bytes);
+    return {buffer.data(), size_t(n) * bytes};
 }
 
 uint32_t CPatternItem::GetSample(int index)

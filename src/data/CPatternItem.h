@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace varnel {
 
@@ -69,6 +71,12 @@ public:
     // Pointer to sample start; count in: samples wanted, out: samples readable
     // contiguously from the pointer. nullptr when start is outside 0..length.
     uint8_t* GetSamples(int start, int* count);
+    // Samples from start for reading only, at most count of them. In memory,
+    // and for runs no longer than a window, these are GetSamples' samples; a
+    // mapped item reads a longer run from its file into buffer in one piece,
+    // with the window's unsaved edits over it, and leaves its window where
+    // it is. Empty when start is outside 0..length - 1 or count is below 1.
+    std::span<const uint8_t> ReadRun(int start, int count, std::vector<uint8_t>& buffer);
     // Value of one sample masked to m_nBits; 0 outside the item.
     uint32_t GetSample(int index);
     // Makes the item n samples long; storage grows in 128-byte steps and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "data/IPodSource.h"
 #include "data/SampleFormat.h"
@@ -42,8 +43,9 @@ bool CPodBlockReader::ReadPod(int pod, int64_t start, int n)
     const int64_t podEnd = podFirst + std::max(m_source.GetLength(pod), 0);
     int64_t i = std::max(start, podFirst);
     const int64_t end = std::min(start + n, podEnd);
+    std::vector<uint8_t> buffer;
     while (i < end) {
-        const auto run = m_source.GetRun(pod, static_cast<int>(i), static_cast<int>(end - i));
+        const auto run = m_source.ReadRun(pod, static_cast<int>(i), static_cast<int>(end - i), buffer);
         const int64_t got = int64_t(run.size()) / bytes;
         if (got <= 0) {
             m_strError = "pod " + std::to_string(pod) + " has no data at sample " + std::to_string(i);

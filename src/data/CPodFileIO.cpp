@@ -18,6 +18,7 @@
 #include "data/CTextSaver.h"
 #include "data/CVcdReader.h"
 #include "data/CVcdWriter.h"
+#include "data/PodSamples.h"
 #include "data/SampleFormat.h"
 #include "platform/CFileDescriptor.h"
 #include "platform/IPlatform.h"
@@ -88,8 +89,9 @@ bool SaveSignal(const IPodSource& source, const std::string& path, const CPodSav
         return false;
     bool ok = CPodFileIO::WriteSignalHeader(out, count, first,
                                             options.dPeriod > 0 ? options.dPeriod : source.GetSamplePeriod());
+    std::vector<uint8_t> buffer;
     for (int done = 0; ok && done < count;) {
-        const auto run = source.GetRun(pod, first + done, count - done);
+        const auto run = source.ReadRun(pod, first + done, std::min(count - done, kReadRunSamples), buffer);
         const int got = static_cast<int>(run.size()) / bytes;
         ok = got > 0 && out.WriteSamples(run.data(), -1, uint64_t(got) * bytes);
         if (got <= 0)

@@ -1,6 +1,7 @@
 #include "data/CPodMinMax.h"
 
 #include "data/IPodSource.h"
+#include "data/PodSamples.h"
 #include "data/SampleFormat.h"
 
 #include <new>
@@ -30,12 +31,16 @@ bool CPodMinMax::Build(const IPodSource& pods, int pod)
     try {
         // Level 0 from the samples, each level above from four below; the
         // levels stop where one span would hold the whole pod.
+        // The samples are read in long runs (a large item reads its file
+        // rather than moving its window); samples without data add nothing.
         const long long base = BlockSize(0);
         auto& level0 = m_aLevels.emplace_back(static_cast<size_t>((m_nLength + base - 1) / base));
-        for (size_t k = 0; k < level0.size(); ++k) {
-            const long long a = m_nFirst + static_cast<long long>(k) * base;
-            level0[k] = Scan(pods, pod, a, std::min<long long>(a + base, m_nFirst + static_cast<long long>(m_nLength)));
-        }
+        const int bytes = SampleFormat::BytesForBits(m_nBits);
+        const uint32_t mask = SampleFormat::Mask(m_nBits);
+        const int first = m_nFirst;
+        ForEachSample(pods, pod, first, static_cast<long long>(first) + m_nLength, [&](int i, const uint8_t* p) {
+            level0[static_cast<size_t>((i - first) >> kBaseShift)].Add(SampleFormat::Load(p, bytes) & mask);
+        });
         constexpr size_t factor = size_t(1) << kLevelShift;
         while (m_aLevels.back().size() > factor) {
             const auto& below = m_aLevels.back();
@@ -75,8 +80,10 @@ ValueRange CPodMinMax::Scan(const IPodSource& pods, int pod, long long first, lo
     const uint32_t mask = SampleFormat::Mask(bits);
     first = std::max<long long>(first, pods.GetFirstIndex(pod));
     end = std::min<long long>(end, static_cast<long long>(pods.GetFirstIndex(pod)) + std::max(0, pods.GetLength(pod)));
+    std::vector<uint8_t> buffer;
     for (long long i = first; i < end;) {
-        const auto run = pods.GetRun(pod, static_cast<int>(i), static_cast<int>(end - i));
+        const auto run = pods.ReadRun(pod, static_cast<int>(i),
+                                      static_cast<int>(std::min<long long>(end - i, kReadRunSamples)), buffer);
         const long long n = static_cast<long long>(run.size()) / bytes;
         if (n == 0) {
             ++i; // no data here: the sample adds nothing

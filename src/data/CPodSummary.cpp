@@ -1,6 +1,7 @@
 #include "data/CPodSummary.h"
 
 #include "data/IPodSource.h"
+#include "data/PodSamples.h"
 #include "data/SampleFormat.h"
 
 #include <algorithm>
@@ -92,6 +93,7 @@ CPodSummary::BuildResult CPodSummary::Build(const IPodSource& pods, const Progre
     for (int pod = 0; pod < count; ++pod)
         total += pods.GetBits(pod) > 0 ? std::max(0, pods.GetLength(pod)) : 0;
     long long done = 0;
+    std::vector<uint8_t> buffer;
     try {
         m_aPods.resize(static_cast<size_t>(count));
         for (int pod = 0; pod < count; ++pod) {
@@ -111,7 +113,7 @@ CPodSummary::BuildResult CPodSummary::Build(const IPodSource& pods, const Progre
                 }
                 constexpr long long chunk = StepSamples / BlockSize(0);
                 for (long long k = 0; k < n; k += chunk) {
-                    BuildLevel0(pods, pod, k, std::min(n, k + chunk), spans);
+                    BuildLevel0(pods, pod, k, std::min(n, k + chunk), spans, buffer);
                     if (step && !step(std::min(done + (k + chunk) * BlockSize(0), done + p.nLength), total)) {
                         Clear();
                         return BuildResult::Cancelled;
@@ -151,18 +153,20 @@ void CPodSummary::Update(const IPodSource& pods, int pod, int a, int b)
     long long hi = std::min<long long>(p.nLength, static_cast<long long>(b) - p.nFirst);
     if (hi <= lo)
         return;
+    std::vector<uint8_t> buffer;
     for (size_t level = 0; level < p.aLevels.size(); ++level) {
         const long long size = BlockSize(static_cast<int>(level));
         const long long k0 = lo / size;
         const long long k1 = (hi - 1) / size + 1;
         if (level == 0)
-            BuildLevel0(pods, pod, k0, k1, p.aLevels[0]);
+            BuildLevel0(pods, pod, k0, k1, p.aLevels[0], buffer);
         else
             BuildLevel(p.aLevels[level - 1], k0, k1, p.aLevels[level]);
     }
 }
 
-void CPodSummary::BuildLevel0(const IPodSource& pods, int pod, long long k0, long long k1, std::vector<PodSpan>& spans)
+void CPodSummary::BuildLevel0(const IPodSource& pods, int pod, long long k0, long long k1, std::vector<PodSpan>& spans,
+                              std::vector<uint8_t>& buffer)
 {
     const int bytes = SampleFormat::BytesForBits(pods.GetBits(pod));
     const uint32_t mask = SampleFormat::Mask(pods.GetBits(pod));
@@ -173,7 +177,8 @@ void CPodSummary::BuildLevel0(const IPodSource& pods, int pod, long long k0, lon
     // so the words of a run are reduced in one loop per span piece.
     PodSpan span; // unmasked, of the span that i lies in
     for (long long i = first + k0 * size; i < stop;) {
-        const auto run = pods.GetRun(pod, static_cast<int>(i), static_cast<int>(stop - i));
+        const auto run = pods.ReadRun(pod, static_cast<int>(i),
+                                      static_cast<int>(std::min<long long>(stop - i, kReadRunSamples)), buffer);
         long long n = static_cast<long long>(run.size()) / bytes;
         if (n == 0) {
             // A sample without data: its span is unknown.

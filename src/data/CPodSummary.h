@@ -123,7 +123,9 @@ private:
         std::vector<std::vector<PodSpan>> aLevels;
     };
 
-    static void BuildLevel0(const IPodSource& pods, int pod, long long k0, long long k1, std::vector<PodSpan>& spans);
+    // Builds level-0 spans k0 .. k1 - 1 of pod; buffer takes the runs read.
+    static void BuildLevel0(const IPodSource& pods, int pod, long long k0, long long k1, std::vector<PodSpan>& spans,
+                            std::vector<uint8_t>& buffer);
     // ORs and ANDs the n (at least 1) samples of bytes each at q into span,
     // unmasked, and makes the last of them its last.
     static void Reduce(const uint8_t* q, long long n, int bytes, PodSpan& span);

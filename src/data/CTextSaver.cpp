@@ -1,6 +1,7 @@
 #include "data/CTextSaver.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "data/CPatternItem.h"
 #include "data/CSaveProgress.h"
@@ -25,9 +26,11 @@ bool CTextSaver::Save(CSignalFile& file, CSignalSaveInfo& info, const IPodSource
     CSaveProgress progress(total);
     const int64_t step = std::max<int64_t>(StepBytes / std::max(bytes, 1), 1);
     int64_t written = 0;
+    std::vector<uint8_t> buffer;
     while (written < count) {
         const int64_t stepEnd = std::min(count, (written / step + 1) * step);
-        const auto run = pods.GetRun(pod, static_cast<int>(first + written), static_cast<int>(stepEnd - written));
+        const auto run =
+            pods.ReadRun(pod, static_cast<int>(first + written), static_cast<int>(stepEnd - written), buffer);
         if (run.empty())
             break;
         file.WriteText(run.data(), static_cast<unsigned>(run.size()), &info);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace varnel {
 
@@ -51,6 +52,16 @@ public:
     // into the run changes the samples when the pod is writable; call
     // MarkModified afterwards.
     virtual std::span<uint8_t> GetRun(int pod, int index, int count) const = 0;
+    // A run for reading only, for walks over much of the data (summaries,
+    // searches, far-out views): like GetRun, but a source that keeps only a
+    // small window of a large pod reads up to count samples into buffer in
+    // one go and returns them there, with its unsaved edits. Other sources
+    // hand out GetRun. It stays valid until the next call on the source or
+    // the next change of buffer.
+    virtual std::span<const uint8_t> ReadRun(int pod, int index, int count, std::vector<uint8_t>& /*buffer*/) const
+    {
+        return GetRun(pod, index, count);
+    }
     // One sample masked to the pod's width; ok (when given) tells whether the
     // sample could be read. 0 when it could not.
     virtual uint32_t GetSample(int pod, int index, bool* ok = nullptr) const = 0;

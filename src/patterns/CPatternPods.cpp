@@ -47,6 +47,12 @@ std::span<uint8_t> CPatternPods::GetRun(int pod, int index, int count) const
     return RunOf(p, n, count, item->m_nBytes);
 }
 
+std::span<const uint8_t> CPatternPods::ReadRun(int pod, int index, int count, std::vector<uint8_t>& buffer) const
+{
+    CPatternItem* item = Item(pod);
+    return item ? item->ReadRun(index, count, buffer) : std::span<const uint8_t>();
+}
+
 uint32_t CPatternPods::GetSample(int pod, int index, bool* ok) const
 {
     CPatternItem* item = Item(pod);

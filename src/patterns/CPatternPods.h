@@ -25,6 +25,8 @@ public:
     // The names the item's file gave its channels (a dump opened).
     std::string GetChannelName(int pod, int bit) const override;
     std::span<uint8_t> GetRun(int pod, int index, int count) const override;
+    // A mapped item reads long runs from its file (CPatternItem::ReadRun).
+    std::span<const uint8_t> ReadRun(int pod, int index, int count, std::vector<uint8_t>& buffer) const override;
     uint32_t GetSample(int pod, int index, bool* ok = nullptr) const override;
     // False for an item mapped over a file that cannot be written.
     bool IsWritable(int pod) const override;

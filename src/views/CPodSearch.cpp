@@ -2,10 +2,14 @@
 
 #include "data/CPodSummary.h"
 #include "data/IPodSource.h"
+#include "data/PodSamples.h"
 #include "data/SampleFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
+#include <vector>
 
 namespace varnel {
 
@@ -19,12 +23,14 @@ bool CanMatch(const PodSpan& span, uint32_t mask, uint32_t value)
 
 // Walks the pod one way; at each position it steps over the largest span
 // that begins there (forward) or ends there (backward) and cannot hold a
-// match, or reads the samples up to the next border of a finest span.
+// match, or reads the stretch of finest spans up to where one could be
+// stepped over again, in long runs.
 class CSearchWalk {
 public:
     CSearchWalk(const IPodSource& pods, const CPodSummary* summary, int pod, uint32_t mask, uint32_t value)
         : m_pods(pods), m_pSummary(summary && summary->Matches(pods) ? summary : nullptr), m_nPod(pod), m_nMask(mask),
-          m_nValue(value & mask), m_nFirst(pods.GetFirstIndex(pod)), m_nEnd(m_nFirst + std::max(0, pods.GetLength(pod)))
+          m_nValue(value & mask), m_nFirst(pods.GetFirstIndex(pod)),
+          m_nEnd(m_nFirst + std::max(0, pods.GetLength(pod))), m_nBytes(SampleFormat::BytesForBits(pods.GetBits(pod)))
     {
     }
 
@@ -36,17 +42,68 @@ public:
                 i = next;
                 continue;
             }
-            const long long size = CPodSummary::BlockSize(0);
-            const long long s0 = m_nFirst + (i - m_nFirst) / size * size;
-            const long long stop = forward ? std::min(m_nEnd, s0 + size) : s0 - 1;
-            for (; i != stop; i += forward ? 1 : -1) {
-                bool ok = false;
-                const uint32_t v = m_pods.GetSample(m_nPod, static_cast<int>(i), &ok);
-                if (ok && (v & m_nMask) == m_nValue)
-                    return static_cast<int>(i);
+            if (forward) {
+                const long long stop = StretchEnd(i);
+                if (const auto hit = Scan(i, stop, true))
+                    return hit;
+                i = stop;
+            } else {
+                const long long start = StretchStart(i);
+                if (const auto hit = Scan(start, i + 1, false))
+                    return hit;
+                i = start - 1;
             }
         }
         return std::nullopt;
+    }
+
+private:
+    // The border of a finest span after i.
+    long long NextBorder(long long i) const
+    {
+        const long long size = CPodSummary::BlockSize(0);
+        return std::min(m_nEnd, m_nFirst + ((i - m_nFirst) / size + 1) * size);
+    }
+
+    // The end of the stretch from i that no span lets the walk step over:
+    // finest spans up to one a skip begins at, the end or kReadRunSamples.
+    long long StretchEnd(long long i) const
+    {
+        long long s = NextBorder(i);
+        while (s < m_nEnd && s - i < kReadRunSamples && Skip(s, true) == s)
+            s = NextBorder(s);
+        return s;
+    }
+
+    // The first sample of the stretch that ends at i, walking backward.
+    long long StretchStart(long long i) const
+    {
+        const long long size = CPodSummary::BlockSize(0);
+        long long s = m_nFirst + (i - m_nFirst) / size * size;
+        while (s > m_nFirst && i - s < kReadRunSamples && Skip(s - 1, false) == s - 1)
+            s = std::max(m_nFirst, s - size);
+        return s;
+    }
+
+    // The first (forward) or last match among samples a .. b - 1.
+    std::optional<int> Scan(long long a, long long b, bool forward)
+    {
+        std::optional<int> last;
+        for (long long i = a; i < b;) {
+            const auto run = m_pods.ReadRun(m_nPod, static_cast<int>(i), static_cast<int>(b - i), m_buffer);
+            const long long n = m_nBytes > 0 ? static_cast<long long>(run.size()) / m_nBytes : 0;
+            if (n == 0) {
+                ++i; // no data here: no match
+                continue;
+            }
+            for (long long k = 0; (k = NextMatch(run.data(), k, n)) < n; ++k) {
+                if (forward)
+                    return static_cast<int>(i + k);
+                last = static_cast<int>(i + k);
+            }
+            i += n;
+        }
+        return last;
     }
 
 private:
@@ -70,6 +127,35 @@ private:
         return i;
     }
 
+    // The first of samples k .. n - 1 of a run that matches; n when none.
+    long long NextMatch(const uint8_t* run, long long k, long long n) const
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            // Words of the host's order are the samples' little-endian words.
+            if (m_nBytes == 4)
+                return NextMatchOf<uint32_t>(run, k, n);
+            if (m_nBytes == 2)
+                return NextMatchOf<uint16_t>(run, k, n);
+            if (m_nBytes == 1)
+                return NextMatchOf<uint8_t>(run, k, n);
+        }
+        for (; k < n; ++k)
+            if ((SampleFormat::Load(run + k * m_nBytes, m_nBytes) & m_nMask) == m_nValue)
+                break;
+        return k;
+    }
+
+    template <class T> long long NextMatchOf(const uint8_t* run, long long k, long long n) const
+    {
+        for (; k < n; ++k) {
+            T v;
+            std::memcpy(&v, run + k * static_cast<long long>(sizeof(T)), sizeof(T));
+            if ((v & m_nMask) == m_nValue)
+                break;
+        }
+        return k;
+    }
+
     const IPodSource& m_pods;
     const CPodSummary* m_pSummary;
     int m_nPod;
@@ -77,6 +163,8 @@ private:
     uint32_t m_nValue;
     long long m_nFirst;
     long long m_nEnd;
+    int m_nBytes;
+    std::vector<uint8_t> m_buffer;
 };
 
 } // namespace

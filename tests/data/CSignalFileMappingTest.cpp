@@ -12,12 +12,16 @@
 
 #include "support/CFakePlatform.h"
 #include "data/CPatternItem.h"
+#include "data/CPodSummary.h"
 #include "data/CSignalFile.h"
+#include "data/SampleFormat.h"
 #include "patterns/CPatternPods.h"
 #include "resources/CStringTable.h"
 #include "support/SignalFileFixtures.h"
+#include "support/CVectorPods.h"
 #include "support/TestPaths.h"
 #include "views/CListText.h"
+#include "views/CPodSearch.h"
 
 using namespace varnel;
 using namespace varnel::test;
@@ -605,4 +609,116 @@ TEST(CSignalFileMapping, MovingCellsThroughALargeItemKeepsEveryRow)
         const uint32_t want = i + 2 < count ? (uint32_t(i + 2) * 3 + 1) & 0xFFFF : 0;
         ASSERT_EQ(item.GetSample(i), want) << i;
     }
+}
+
+namespace {
+
+// A large item edited two ways: samples edited in earlier windows (written
+// back into the page overlay or working copy as the window moved on) and
+// samples edited in the current window, not yet written anywhere; expected
+// holds every sample as it now reads.
+struct CEditedLargeItem {
+    CEditedLargeItem(int bits, int itemBits, int count) : scope(4096), path(dir.File("wide.sig"))
+    {
+        WriteCounterFile(path, count, bits);
+        EXPECT_TRUE(item.LoadFile(itemBits, path.c_str()));
+        EXPECT_TRUE(item.IsMapped());
+        expected = SamplesOf(item);
+        const uint32_t keep = itemBits == 32 ? 0xFFFFFFFF : (1u << itemBits) - 1;
+        // Both ends, both sides of window borders, then a few in one window.
+        const int last = count - 1, w = CPatternItem::WindowSamples;
+        for (int i : {0, last, w - 1, w, 2 * w + 7, 5 * w - 1, 3 * w, 3 * w + 1, 3 * w + 100, 4 * w - 1})
+            Edit(i, (0xA5000000u + uint32_t(i)) & keep);
+    }
+    void Edit(int index, uint32_t value)
+    {
+        PutSample(item, index, value);
+        expected[size_t(index)] = value;
+    }
+    CMapThresholdScope scope;
+    CTempFullPlatform platform;
+    CTempDir dir;
+    std::string path;
+    CPatternItem item;
+    std::vector<uint32_t> expected;
+};
+
+} // namespace
+
+TEST(CSignalFileMapping, LongReadsOfAnEditedLargeItemHoldEveryEdit)
+{
+    // In place at 32 and 16 bits (edits in the page overlay), and a 12-bit
+    // file read as 32 bits (edits in the working copy).
+    for (const auto& [bits, itemBits] : {std::pair{32, 32}, std::pair{16, 16}, std::pair{12, 32}}) {
+        const int count = 6 * CPatternItem::WindowSamples + 50;
+        CEditedLargeItem f(bits, itemBits, count);
+        ASSERT_TRUE(f.item.m_bModified) << bits; // the last edits wait in the window
+        const CPatternPods pods(f.item);
+        std::vector<uint8_t> buffer;
+        const int w = CPatternItem::WindowSamples;
+        // Whole, across the current window (3w .. 4w - 1) and its edges, up
+        // to it, at the ends, and short runs.
+        for (const auto& [start, want] :
+             {std::pair{0, count}, std::pair{1, count}, std::pair{w - 1, w + 2}, std::pair{2 * w + 5, 3 * w},
+              std::pair{3 * w + 500, w + 1}, std::pair{2 * w, w + 600}, std::pair{w, 2 * w},
+              std::pair{count - w - 2, w + 2}, std::pair{count - 1, 5000}, std::pair{3 * w + 1, 10}}) {
+            const int window = f.item.m_nWindowStart;
+            const auto run = pods.ReadRun(0, start, want, buffer);
+            const int n = static_cast<int>(run.size()) / f.item.m_nBytes;
+            ASSERT_GT(n, 0) << bits << " at " << start;
+            EXPECT_LE(n, want);
+            if (std::min(want, count - start) > w) {
+                // A long read is whole and leaves the window and its edits be.
+                EXPECT_EQ(n, std::min(want, count - start)) << bits << " at " << start;
+                EXPECT_EQ(f.item.m_nWindowStart, window) << bits << " at " << start;
+            }
+            for (int k = 0; k < n; ++k)
+                ASSERT_EQ(SampleFormat::Load(run.data() + size_t(k) * f.item.m_nBytes, f.item.m_nBytes),
+                          f.expected[size_t(start + k)])
+                    << bits << " bits, run at " << start << ", sample " << start + k;
+        }
+        EXPECT_TRUE(pods.ReadRun(0, count, 10, buffer).empty());
+        EXPECT_TRUE(pods.ReadRun(0, -1, 10, buffer).empty());
+        EXPECT_EQ(SamplesOf(f.item), f.expected) << bits;
+    }
+}
+
+TEST(CSignalFileMapping, SummaryAndFindOnAnEditedLargeItemSeeTheEdits)
+{
+    const int count = 40000;
+    CEditedLargeItem f(32, 32, count);
+    f.Edit(3 * CPatternItem::WindowSamples + 50, 0xDEADBEEF); // in the current window, unsaved
+    const CPatternPods pods(f.item);
+    CVectorPods memory;
+    memory.AddPod(32, f.expected);
+    CPodSummary fromItem, fromMemory;
+    ASSERT_TRUE(fromItem.Build(pods));
+    ASSERT_TRUE(fromMemory.Build(memory));
+    ASSERT_EQ(fromItem.GetLevels(0), fromMemory.GetLevels(0));
+    for (int level = 0; level < fromItem.GetLevels(0); ++level) {
+        ASSERT_EQ(fromItem.GetSpanCount(0, level), fromMemory.GetSpanCount(0, level));
+        for (long long k = 0; k < fromItem.GetSpanCount(0, level); ++k) {
+            const PodSpan &a = fromItem.GetSpan(0, level, k), &b = fromMemory.GetSpan(0, level, k);
+            ASSERT_TRUE(a.nOr == b.nOr && a.nAnd == b.nAnd && a.nLast == b.nLast) << "level " << level << " span " << k;
+        }
+    }
+    // The edited values are found with and without the summary, both ways.
+    const int w = CPatternItem::WindowSamples;
+    struct Case {
+        uint32_t value;
+        long long from;
+        bool forward;
+        int at;
+    };
+    for (const CPodSummary* summary :
+         {static_cast<const CPodSummary*>(&fromItem), static_cast<const CPodSummary*>(nullptr)})
+        for (const Case& c : {Case{0xDEADBEEF, 0, true, 3 * w + 50}, Case{0xDEADBEEF, count - 1, false, 3 * w + 50},
+                              Case{0xA5000000u + uint32_t(5 * w - 1), 0, true, 5 * w - 1},
+                              Case{0xA5000000u + uint32_t(w), count - 1, false, w},
+                              Case{0xA5000000u + uint32_t(count - 1), 1, true, count - 1}}) {
+            const auto found = CPodSearch::FindValue(pods, summary, {0, 0xFFFFFFFF, c.value}, c.from, c.forward);
+            ASSERT_TRUE(found) << std::hex << c.value;
+            EXPECT_EQ(*found, c.at) << std::hex << c.value << (summary ? " with" : " without") << " the summary";
+        }
+    EXPECT_FALSE(CPodSearch::FindValue(pods, &fromItem, {0, 0xFFFFFFFF, 0xFEEDF00D}, 0, true));
 }

@@ -298,14 +298,17 @@ protected:
     }
 };
 
-// Every sample of the pod, read through runs of at most chunk samples.
-template <class TRig> std::vector<uint32_t> ReadByRuns(TRig& rig, const CPodCase& c, int chunk)
+// Every sample of the pod, read through runs of at most chunk samples
+// (GetRun, or ReadRun when readOnly).
+template <class TRig> std::vector<uint32_t> ReadByRuns(TRig& rig, const CPodCase& c, int chunk, bool readOnly = false)
 {
     IPodSource& pods = rig.Pods();
     const int bytes = CPatternItem::BytesForBits(c.nBits);
     std::vector<uint32_t> values;
+    std::vector<uint8_t> buffer;
     for (int i = c.nFirst; i < c.nFirst + c.nLength;) {
-        const auto run = pods.GetRun(rig.Pod(), i, chunk);
+        const std::span<const uint8_t> run =
+            readOnly ? pods.ReadRun(rig.Pod(), i, chunk, buffer) : pods.GetRun(rig.Pod(), i, chunk);
         const int n = static_cast<int>(run.size()) / bytes;
         EXPECT_EQ(run.size() % size_t(bytes), 0u) << i;
         EXPECT_GT(n, 0) << "no data at " << i;
@@ -375,6 +378,7 @@ TYPED_TEST_P(PodSourceContract, RunsCoverThePodContiguously)
         for (int chunk : {1, 7, 1000, INT_MAX}) {
             SCOPED_TRACE(chunk);
             EXPECT_EQ(ReadByRuns(rig, c, chunk), expected);
+            EXPECT_EQ(ReadByRuns(rig, c, chunk, true), expected);
         }
     });
 }

@@ -562,6 +562,7 @@ const CPodSummary* CTimingWnd::BuildSummary(bool withProgress)
 {
     const IPodSource& pods = *GetPods();
     std::unique_ptr<IProgress> progress;
+    int shown = -1; // the percentage on show
     const auto step = [&](long long done, long long total) {
         if (!withProgress || total < m_nProgressSamples)
             return true;
@@ -573,8 +574,13 @@ const CPodSummary* CTimingWnd::BuildSummary(bool withProgress)
             progress->AllowCancel();
             progress->SetRange(0, 100);
         }
-        progress->SetPos(static_cast<int>(done * 100 / total));
-        progress->SetMessage(Format("%lld of %lld samples read", done, total), false);
+        // The window is repainted at each change: a change per percent
+        // keeps its cost small beside the reading.
+        if (const int percent = static_cast<int>(done * 100 / total); percent != shown) {
+            shown = percent;
+            progress->SetPos(percent);
+            progress->SetMessage(Format("%lld of %lld samples read", done, total), false);
+        }
         return !progress->IsCancelled();
     };
     const CPodSummary::BuildResult result = m_summary.Build(pods, step);
