@@ -5,8 +5,8 @@
 #include "data/IPodSource.h"
 #include "views/CChannelTable.h"
 #include "views/gui/CBusPainter.h"
-#include "views/gui/CGridCache.h"
 #include "views/gui/CDrawWnd.h"
+#include "views/gui/CGridDots.h"
 
 #include <QPainter>
 
@@ -15,9 +15,8 @@
 namespace varnel {
 
 CTimingPainter::CTimingPainter(const TimingPaintParams& params, const IPodSource* pods, const CChannelTable* table,
-                               const CPodSummary* summary, CGridCache* grid)
-    : m_params(params), m_pPods(pods), m_pTable(table), m_pSummary(summary), m_pGrid(params.bGrid ? grid : nullptr),
-      m_nX1(params.nWidth)
+                               const CPodSummary* summary)
+    : m_params(params), m_pPods(pods), m_pTable(table), m_pSummary(summary), m_nX1(params.nWidth)
 {
 }
 
@@ -55,19 +54,8 @@ void CTimingPainter::FillAll(QPainter& p, ViewColor color)
 void CTimingPainter::FillBack(QPainter& p, const QRect& r, ViewColor color)
 {
     const QRect clipped = r & QRect(m_nX0, 0, m_nX1 - m_nX0, m_params.nHeight);
-    if (clipped.isEmpty())
-        return;
-    if (!m_pGrid) {
+    if (!clipped.isEmpty())
         p.fillRect(clipped, QColor::fromRgb(color));
-        return;
-    }
-    const qreal dpr = p.device()->devicePixelRatioF();
-    const QImage& image = m_pGrid->Get(color, m_params, dpr);
-    const QRectF source(QPointF(clipped.topLeft()) * dpr, QSizeF(clipped.size()) * dpr);
-    const QPainter::CompositionMode mode = p.compositionMode();
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QRectF(clipped), image, source);
-    p.setCompositionMode(mode);
 }
 
 void CTimingPainter::FillColumns(QPainter& p, long long o0, long long o1, ViewColor color)
@@ -154,9 +142,9 @@ void CTimingPainter::PaintSelectionAndGrid(QPainter& p)
     const ViewRect& sel = m_params.rcSel;
     if (m_params.bSelection)
         FillBack(p, QRect(sel.left, sel.top, sel.Width(), sel.Height()), m_params.crSelFill);
-    // Without the cache the dots are drawn over whatever lies below.
-    if (m_params.bGrid && !m_pGrid)
-        CGridCache::PaintDots(p, m_params);
+    // The dots go over every background fill.
+    if (m_params.bGrid)
+        CGridDots::Paint(p, m_params, m_nX0, m_nX1);
 
     std::vector<QRect> dots;
     const auto dot = [&dots](int x, int y) { dots.emplace_back(x, y, 1, 1); };
