@@ -163,6 +163,43 @@ void CTimingPainter::PaintSelectionAndGrid(QPainter& p)
     }
 }
 
+template <class Changes>
+void CTimingPainter::TraceRow(int y0, int xFrom, int xEnd, const Changes& changes, std::vector<QRect>& trace) const
+{
+    // The trace is a line from xFrom at the low level through every change
+    // to xEnd, drawn as whole-pixel rectangles. Changes in neighbouring
+    // pixel columns merge into one filled band between the two levels,
+    // which is what many changes per pixel look like, at the cost of one
+    // rectangle.
+    const int yHigh = y0 - m_params.geo.m_nHigh;
+    int y = y0;
+    int lastX = xFrom; // where the current level's line begins
+    bool band = false; // columns bandFrom..bandTo carry changes
+    int bandFrom = 0;
+    int bandTo = 0;
+    const auto flushBand = [&] {
+        if (band)
+            trace.emplace_back(QPoint(bandFrom, yHigh), QPoint(bandTo, y0));
+        band = false;
+    };
+    changes([&](int x, bool high) {
+        if (band && x <= bandTo + 1) {
+            bandTo = std::max(bandTo, x);
+        } else {
+            flushBand();
+            if (x >= lastX)
+                trace.emplace_back(QPoint(lastX, y), QPoint(x, y));
+            band = true;
+            bandFrom = bandTo = x;
+        }
+        y = high ? yHigh : y0;
+        lastX = bandTo;
+    });
+    flushBand();
+    if (xEnd >= lastX)
+        trace.emplace_back(QPoint(lastX, y), QPoint(xEnd, y));
+}
+
 void CTimingPainter::PaintWaveforms(QPainter& p)
 {
     if (!m_pPods || !m_pTable)
@@ -172,17 +209,48 @@ void CTimingPainter::PaintWaveforms(QPainter& p)
     const int from = FromSample();
     const int e = ToSample();
     const CEdgeQuery::Scale scale{geo.m_nSamplesPerCell, geo.m_nCellWidth};
+    const double samplesPerPixel = double(scale.nSamples) / scale.nPixels;
     std::vector<QRect> trace;
     CEdgeSpanCache spans; // shared by the rows of one pod in a row
+    // Where no summary span fits into a pixel the rows of a pod share one
+    // reading of its samples, gathered by column.
+    const int pods = std::max(0, m_pPods->GetPodCount());
+    std::vector<CPodColumns> columns(static_cast<size_t>(pods));
+    std::vector<int> columnsEnd(static_cast<size_t>(pods), INT32_MIN); // INT32_MIN: not gathered
     for (int f = 0; f < geo.m_nPageV; ++f) {
         const ChannelInfo* c = m_pTable->GetChannel(m_pTable->GetRow(f + geo.m_nPosV).nChannel);
-        if (!c)
+        if (!c || c->nPod < 0 || c->nPod >= pods || c->nBit < 0 || c->nBit >= m_pPods->GetBits(c->nPod))
             continue;
-        const int end = CEdgeQuery::GetEdges(*m_pPods, c->nPod, c->nBit, from, e, scale, m_aEdges, m_pSummary, &spans);
-        if (end <= from)
-            continue;
+        const int y0 = geo.m_nRowHeight * (f + 1);
         trace.clear();
-        TraceRow(geo.m_nRowHeight * (f + 1), geo.SampleX(from - s), geo.SampleX(end - s), trace);
+        if (!m_pSummary || m_pSummary->LevelWithin(*m_pPods, c->nPod, samplesPerPixel) < 0) {
+            const size_t k = static_cast<size_t>(c->nPod);
+            if (columnsEnd[k] == INT32_MIN)
+                columnsEnd[k] = columns[k].Gather(*m_pPods, c->nPod, from, e, s, scale);
+            if (columnsEnd[k] <= from)
+                continue;
+            const uint32_t mask = 1u << c->nBit;
+            TraceRow(
+                y0, geo.SampleX(from - s), geo.SampleX(columnsEnd[k] - s),
+                [&](const auto& change) {
+                    for (const CPodColumns::Column& column : columns[k].GetColumns())
+                        if (column.nChanged & mask)
+                            change(column.nX, (column.nLast & mask) != 0);
+                },
+                trace);
+        } else {
+            const int end =
+                CEdgeQuery::GetEdges(*m_pPods, c->nPod, c->nBit, from, e, scale, m_aEdges, m_pSummary, &spans);
+            if (end <= from)
+                continue;
+            TraceRow(
+                y0, geo.SampleX(from - s), geo.SampleX(end - s),
+                [&](const auto& change) {
+                    for (const CEdge& edge : m_aEdges)
+                        change(geo.SampleX(edge.nSample - s), edge.bHigh);
+                },
+                trace);
+        }
         CDrawWnd::FillPixels(p, trace, c->crColor);
     }
 }
@@ -197,44 +265,6 @@ void CTimingPainter::PaintBusRows(QPainter& p)
         if (const int pod = m_pTable->GetRow(f + geo.m_nPosV).nBusPod; pod >= 0)
             bus.PaintRow(p, pod, geo.m_nRowHeight * (f + 1), m_pTable->GetPodDisplay(pod));
     }
-}
-
-void CTimingPainter::TraceRow(int y0, int xFrom, int xEnd, std::vector<QRect>& trace) const
-{
-    // The trace is a line from xFrom at the low level through every edge to
-    // xEnd, drawn as whole-pixel rectangles. Edges in neighbouring pixel
-    // columns merge into one filled band between the two levels, which is
-    // what many changes per pixel look like, at the cost of one rectangle.
-    const CTimingGeometry& geo = m_params.geo;
-    const int yHigh = y0 - geo.m_nHigh;
-    const int s = geo.FirstSample();
-    int y = y0;
-    int lastX = xFrom; // where the current level's line begins
-    bool band = false; // columns bandFrom..bandTo carry edges
-    int bandFrom = 0;
-    int bandTo = 0;
-    const auto flushBand = [&] {
-        if (band)
-            trace.emplace_back(QPoint(bandFrom, yHigh), QPoint(bandTo, y0));
-        band = false;
-    };
-    for (const CEdge& edge : m_aEdges) {
-        const int x = geo.SampleX(edge.nSample - s);
-        if (band && x <= bandTo + 1) {
-            bandTo = std::max(bandTo, x);
-        } else {
-            flushBand();
-            if (x >= lastX)
-                trace.emplace_back(QPoint(lastX, y), QPoint(x, y));
-            band = true;
-            bandFrom = bandTo = x;
-        }
-        y = edge.bHigh ? yHigh : y0;
-        lastX = bandTo;
-    }
-    flushBand();
-    if (xEnd >= lastX)
-        trace.emplace_back(QPoint(lastX, y), QPoint(xEnd, y));
 }
 
 void CTimingPainter::PaintTrigger(QPainter& p)

@@ -1,5 +1,6 @@
 #pragma once
 #include "views/CEdgeQuery.h"
+#include "views/CPodColumns.h"
 #include "views/TimingPaintParams.h"
 
 #include <algorithm>
@@ -93,8 +94,10 @@ private:
     void PaintBusRows(QPainter& p);
     void PaintTrigger(QPainter& p);
     void PaintCursors(QPainter& p);
-    // The rectangles of one row's trace from the edges in m_aEdges.
-    void TraceRow(int y0, int xFrom, int xEnd, std::vector<QRect>& trace) const;
+    // The rectangles of one row's trace: changes(f) calls f(x, high) for
+    // every change in order, x its column and high the level after it.
+    template <class Changes>
+    void TraceRow(int y0, int xFrom, int xEnd, const Changes& changes, std::vector<QRect>& trace) const;
     void FillAll(QPainter& p, ViewColor color);
     // Fills r (client pixels, within the columns) with color.
     void FillBack(QPainter& p, const QRect& r, ViewColor color);

@@ -22,7 +22,11 @@ TEST(CGridDots, WrittenPixelsEqualFilledRectangles)
         QRect clip; // empty: none
     };
     const Case cases[] = {
-        {1, 0, 200, {}}, {2, 0, 200, {}}, {1, 37, 101, {}}, {2, 37, 101, {}}, {1, 0, 200, QRect(50, 0, 23, 90)},
+        {1, 0, 200, {}},
+        {2, 0, 200, {}},
+        {1, 37, 101, {}},
+        {2, 37, 101, {}},
+        {1, 0, 200, QRect(50, 0, 23, 90)},
         {2, 10, 190, QRect(3, 0, 60, 90)},
     };
     TimingPaintParams params;
