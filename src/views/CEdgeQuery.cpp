@@ -35,21 +35,21 @@ public:
     // Whether a change was kept in pixel px.
     bool ChangesIn(long long px) const { return m_nPixel == px && m_nInPixel > 0; }
 
-    void Change(int sample, bool high)
+    // A change at sample, in pixel px (Pixel(sample)).
+    void Change(int sample, bool high, long long px)
     {
-        const long long px = Pixel(sample);
         if (px != m_nPixel) {
             m_nPixel = px;
             m_bHighBefore = !high;
             m_nInPixel = 1;
-            m_aEdges.push_back({sample, high});
+            m_aEdges.push_back({sample, high, px});
             return;
         }
         // A further change inside the same pixel: the first change already
         // spans both levels; only a return to the level the pixel began with
         // needs its own edge.
         if (m_nInPixel == 1 && high == m_bHighBefore) {
-            m_aEdges.push_back({sample, high});
+            m_aEdges.push_back({sample, high, px});
             m_nInPixel = 2;
         } else if (m_nInPixel == 2 && high != m_bHighBefore) {
             m_aEdges.pop_back();
@@ -172,7 +172,8 @@ private:
                 span.nLast = next.nLast;
                 s1 = e1;
             }
-            onGroup(CEdgeSpanCache::Group{span, pos, s1, px0, m_sink.Pixel(s1 - 1)});
+            const long long px1 = m_sink.Pixel(s1 - 1);
+            onGroup(CEdgeSpanCache::Group{span, pos, s1, px0, px1, px1 > px0 ? m_sink.PixelStart(px0 + 1) : s1});
             pos = s1;
         }
         return pos;
@@ -201,28 +202,36 @@ private:
             // pixel, so it touches two): both pixels get both levels rather
             // than reading its samples. A band may grow by that one pixel;
             // a change is never lost.
-            const long long border = std::clamp(m_sink.PixelStart(pixel + 1), s0 + 1, s1 - 1);
-            Set(s0, !m_bLevel);
-            Set(border, !m_bLevel);
-            Set(border, (span.nLast & mask) != 0);
+            const long long border = std::clamp(g.nBorder, s0 + 1, s1 - 1);
+            const long long borderPixel = border == g.nBorder ? pixel + 1 : m_sink.Pixel(border);
+            Set(s0, !m_bLevel, pixel);
+            Set(border, !m_bLevel, borderPixel);
+            Set(border, (span.nLast & mask) != 0, borderPixel);
             return;
         }
         if (span.Toggles(mask)) {
             // Both levels inside one pixel: a change away from the present
             // level, and back where the span ends there.
-            Set(s0, !m_bLevel);
-            Set(s0, (span.nLast & mask) != 0);
+            Set(s0, !m_bLevel, pixel);
+            Set(s0, (span.nLast & mask) != 0, pixel);
         } else {
-            Set(s0, (span.nAnd & mask) != 0);
+            Set(s0, (span.nAnd & mask) != 0, pixel);
         }
     }
 
-    void Set(long long sample, bool high)
+    // A change at sample, in pixel px (the sink's Pixel(sample)).
+    void Set(long long sample, bool high, long long px)
     {
         if (high == m_bLevel)
             return;
         m_bLevel = high;
-        m_sink.Change(static_cast<int>(sample), high);
+        m_sink.Change(static_cast<int>(sample), high, px);
+    }
+
+    void Set(long long sample, bool high)
+    {
+        if (high != m_bLevel)
+            Set(sample, high, m_sink.Pixel(sample));
     }
 
     void ReadSamples(long long from, long long to)

@@ -12,6 +12,7 @@ class IPodSource;
 struct CEdge {
     int nSample = 0; // the first sample at the new level
     bool bHigh = false;
+    long long nPixel = 0; // the pixel of nSample, counted from the query's first sample
 };
 
 // The spans of one pod's summary that a walk answers from at its coarsest
@@ -26,6 +27,7 @@ public:
         long long nS1 = 0;
         long long nPx0 = 0; // the pixels of the first and the last sample
         long long nPx1 = 0;
+        long long nBorder = 0; // where pixel nPx0 + 1 begins, when nPx1 > nPx0
     };
     struct Key {
         int nPod = -1;

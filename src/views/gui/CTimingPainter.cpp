@@ -243,11 +243,16 @@ void CTimingPainter::PaintWaveforms(QPainter& p)
                 CEdgeQuery::GetEdges(*m_pPods, c->nPod, c->nBit, from, e, scale, m_aEdges, m_pSummary, &spans);
             if (end <= from)
                 continue;
+            // The edges' pixels count from sample from, a whole number of
+            // cells from the page's first sample: a fixed shift from x.
+            const int xFrom = geo.SampleX(from - s);
+            const bool whole = (static_cast<long long>(from) - s) % scale.nSamples == 0;
             TraceRow(
-                y0, geo.SampleX(from - s), geo.SampleX(end - s),
+                y0, xFrom, geo.SampleX(end - s),
                 [&](const auto& change) {
                     for (const CEdge& edge : m_aEdges)
-                        change(geo.SampleX(edge.nSample - s), edge.bHigh);
+                        change(whole ? xFrom + static_cast<int>(edge.nPixel) : geo.SampleX(edge.nSample - s),
+                               edge.bHigh);
                 },
                 trace);
         }
