@@ -73,9 +73,8 @@ TEST(CPodColumns, ColumnsGiveTheTraceTheEdgesGive)
                     int want = 0;
                     const std::string edges = FromEdges(pods, bit, a, n - 200, origin, scale, want);
                     EXPECT_EQ(end, want);
-                    EXPECT_EQ(FromColumns(columns, bit), edges)
-                        << bits << " bits, scale " << scale.nSamples << "/" << scale.nPixels << ", a " << a << ", bit "
-                        << bit;
+                    EXPECT_EQ(FromColumns(columns, bit), edges) << bits << " bits, scale " << scale.nSamples << "/"
+                                                                << scale.nPixels << ", a " << a << ", bit " << bit;
                 }
             }
     }
