@@ -124,14 +124,7 @@ public:
         if (pos > i)
             Walk(i, pos, level - 1);
         if (cache) {
-            const CEdgeSpanCache::Key key{
-                m_nPod, i, j, level, m_sink.A(), m_sink.GetScale().nSamples, m_sink.GetScale().nPixels, m_pSummary};
-            if (!(cache->key == key)) {
-                cache->aGroups.clear();
-                cache->nEnd = ForGroups(k, pos, j, level,
-                                        [cache](const CEdgeSpanCache::Group& g) { cache->aGroups.push_back(g); });
-                cache->key = key;
-            }
+            FillGroups(i, j, level, *cache);
             for (const CEdgeSpanCache::Group& g : cache->aGroups)
                 Span(g, level);
             pos = cache->nEnd;
@@ -140,6 +133,25 @@ public:
         }
         if (pos < j)
             Walk(pos, j, level - 1);
+    }
+
+    // The groups of whole spans of level between samples i and j into
+    // cache, unless it holds them already.
+    void FillGroups(long long i, long long j, int level, CEdgeSpanCache& cache) const
+    {
+        const CEdgeSpanCache::Key key{
+            m_nPod, i, j, level, m_sink.A(), m_sink.GetScale().nSamples, m_sink.GetScale().nPixels, m_pSummary};
+        if (cache.key == key)
+            return;
+        const long long size = CPodSummary::BlockSize(level);
+        const long long first = m_pSummary->GetFirstIndex(m_nPod);
+        const long long k = (i - first + size - 1) / size;
+        const long long pos = std::min(j, first + k * size);
+        cache.aGroups.clear();
+        cache.nBegin = pos;
+        cache.nEnd =
+            ForGroups(k, pos, j, level, [&cache](const CEdgeSpanCache::Group& g) { cache.aGroups.push_back(g); });
+        cache.key = key;
     }
 
 private:
@@ -252,23 +264,28 @@ private:
     bool m_bLevel = false;
 };
 
+// Where the samples of pod inside [a, b) end, or a when there are none.
+int EndWithin(const IPodSource& pods, int pod, int a, int b)
+{
+    if (CPatternItem::BytesForBits(pods.GetBits(pod)) == 0)
+        return a;
+    const long long podEnd = pods.GetFirstIndex(pod) + std::max(0, pods.GetLength(pod));
+    return static_cast<int>(std::max<long long>(a, std::min<long long>(b, podEnd)));
+}
+
 // The edges of bit of pod from a to b into the sink's list; see GetEdges.
 int Collect(const IPodSource& pods, int pod, int bit, int a, int b, double samplesPerPixel, CEdgeSink& sink,
             const CPodSummary* summary, CEdgeSpanCache* cache = nullptr)
 {
     sink.Edges().clear();
-    const int bits = pods.GetBits(pod);
-    const int bytes = CPatternItem::BytesForBits(bits);
-    if (bytes == 0 || bit < 0 || bit >= bits)
+    if (bit < 0 || bit >= pods.GetBits(pod))
         return a;
-    const long long first = pods.GetFirstIndex(pod);
-    const long long podEnd = first + std::max(0, pods.GetLength(pod));
-    const int end = static_cast<int>(std::min<long long>(b, podEnd));
+    const int end = EndWithin(pods, pod, a, b);
     if (end <= a)
         return a;
     CEdgeWalker walker(pods, pod, bit, sink, summary);
     const int level = summary ? summary->LevelWithin(pods, pod, samplesPerPixel) : -1;
-    walker.Walk(std::max<long long>(a, first), end, level, cache);
+    walker.Walk(std::max<long long>(a, pods.GetFirstIndex(pod)), end, level, cache);
     return end;
 }
 
@@ -288,6 +305,22 @@ int CEdgeQuery::GetEdges(const IPodSource& pods, int pod, int bit, int a, int b,
         scale = {1, 1};
     CEdgeSink sink(a, scale, edges);
     return Collect(pods, pod, bit, a, b, double(scale.nSamples) / scale.nPixels, sink, summary, cache);
+}
+
+int CEdgeQuery::GetGroups(const IPodSource& pods, int pod, int a, int b, Scale scale, const CPodSummary& summary,
+                          CEdgeSpanCache& cache)
+{
+    if (scale.nSamples <= 0 || scale.nPixels <= 0)
+        scale = {1, 1};
+    const int end = EndWithin(pods, pod, a, b);
+    const int level = summary.LevelWithin(pods, pod, double(scale.nSamples) / scale.nPixels);
+    if (end <= a || level < 0)
+        return -1;
+    std::vector<CEdge> none;
+    CEdgeSink sink(a, scale, none);
+    CEdgeWalker(pods, pod, 0, sink, &summary)
+        .FillGroups(std::max<long long>(a, pods.GetFirstIndex(pod)), end, level, cache);
+    return level;
 }
 
 } // namespace varnel

@@ -38,7 +38,8 @@ public:
         bool operator==(const Key&) const = default;
     };
     Key key;
-    long long nEnd = 0; // where the groups end
+    long long nBegin = 0; // where the groups begin: the samples before them are read
+    long long nEnd = 0;   // where the groups end: the samples after them are read
     std::vector<Group> aGroups;
 };
 
@@ -79,6 +80,12 @@ public:
     // the same pod over the same samples and scale.
     static int GetEdges(const IPodSource& pods, int pod, int bit, int a, int b, Scale scale, std::vector<CEdge>& edges,
                         const CPodSummary* summary = nullptr, CEdgeSpanCache* cache = nullptr);
+    // Fills cache with the groups of whole summary spans that GetEdges with
+    // the same arguments answers from (key.i .. nBegin and nEnd .. key.j are
+    // read from the samples), and returns their level; -1 when GetEdges
+    // would read the samples only (no summary level fits, no samples).
+    static int GetGroups(const IPodSource& pods, int pod, int a, int b, Scale scale, const CPodSummary& summary,
+                         CEdgeSpanCache& cache);
 };
 
 } // namespace varnel

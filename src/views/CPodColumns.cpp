@@ -28,7 +28,7 @@ template <int Bytes> uint32_t Load(const uint8_t* p)
 
 } // namespace
 
-int CPodColumns::Gather(const IPodSource& pods, int pod, int a, int b, long long origin, CEdgeQuery::Scale scale)
+void CPodColumns::Reset(long long a, long long origin, CEdgeQuery::Scale scale)
 {
     m_aColumns.clear();
     m_nOrigin = origin;
@@ -37,6 +37,11 @@ int CPodColumns::Gather(const IPodSource& pods, int pod, int a, int b, long long
     m_nChanged = 0;
     m_bOpen = false;
     m_nNextStart = a;
+}
+
+int CPodColumns::Gather(const IPodSource& pods, int pod, int a, int b, long long origin, CEdgeQuery::Scale scale)
+{
+    Reset(a, origin, scale);
     const int bytes = SampleFormat::BytesForBits(pods.GetBits(pod));
     if (bytes == 0)
         return a;
@@ -44,8 +49,45 @@ int CPodColumns::Gather(const IPodSource& pods, int pod, int a, int b, long long
     const long long end = std::min<long long>(b, first + std::max(0, pods.GetLength(pod)));
     if (end <= a)
         return a;
-    for (long long i = std::max<long long>(a, first); i < end;) {
-        const auto run = pods.GetRun(pod, static_cast<int>(i), static_cast<int>(end - i));
+    GatherSamples(pods, pod, bytes, std::max<long long>(a, first), end);
+    if (m_bOpen)
+        m_aColumns.back().nChanged = m_nChanged;
+    return static_cast<int>(end);
+}
+
+bool CPodColumns::GatherGroups(const IPodSource& pods, int pod, long long origin, CEdgeQuery::Scale scale,
+                               const CEdgeSpanCache& cache, int& end)
+{
+    const CEdgeSpanCache::Key& key = cache.key;
+    Reset(key.nA, origin, scale);
+    const int bytes = SampleFormat::BytesForBits(pods.GetBits(pod));
+    if (key.nPod != pod || key.nLevel != 0 || bytes == 0 || key.nSamples != m_scale.nSamples ||
+        key.nPixels != m_scale.nPixels || (key.nA - origin) % m_scale.nSamples != 0)
+        return false;
+    for (const CEdgeSpanCache::Group& g : cache.aGroups)
+        if (!g.span.IsKnown())
+            return false;
+    // The groups' pixels count from key.nA, a whole number of cells on.
+    const long long shift = (key.nA - origin) / m_scale.nSamples * m_scale.nPixels;
+    GatherSamples(pods, pod, bytes, key.i, cache.nBegin);
+    for (const CEdgeSpanCache::Group& g : cache.aGroups) {
+        const uint32_t toggles = g.span.nOr ^ g.span.nAnd;
+        AddTo(shift + g.nPx0, toggles | (g.span.nAnd ^ m_nPrev), g.span.nLast);
+        if (g.nPx1 != g.nPx0)
+            AddTo(shift + g.nPx1, toggles, g.span.nLast);
+        m_nPrev = g.span.nLast;
+    }
+    GatherSamples(pods, pod, bytes, cache.nEnd, key.j);
+    if (m_bOpen)
+        m_aColumns.back().nChanged = m_nChanged;
+    end = static_cast<int>(key.j);
+    return true;
+}
+
+void CPodColumns::GatherSamples(const IPodSource& pods, int pod, int bytes, long long from, long long to)
+{
+    for (long long i = from; i < to;) {
+        const auto run = pods.GetRun(pod, static_cast<int>(i), static_cast<int>(to - i));
         const long long n = static_cast<long long>(run.size()) / bytes;
         if (n == 0) {
             ++i; // no data at i
@@ -59,21 +101,26 @@ int CPodColumns::Gather(const IPodSource& pods, int pod, int a, int b, long long
             GatherRun<4>(run.data(), i, n);
         i += n;
     }
-    if (m_bOpen)
-        m_aColumns.back().nChanged = m_nChanged;
-    return static_cast<int>(end);
+}
+
+void CPodColumns::AddTo(long long x, uint32_t changed, uint32_t last)
+{
+    if (!m_bOpen || m_aColumns.back().nX != x) {
+        if (m_bOpen)
+            m_aColumns.back().nChanged = m_nChanged;
+        m_aColumns.push_back({static_cast<int>(x), 0, 0});
+        m_nChanged = 0;
+        m_bOpen = true;
+        // The first sample whose left edge lies in column x + 1.
+        m_nNextStart = m_nOrigin + FloorDiv((x + 1) * m_scale.nSamples + m_scale.nPixels - 1, m_scale.nPixels);
+    }
+    m_nChanged |= changed;
+    m_aColumns.back().nLast = last;
 }
 
 void CPodColumns::Open(long long i)
 {
-    if (m_bOpen)
-        m_aColumns.back().nChanged = m_nChanged;
-    const long long x = FloorDiv((i - m_nOrigin) * m_scale.nPixels, m_scale.nSamples);
-    // The first sample whose left edge lies in column x + 1.
-    m_nNextStart = m_nOrigin + FloorDiv((x + 1) * m_scale.nSamples + m_scale.nPixels - 1, m_scale.nPixels);
-    m_aColumns.push_back({static_cast<int>(x), 0, 0});
-    m_nChanged = 0;
-    m_bOpen = true;
+    AddTo(FloorDiv((i - m_nOrigin) * m_scale.nPixels, m_scale.nSamples), 0, 0);
 }
 
 template <int Bytes> void CPodColumns::GatherRun(const uint8_t* p, long long i, long long n)

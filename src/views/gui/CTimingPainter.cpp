@@ -209,24 +209,33 @@ void CTimingPainter::PaintWaveforms(QPainter& p)
     const int from = FromSample();
     const int e = ToSample();
     const CEdgeQuery::Scale scale{geo.m_nSamplesPerCell, geo.m_nCellWidth};
-    const double samplesPerPixel = double(scale.nSamples) / scale.nPixels;
     std::vector<QRect> trace;
     CEdgeSpanCache spans; // shared by the rows of one pod in a row
-    // Where no summary span fits into a pixel the rows of a pod share one
-    // reading of its samples, gathered by column.
+    // Where no summary span fits into a pixel, or the finest ones do, the
+    // rows of a pod share one reading of its samples or spans, gathered by
+    // column; elsewhere each row walks the summary for its bit.
     const int pods = std::max(0, m_pPods->GetPodCount());
     std::vector<CPodColumns> columns(static_cast<size_t>(pods));
-    std::vector<int> columnsEnd(static_cast<size_t>(pods), INT32_MIN); // INT32_MIN: not gathered
+    enum class Source { Unknown, Columns, Edges };
+    std::vector<Source> sources(static_cast<size_t>(pods), Source::Unknown);
+    std::vector<int> columnsEnd(static_cast<size_t>(pods), 0);
     for (int f = 0; f < geo.m_nPageV; ++f) {
         const ChannelInfo* c = m_pTable->GetChannel(m_pTable->GetRow(f + geo.m_nPosV).nChannel);
         if (!c || c->nPod < 0 || c->nPod >= pods || c->nBit < 0 || c->nBit >= m_pPods->GetBits(c->nPod))
             continue;
         const int y0 = geo.m_nRowHeight * (f + 1);
-        trace.clear();
-        if (!m_pSummary || m_pSummary->LevelWithin(*m_pPods, c->nPod, samplesPerPixel) < 0) {
-            const size_t k = static_cast<size_t>(c->nPod);
-            if (columnsEnd[k] == INT32_MIN)
+        const size_t k = static_cast<size_t>(c->nPod);
+        if (sources[k] == Source::Unknown) {
+            const int level =
+                m_pSummary ? CEdgeQuery::GetGroups(*m_pPods, c->nPod, from, e, scale, *m_pSummary, spans) : -1;
+            sources[k] = Source::Columns;
+            if (level < 0)
                 columnsEnd[k] = columns[k].Gather(*m_pPods, c->nPod, from, e, s, scale);
+            else if (!columns[k].GatherGroups(*m_pPods, c->nPod, s, scale, spans, columnsEnd[k]))
+                sources[k] = Source::Edges;
+        }
+        trace.clear();
+        if (sources[k] == Source::Columns) {
             if (columnsEnd[k] <= from)
                 continue;
             const uint32_t mask = 1u << c->nBit;
