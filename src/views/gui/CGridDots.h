@@ -13,14 +13,14 @@ struct TimingPaintParams;
 // a frame is filled once instead of copied from a prepared picture.
 class CGridDots {
 public:
-    // Paints the dots of params in client columns x0 .. x1 - 1. Into a
-    // 32-bit image at a whole device pixel ratio the pixels are written
-    // directly (tens of thousands of dots would cost a rectangle each);
-    // elsewhere they are filled as rectangles. Both give the same pixels.
+    // Paints the dots of params in client columns x0 .. x1 - 1. Where
+    // CPixelFill writes straight into the image the dots are written so
+    // (tens of thousands of dots would cost a rectangle each); elsewhere
+    // they are filled as rectangles. Both give the same pixels.
     static void Paint(QPainter& p, const TimingPaintParams& params, int x0, int x1);
 
 private:
-    static bool WriteToImage(QPainter& p, const TimingPaintParams& params, int x0, int x1);
+    static void Write(const class CPixelFill& fill, const TimingPaintParams& params);
     static void FillRects(QPainter& p, const TimingPaintParams& params, int x0, int x1);
 };
 

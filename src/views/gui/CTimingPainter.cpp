@@ -7,6 +7,7 @@
 #include "views/gui/CBusPainter.h"
 #include "views/gui/CDrawWnd.h"
 #include "views/gui/CGridDots.h"
+#include "views/gui/CPixelFill.h"
 
 #include <QPainter>
 
@@ -210,6 +211,7 @@ void CTimingPainter::PaintWaveforms(QPainter& p)
     const int e = ToSample();
     const CEdgeQuery::Scale scale{geo.m_nSamplesPerCell, geo.m_nCellWidth};
     std::vector<QRect> trace;
+    CPixelFill fill(p, m_nX0, m_nX1, m_params.nHeight);
     CEdgeSpanCache spans; // shared by the rows of one pod in a row
     // Where no summary span fits into a pixel, or the finest ones do, the
     // rows of a pod share one reading of its samples or spans, gathered by
@@ -265,7 +267,7 @@ void CTimingPainter::PaintWaveforms(QPainter& p)
                 },
                 trace);
         }
-        CDrawWnd::FillPixels(p, trace, c->crColor);
+        fill.Fill(trace, c->crColor);
     }
 }
 
