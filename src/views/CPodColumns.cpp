@@ -4,6 +4,9 @@
 #include "data/SampleFormat.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <type_traits>
 
 namespace varnel {
 
@@ -24,6 +27,39 @@ template <int Bytes> uint32_t Load(const uint8_t* p)
     if constexpr (Bytes >= 4)
         v |= uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     return v;
+}
+
+// The unsigned host word of Bytes bytes.
+template <int Bytes>
+using Word = std::conditional_t<Bytes == 1, uint8_t, std::conditional_t<Bytes == 2, uint16_t, uint32_t>>;
+
+// The bits that change from prev through the n samples (n >= 1) at p. On
+// little-endian hosts the samples are read as host words in 32-byte lanes,
+// each against the one before it, which the compiler turns into vector
+// operations; wide columns (thousands of samples) cost little more than
+// their bytes.
+template <int Bytes> uint32_t Changed(const uint8_t* p, long long n, uint32_t prev)
+{
+    uint32_t changed = Load<Bytes>(p) ^ prev;
+    long long j = 1;
+    if constexpr (std::endian::native == std::endian::little) {
+        using T = Word<Bytes>;
+        constexpr int lanes = 32 / Bytes;
+        T acc[lanes] = {};
+        for (; j + lanes <= n; j += lanes) {
+            T v[lanes];
+            T w[lanes];
+            std::memcpy(v, p + j * Bytes, sizeof(v));
+            std::memcpy(w, p + (j - 1) * Bytes, sizeof(w));
+            for (int l = 0; l < lanes; ++l)
+                acc[l] |= static_cast<T>(v[l] ^ w[l]);
+        }
+        for (int l = 0; l < lanes; ++l)
+            changed |= acc[l];
+    }
+    for (; j < n; ++j)
+        changed |= Load<Bytes>(p + j * Bytes) ^ Load<Bytes>(p + (j - 1) * Bytes);
+    return changed;
 }
 
 } // namespace
@@ -125,23 +161,18 @@ void CPodColumns::Open(long long i)
 
 template <int Bytes> void CPodColumns::GatherRun(const uint8_t* p, long long i, long long n)
 {
-    // Samples i .. i + n - 1 have data; each column's share is folded in
-    // one loop without branches.
+    // Samples i .. i + n - 1 have data; each column's share is folded at
+    // once.
     const long long end = i + n;
     while (i < end) {
         if (i >= m_nNextStart)
             Open(i);
-        const long long stop = std::min(end, m_nNextStart);
-        uint32_t prev = m_nPrev;
-        uint32_t changed = m_nChanged;
-        for (; i < stop; ++i, p += Bytes) {
-            const uint32_t v = Load<Bytes>(p);
-            changed |= v ^ prev;
-            prev = v;
-        }
-        m_nPrev = prev;
-        m_nChanged = changed;
-        m_aColumns.back().nLast = prev;
+        const long long count = std::min(end, m_nNextStart) - i;
+        m_nChanged |= Changed<Bytes>(p, count, m_nPrev);
+        p += count * Bytes;
+        i += count;
+        m_nPrev = Load<Bytes>(p - Bytes);
+        m_aColumns.back().nLast = m_nPrev;
     }
 }
 

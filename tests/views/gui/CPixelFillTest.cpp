@@ -43,8 +43,8 @@ TEST(CPixelFill, WrittenPixelsEqualFilledRectangles)
             fill.Fill({QRect(5, 5, 1, 1)}, Rgb(1, 2, 3));
             return fill.IsDirect();
         };
-        const std::string where = "dpr " + std::to_string(c.dpr) + " columns " + std::to_string(c.x0) + ".." +
-                                  std::to_string(c.x1);
+        const std::string where =
+            "dpr " + std::to_string(c.dpr) + " columns " + std::to_string(c.x0) + ".." + std::to_string(c.x1);
         QImage image(QSize(120, 70) * c.dpr, QImage::Format_RGB32);
         image.setDevicePixelRatio(c.dpr);
         EXPECT_TRUE(paint(image, c.clip)) << where;
