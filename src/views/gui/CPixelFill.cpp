@@ -33,7 +33,7 @@ CPixelFill::CPixelFill(QPainter& p, int x0, int x1, int height) : m_p(p), m_nX0(
 {
     QPaintDevice* device = p.device();
     if (!device || device->devType() != QInternal::Image || !p.worldTransform().isIdentity() ||
-        p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() < 1.0)
         return;
     auto* image = static_cast<QImage*>(device);
     const QImage::Format format = image->format();
