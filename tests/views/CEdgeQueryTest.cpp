@@ -296,5 +296,34 @@ TEST(CEdgeQuery, ASummaryAnswersForSpansInsideAPixel)
     EXPECT_EQ(PixelEdges(pods, 0, 0, 1 << 16, 8192.0, &summary), "end 65535: 0 L");
 }
 
+TEST(CEdgeQuery, EveryEdgeCarriesThePixelOfItsSample)
+{
+    // From the samples and from every summary level, with the shared spans,
+    // across pixel borders inside spans: the pixel an edge carries is its
+    // sample's, counted from a.
+    CVectorPods pods;
+    const int n = 300000;
+    pods.AddPod(8,
+                RandomValues(n, 13,
+                             [](int i, std::mt19937& random) {
+                                 return (random() % 2000 == 0 ? 1u : 0u) | ((i >> 11) & 2) | (random() & 4);
+                             }),
+                -300);
+    pods.AddHole(0, 150000, 5000);
+    CPodSummary summary;
+    ASSERT_TRUE(summary.Build(pods));
+    std::vector<CEdge> edges;
+    for (const CEdgeQuery::Scale scale : {CEdgeQuery::Scale{10, 15}, {1000, 15}, {10000, 15}, {200000, 15}, {7, 3}})
+        for (const int bit : {0, 1, 2}) {
+            CEdgeSpanCache spans;
+            const int a = -250;
+            CEdgeQuery::GetEdges(pods, 0, bit, a, n, scale, edges, &summary, &spans);
+            ASSERT_FALSE(edges.empty());
+            for (const CEdge& edge : edges)
+                ASSERT_EQ(edge.nPixel, (static_cast<long long>(edge.nSample) - a) * scale.nPixels / scale.nSamples)
+                    << scale.nSamples << "/" << scale.nPixels << " bit " << bit << " sample " << edge.nSample;
+        }
+}
+
 } // namespace
 } // namespace varnel
