@@ -239,11 +239,11 @@ TEST(CEdgeQuery, EachPixelKeepsItsFirstChangeAndItsLastReturn)
         }
 }
 
-TEST(CEdgeQuery, RowsSharingTheSpansOfAPodDrawWhatEachDrawsAlone)
+// Adds a pod of rare single changes (bit 0), a square wave (bit 1) and
+// stretches of random samples (bit 2) with a hole, first index -500;
+// returns its length.
+int AddMixedPod(CVectorPods& pods)
 {
-    // One cache over every bit and several pages and scales in turn, as a
-    // paint asks row after row: each answer is the one without a cache.
-    CVectorPods pods;
     const int n = 200000;
     pods.AddPod(8,
                 RandomValues(n, 11,
@@ -253,6 +253,15 @@ TEST(CEdgeQuery, RowsSharingTheSpansOfAPodDrawWhatEachDrawsAlone)
                              }),
                 -500);
     pods.AddHole(0, 100000, 3000);
+    return n;
+}
+
+TEST(CEdgeQuery, RowsSharingTheSpansOfAPodDrawWhatEachDrawsAlone)
+{
+    // One cache over every bit and several pages and scales in turn, as a
+    // paint asks row after row: each answer is the one without a cache.
+    CVectorPods pods;
+    const int n = AddMixedPod(pods);
     CPodSummary summary;
     ASSERT_TRUE(summary.Build(pods));
     CEdgeSpanCache cache;
@@ -302,21 +311,14 @@ TEST(CEdgeQuery, EveryEdgeCarriesThePixelOfItsSample)
     // across pixel borders inside spans: the pixel an edge carries is its
     // sample's, counted from a.
     CVectorPods pods;
-    const int n = 300000;
-    pods.AddPod(8,
-                RandomValues(n, 13,
-                             [](int i, std::mt19937& random) {
-                                 return (random() % 2000 == 0 ? 1u : 0u) | ((i >> 11) & 2) | (random() & 4);
-                             }),
-                -300);
-    pods.AddHole(0, 150000, 5000);
+    const int n = AddMixedPod(pods);
     CPodSummary summary;
     ASSERT_TRUE(summary.Build(pods));
     std::vector<CEdge> edges;
     for (const CEdgeQuery::Scale scale : {CEdgeQuery::Scale{10, 15}, {1000, 15}, {10000, 15}, {200000, 15}, {7, 3}})
         for (const int bit : {0, 1, 2}) {
             CEdgeSpanCache spans;
-            const int a = -250;
+            const int a = -450;
             CEdgeQuery::GetEdges(pods, 0, bit, a, n, scale, edges, &summary, &spans);
             ASSERT_FALSE(edges.empty());
             for (const CEdge& edge : edges)
