@@ -1,12 +1,15 @@
-// Full repaints of a 1920 x 1080 timing view with 32 channels at 1, 10, 100
-// and 10,000 samples per cell and zoomed to fit the whole data, from memory
-// and from a mapped file of samples, the repaint after a one-cell scroll,
-// and the build of the overview summaries. Prints frames per second; the
+// Full repaints of a 1920 x 1080 timing view with 32 channels at 1, 10, 100,
+// 1,000, 5,000 (the most samples read per pixel) and 10,000 samples per cell
+// and zoomed to fit the whole data, from memory and from a mapped file of
+// samples, the repaint after a one-cell scroll, and the build of the
+// overview summaries. Prints frames per second; the
 // CPU time per frame is the figure to compare (the machine may be shared).
 //
 // The mapped file holds 16M samples (64 MB) by default; VARNEL_BENCH_FULL=1
 // makes it 256M samples (1 GB). It lives in the temporary folder only while
-// the benchmark runs.
+// the benchmark runs. A page of the mapped file read for the first time costs
+// a page fault: at 5,000 samples per cell a frame reads 2.5 MB, so a short
+// run (most frames at new places) shows those; a longer one the repaint.
 #include <benchmark/benchmark.h>
 
 #include "BenchPods.h"
@@ -96,7 +99,7 @@ void BM_OneCellScrollRepaint(benchmark::State& state)
 } // namespace
 
 // Samples per cell; 0 is the zoom that fits the whole data.
-#define SPC_STEPS Arg(1)->Arg(10)->Arg(100)->Arg(10000)->Arg(0)->Unit(benchmark::kMillisecond)
+#define SPC_STEPS Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(0)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_FullRepaintMemory)->SPC_STEPS;
 BENCHMARK(BM_FullRepaintMappedFile)->SPC_STEPS;
 BENCHMARK(BM_OneCellScrollRepaint)->Arg(1)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -35,21 +35,21 @@ public:
     // Whether a change was kept in pixel px.
     bool ChangesIn(long long px) const { return m_nPixel == px && m_nInPixel > 0; }
 
-    void Change(int sample, bool high)
+    // A change at sample, in pixel px (Pixel(sample)).
+    void Change(int sample, bool high, long long px)
     {
-        const long long px = Pixel(sample);
         if (px != m_nPixel) {
             m_nPixel = px;
             m_bHighBefore = !high;
             m_nInPixel = 1;
-            m_aEdges.push_back({sample, high});
+            m_aEdges.push_back({sample, high, px});
             return;
         }
         // A further change inside the same pixel: the first change already
         // spans both levels; only a return to the level the pixel began with
         // needs its own edge.
         if (m_nInPixel == 1 && high == m_bHighBefore) {
-            m_aEdges.push_back({sample, high});
+            m_aEdges.push_back({sample, high, px});
             m_nInPixel = 2;
         } else if (m_nInPixel == 2 && high != m_bHighBefore) {
             m_aEdges.pop_back();
@@ -124,14 +124,7 @@ public:
         if (pos > i)
             Walk(i, pos, level - 1);
         if (cache) {
-            const CEdgeSpanCache::Key key{
-                m_nPod, i, j, level, m_sink.A(), m_sink.GetScale().nSamples, m_sink.GetScale().nPixels, m_pSummary};
-            if (!(cache->key == key)) {
-                cache->aGroups.clear();
-                cache->nEnd = ForGroups(k, pos, j, level,
-                                        [cache](const CEdgeSpanCache::Group& g) { cache->aGroups.push_back(g); });
-                cache->key = key;
-            }
+            FillGroups(i, j, level, *cache);
             for (const CEdgeSpanCache::Group& g : cache->aGroups)
                 Span(g, level);
             pos = cache->nEnd;
@@ -140,6 +133,25 @@ public:
         }
         if (pos < j)
             Walk(pos, j, level - 1);
+    }
+
+    // The groups of whole spans of level between samples i and j into
+    // cache, unless it holds them already.
+    void FillGroups(long long i, long long j, int level, CEdgeSpanCache& cache) const
+    {
+        const CEdgeSpanCache::Key key{
+            m_nPod, i, j, level, m_sink.A(), m_sink.GetScale().nSamples, m_sink.GetScale().nPixels, m_pSummary};
+        if (cache.key == key)
+            return;
+        const long long size = CPodSummary::BlockSize(level);
+        const long long first = m_pSummary->GetFirstIndex(m_nPod);
+        const long long k = (i - first + size - 1) / size;
+        const long long pos = std::min(j, first + k * size);
+        cache.aGroups.clear();
+        cache.nBegin = pos;
+        cache.nEnd =
+            ForGroups(k, pos, j, level, [&cache](const CEdgeSpanCache::Group& g) { cache.aGroups.push_back(g); });
+        cache.key = key;
     }
 
 private:
@@ -172,7 +184,8 @@ private:
                 span.nLast = next.nLast;
                 s1 = e1;
             }
-            onGroup(CEdgeSpanCache::Group{span, pos, s1, px0, m_sink.Pixel(s1 - 1)});
+            const long long px1 = m_sink.Pixel(s1 - 1);
+            onGroup(CEdgeSpanCache::Group{span, pos, s1, px0, px1, px1 > px0 ? m_sink.PixelStart(px0 + 1) : s1});
             pos = s1;
         }
         return pos;
@@ -201,28 +214,36 @@ private:
             // pixel, so it touches two): both pixels get both levels rather
             // than reading its samples. A band may grow by that one pixel;
             // a change is never lost.
-            const long long border = std::clamp(m_sink.PixelStart(pixel + 1), s0 + 1, s1 - 1);
-            Set(s0, !m_bLevel);
-            Set(border, !m_bLevel);
-            Set(border, (span.nLast & mask) != 0);
+            const long long border = std::clamp(g.nBorder, s0 + 1, s1 - 1);
+            const long long borderPixel = border == g.nBorder ? pixel + 1 : m_sink.Pixel(border);
+            Set(s0, !m_bLevel, pixel);
+            Set(border, !m_bLevel, borderPixel);
+            Set(border, (span.nLast & mask) != 0, borderPixel);
             return;
         }
         if (span.Toggles(mask)) {
             // Both levels inside one pixel: a change away from the present
             // level, and back where the span ends there.
-            Set(s0, !m_bLevel);
-            Set(s0, (span.nLast & mask) != 0);
+            Set(s0, !m_bLevel, pixel);
+            Set(s0, (span.nLast & mask) != 0, pixel);
         } else {
-            Set(s0, (span.nAnd & mask) != 0);
+            Set(s0, (span.nAnd & mask) != 0, pixel);
         }
     }
 
-    void Set(long long sample, bool high)
+    // A change at sample, in pixel px (the sink's Pixel(sample)).
+    void Set(long long sample, bool high, long long px)
     {
         if (high == m_bLevel)
             return;
         m_bLevel = high;
-        m_sink.Change(static_cast<int>(sample), high);
+        m_sink.Change(static_cast<int>(sample), high, px);
+    }
+
+    void Set(long long sample, bool high)
+    {
+        if (high != m_bLevel)
+            Set(sample, high, m_sink.Pixel(sample));
     }
 
     void ReadSamples(long long from, long long to)
@@ -243,23 +264,28 @@ private:
     bool m_bLevel = false;
 };
 
+// Where the samples of pod inside [a, b) end, or a when there are none.
+int EndWithin(const IPodSource& pods, int pod, int a, int b)
+{
+    if (CPatternItem::BytesForBits(pods.GetBits(pod)) == 0)
+        return a;
+    const long long podEnd = pods.GetFirstIndex(pod) + std::max(0, pods.GetLength(pod));
+    return static_cast<int>(std::max<long long>(a, std::min<long long>(b, podEnd)));
+}
+
 // The edges of bit of pod from a to b into the sink's list; see GetEdges.
 int Collect(const IPodSource& pods, int pod, int bit, int a, int b, double samplesPerPixel, CEdgeSink& sink,
             const CPodSummary* summary, CEdgeSpanCache* cache = nullptr)
 {
     sink.Edges().clear();
-    const int bits = pods.GetBits(pod);
-    const int bytes = CPatternItem::BytesForBits(bits);
-    if (bytes == 0 || bit < 0 || bit >= bits)
+    if (bit < 0 || bit >= pods.GetBits(pod))
         return a;
-    const long long first = pods.GetFirstIndex(pod);
-    const long long podEnd = first + std::max(0, pods.GetLength(pod));
-    const int end = static_cast<int>(std::min<long long>(b, podEnd));
+    const int end = EndWithin(pods, pod, a, b);
     if (end <= a)
         return a;
     CEdgeWalker walker(pods, pod, bit, sink, summary);
     const int level = summary ? summary->LevelWithin(pods, pod, samplesPerPixel) : -1;
-    walker.Walk(std::max<long long>(a, first), end, level, cache);
+    walker.Walk(std::max<long long>(a, pods.GetFirstIndex(pod)), end, level, cache);
     return end;
 }
 
@@ -279,6 +305,22 @@ int CEdgeQuery::GetEdges(const IPodSource& pods, int pod, int bit, int a, int b,
         scale = {1, 1};
     CEdgeSink sink(a, scale, edges);
     return Collect(pods, pod, bit, a, b, double(scale.nSamples) / scale.nPixels, sink, summary, cache);
+}
+
+int CEdgeQuery::GetGroups(const IPodSource& pods, int pod, int a, int b, Scale scale, const CPodSummary& summary,
+                          CEdgeSpanCache& cache)
+{
+    if (scale.nSamples <= 0 || scale.nPixels <= 0)
+        scale = {1, 1};
+    const int end = EndWithin(pods, pod, a, b);
+    const int level = summary.LevelWithin(pods, pod, double(scale.nSamples) / scale.nPixels);
+    if (end <= a || level < 0)
+        return -1;
+    std::vector<CEdge> none;
+    CEdgeSink sink(a, scale, none);
+    CEdgeWalker(pods, pod, 0, sink, &summary)
+        .FillGroups(std::max<long long>(a, pods.GetFirstIndex(pod)), end, level, cache);
+    return level;
 }
 
 } // namespace varnel

@@ -12,6 +12,7 @@ class IPodSource;
 struct CEdge {
     int nSample = 0; // the first sample at the new level
     bool bHigh = false;
+    long long nPixel = 0; // the pixel of nSample, counted from the query's first sample
 };
 
 // The spans of one pod's summary that a walk answers from at its coarsest
@@ -26,6 +27,7 @@ public:
         long long nS1 = 0;
         long long nPx0 = 0; // the pixels of the first and the last sample
         long long nPx1 = 0;
+        long long nBorder = 0; // where pixel nPx0 + 1 begins, when nPx1 > nPx0
     };
     struct Key {
         int nPod = -1;
@@ -36,7 +38,8 @@ public:
         bool operator==(const Key&) const = default;
     };
     Key key;
-    long long nEnd = 0; // where the groups end
+    long long nBegin = 0; // where the groups begin: the samples before them are read
+    long long nEnd = 0;   // where the groups end: the samples after them are read
     std::vector<Group> aGroups;
 };
 
@@ -77,6 +80,12 @@ public:
     // the same pod over the same samples and scale.
     static int GetEdges(const IPodSource& pods, int pod, int bit, int a, int b, Scale scale, std::vector<CEdge>& edges,
                         const CPodSummary* summary = nullptr, CEdgeSpanCache* cache = nullptr);
+    // Fills cache with the groups of whole summary spans that GetEdges with
+    // the same arguments answers from (key.i .. nBegin and nEnd .. key.j are
+    // read from the samples), and returns their level; -1 when GetEdges
+    // would read the samples only (no summary level fits, no samples).
+    static int GetGroups(const IPodSource& pods, int pod, int a, int b, Scale scale, const CPodSummary& summary,
+                         CEdgeSpanCache& cache);
 };
 
 } // namespace varnel

@@ -239,11 +239,11 @@ TEST(CEdgeQuery, EachPixelKeepsItsFirstChangeAndItsLastReturn)
         }
 }
 
-TEST(CEdgeQuery, RowsSharingTheSpansOfAPodDrawWhatEachDrawsAlone)
+// Adds a pod of rare single changes (bit 0), a square wave (bit 1) and
+// stretches of random samples (bit 2) with a hole, first index -500;
+// returns its length.
+int AddMixedPod(CVectorPods& pods)
 {
-    // One cache over every bit and several pages and scales in turn, as a
-    // paint asks row after row: each answer is the one without a cache.
-    CVectorPods pods;
     const int n = 200000;
     pods.AddPod(8,
                 RandomValues(n, 11,
@@ -253,6 +253,15 @@ TEST(CEdgeQuery, RowsSharingTheSpansOfAPodDrawWhatEachDrawsAlone)
                              }),
                 -500);
     pods.AddHole(0, 100000, 3000);
+    return n;
+}
+
+TEST(CEdgeQuery, RowsSharingTheSpansOfAPodDrawWhatEachDrawsAlone)
+{
+    // One cache over every bit and several pages and scales in turn, as a
+    // paint asks row after row: each answer is the one without a cache.
+    CVectorPods pods;
+    const int n = AddMixedPod(pods);
     CPodSummary summary;
     ASSERT_TRUE(summary.Build(pods));
     CEdgeSpanCache cache;
@@ -294,6 +303,28 @@ TEST(CEdgeQuery, ASummaryAnswersForSpansInsideAPixel)
     pods.SetSample(0, 6000, 1);
     pods.SetLength(0, (1 << 16) - 1);
     EXPECT_EQ(PixelEdges(pods, 0, 0, 1 << 16, 8192.0, &summary), "end 65535: 0 L");
+}
+
+TEST(CEdgeQuery, EveryEdgeCarriesThePixelOfItsSample)
+{
+    // From the samples and from every summary level, with the shared spans,
+    // across pixel borders inside spans: the pixel an edge carries is its
+    // sample's, counted from a.
+    CVectorPods pods;
+    const int n = AddMixedPod(pods);
+    CPodSummary summary;
+    ASSERT_TRUE(summary.Build(pods));
+    std::vector<CEdge> edges;
+    for (const CEdgeQuery::Scale scale : {CEdgeQuery::Scale{10, 15}, {1000, 15}, {10000, 15}, {200000, 15}, {7, 3}})
+        for (const int bit : {0, 1, 2}) {
+            CEdgeSpanCache spans;
+            const int a = -450;
+            CEdgeQuery::GetEdges(pods, 0, bit, a, n, scale, edges, &summary, &spans);
+            ASSERT_FALSE(edges.empty());
+            for (const CEdge& edge : edges)
+                ASSERT_EQ(edge.nPixel, (static_cast<long long>(edge.nSample) - a) * scale.nPixels / scale.nSamples)
+                    << scale.nSamples << "/" << scale.nPixels << " bit " << bit << " sample " << edge.nSample;
+        }
 }
 
 } // namespace

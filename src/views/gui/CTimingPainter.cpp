@@ -5,8 +5,9 @@
 #include "data/IPodSource.h"
 #include "views/CChannelTable.h"
 #include "views/gui/CBusPainter.h"
-#include "views/gui/CGridCache.h"
 #include "views/gui/CDrawWnd.h"
+#include "views/gui/CGridDots.h"
+#include "views/gui/CPixelFill.h"
 
 #include <QPainter>
 
@@ -15,9 +16,8 @@
 namespace varnel {
 
 CTimingPainter::CTimingPainter(const TimingPaintParams& params, const IPodSource* pods, const CChannelTable* table,
-                               const CPodSummary* summary, CGridCache* grid)
-    : m_params(params), m_pPods(pods), m_pTable(table), m_pSummary(summary), m_pGrid(params.bGrid ? grid : nullptr),
-      m_nX1(params.nWidth)
+                               const CPodSummary* summary)
+    : m_params(params), m_pPods(pods), m_pTable(table), m_pSummary(summary), m_nX1(params.nWidth)
 {
 }
 
@@ -55,19 +55,8 @@ void CTimingPainter::FillAll(QPainter& p, ViewColor color)
 void CTimingPainter::FillBack(QPainter& p, const QRect& r, ViewColor color)
 {
     const QRect clipped = r & QRect(m_nX0, 0, m_nX1 - m_nX0, m_params.nHeight);
-    if (clipped.isEmpty())
-        return;
-    if (!m_pGrid) {
+    if (!clipped.isEmpty())
         p.fillRect(clipped, QColor::fromRgb(color));
-        return;
-    }
-    const qreal dpr = p.device()->devicePixelRatioF();
-    const QImage& image = m_pGrid->Get(color, m_params, dpr);
-    const QRectF source(QPointF(clipped.topLeft()) * dpr, QSizeF(clipped.size()) * dpr);
-    const QPainter::CompositionMode mode = p.compositionMode();
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QRectF(clipped), image, source);
-    p.setCompositionMode(mode);
 }
 
 void CTimingPainter::FillColumns(QPainter& p, long long o0, long long o1, ViewColor color)
@@ -154,9 +143,9 @@ void CTimingPainter::PaintSelectionAndGrid(QPainter& p)
     const ViewRect& sel = m_params.rcSel;
     if (m_params.bSelection)
         FillBack(p, QRect(sel.left, sel.top, sel.Width(), sel.Height()), m_params.crSelFill);
-    // Without the cache the dots are drawn over whatever lies below.
-    if (m_params.bGrid && !m_pGrid)
-        CGridCache::PaintDots(p, m_params);
+    // The dots go over every background fill.
+    if (m_params.bGrid)
+        CGridDots::Paint(p, m_params, m_nX0, m_nX1);
 
     std::vector<QRect> dots;
     const auto dot = [&dots](int x, int y) { dots.emplace_back(x, y, 1, 1); };
@@ -175,6 +164,43 @@ void CTimingPainter::PaintSelectionAndGrid(QPainter& p)
     }
 }
 
+template <class Changes>
+void CTimingPainter::TraceRow(int y0, int xFrom, int xEnd, const Changes& changes, std::vector<QRect>& trace) const
+{
+    // The trace is a line from xFrom at the low level through every change
+    // to xEnd, drawn as whole-pixel rectangles. Changes in neighbouring
+    // pixel columns merge into one filled band between the two levels,
+    // which is what many changes per pixel look like, at the cost of one
+    // rectangle.
+    const int yHigh = y0 - m_params.geo.m_nHigh;
+    int y = y0;
+    int lastX = xFrom; // where the current level's line begins
+    bool band = false; // columns bandFrom..bandTo carry changes
+    int bandFrom = 0;
+    int bandTo = 0;
+    const auto flushBand = [&] {
+        if (band)
+            trace.emplace_back(QPoint(bandFrom, yHigh), QPoint(bandTo, y0));
+        band = false;
+    };
+    changes([&](int x, bool high) {
+        if (band && x <= bandTo + 1) {
+            bandTo = std::max(bandTo, x);
+        } else {
+            flushBand();
+            if (x >= lastX)
+                trace.emplace_back(QPoint(lastX, y), QPoint(x, y));
+            band = true;
+            bandFrom = bandTo = x;
+        }
+        y = high ? yHigh : y0;
+        lastX = bandTo;
+    });
+    flushBand();
+    if (xEnd >= lastX)
+        trace.emplace_back(QPoint(lastX, y), QPoint(xEnd, y));
+}
+
 void CTimingPainter::PaintWaveforms(QPainter& p)
 {
     if (!m_pPods || !m_pTable)
@@ -185,17 +211,63 @@ void CTimingPainter::PaintWaveforms(QPainter& p)
     const int e = ToSample();
     const CEdgeQuery::Scale scale{geo.m_nSamplesPerCell, geo.m_nCellWidth};
     std::vector<QRect> trace;
+    CPixelFill fill(p, m_nX0, m_nX1, m_params.nHeight);
     CEdgeSpanCache spans; // shared by the rows of one pod in a row
+    // Where no summary span fits into a pixel, or the finest ones do, the
+    // rows of a pod share one reading of its samples or spans, gathered by
+    // column; elsewhere each row walks the summary for its bit.
+    const int pods = std::max(0, m_pPods->GetPodCount());
+    std::vector<CPodColumns> columns(static_cast<size_t>(pods));
+    enum class Source { Unknown, Columns, Edges };
+    std::vector<Source> sources(static_cast<size_t>(pods), Source::Unknown);
+    std::vector<int> columnsEnd(static_cast<size_t>(pods), 0);
     for (int f = 0; f < geo.m_nPageV; ++f) {
         const ChannelInfo* c = m_pTable->GetChannel(m_pTable->GetRow(f + geo.m_nPosV).nChannel);
-        if (!c)
+        if (!c || c->nPod < 0 || c->nPod >= pods || c->nBit < 0 || c->nBit >= m_pPods->GetBits(c->nPod))
             continue;
-        const int end = CEdgeQuery::GetEdges(*m_pPods, c->nPod, c->nBit, from, e, scale, m_aEdges, m_pSummary, &spans);
-        if (end <= from)
-            continue;
+        const int y0 = geo.m_nRowHeight * (f + 1);
+        const size_t k = static_cast<size_t>(c->nPod);
+        if (sources[k] == Source::Unknown) {
+            const int level =
+                m_pSummary ? CEdgeQuery::GetGroups(*m_pPods, c->nPod, from, e, scale, *m_pSummary, spans) : -1;
+            sources[k] = Source::Columns;
+            if (level < 0)
+                columnsEnd[k] = columns[k].Gather(*m_pPods, c->nPod, from, e, s, scale);
+            else if (!columns[k].GatherGroups(*m_pPods, c->nPod, s, scale, spans, columnsEnd[k]))
+                sources[k] = Source::Edges;
+        }
         trace.clear();
-        TraceRow(geo.m_nRowHeight * (f + 1), geo.SampleX(from - s), geo.SampleX(end - s), trace);
-        CDrawWnd::FillPixels(p, trace, c->crColor);
+        if (sources[k] == Source::Columns) {
+            if (columnsEnd[k] <= from)
+                continue;
+            const uint32_t mask = 1u << c->nBit;
+            TraceRow(
+                y0, geo.SampleX(from - s), geo.SampleX(columnsEnd[k] - s),
+                [&](const auto& change) {
+                    for (const CPodColumns::Column& column : columns[k].GetColumns())
+                        if (column.nChanged & mask)
+                            change(column.nX, (column.nLast & mask) != 0);
+                },
+                trace);
+        } else {
+            const int end =
+                CEdgeQuery::GetEdges(*m_pPods, c->nPod, c->nBit, from, e, scale, m_aEdges, m_pSummary, &spans);
+            if (end <= from)
+                continue;
+            // The edges' pixels count from sample from, a whole number of
+            // cells from the page's first sample: a fixed shift from x.
+            const int xFrom = geo.SampleX(from - s);
+            const bool whole = (static_cast<long long>(from) - s) % scale.nSamples == 0;
+            TraceRow(
+                y0, xFrom, geo.SampleX(end - s),
+                [&](const auto& change) {
+                    for (const CEdge& edge : m_aEdges)
+                        change(whole ? xFrom + static_cast<int>(edge.nPixel) : geo.SampleX(edge.nSample - s),
+                               edge.bHigh);
+                },
+                trace);
+        }
+        fill.Fill(trace, c->crColor);
     }
 }
 
@@ -213,44 +285,6 @@ void CTimingPainter::PaintBusRows(QPainter& p)
         else if (row.nBusGroup >= 0)
             bus.PaintGroup(p, m_pTable->GetGroupBits(row.nBusGroup), y0, m_pTable->GetBusDisplay(row.Bus()));
     }
-}
-
-void CTimingPainter::TraceRow(int y0, int xFrom, int xEnd, std::vector<QRect>& trace) const
-{
-    // The trace is a line from xFrom at the low level through every edge to
-    // xEnd, drawn as whole-pixel rectangles. Edges in neighbouring pixel
-    // columns merge into one filled band between the two levels, which is
-    // what many changes per pixel look like, at the cost of one rectangle.
-    const CTimingGeometry& geo = m_params.geo;
-    const int yHigh = y0 - geo.m_nHigh;
-    const int s = geo.FirstSample();
-    int y = y0;
-    int lastX = xFrom; // where the current level's line begins
-    bool band = false; // columns bandFrom..bandTo carry edges
-    int bandFrom = 0;
-    int bandTo = 0;
-    const auto flushBand = [&] {
-        if (band)
-            trace.emplace_back(QPoint(bandFrom, yHigh), QPoint(bandTo, y0));
-        band = false;
-    };
-    for (const CEdge& edge : m_aEdges) {
-        const int x = geo.SampleX(edge.nSample - s);
-        if (band && x <= bandTo + 1) {
-            bandTo = std::max(bandTo, x);
-        } else {
-            flushBand();
-            if (x >= lastX)
-                trace.emplace_back(QPoint(lastX, y), QPoint(x, y));
-            band = true;
-            bandFrom = bandTo = x;
-        }
-        y = edge.bHigh ? yHigh : y0;
-        lastX = bandTo;
-    }
-    flushBand();
-    if (xEnd >= lastX)
-        trace.emplace_back(QPoint(lastX, y), QPoint(xEnd, y));
 }
 
 void CTimingPainter::PaintTrigger(QPainter& p)

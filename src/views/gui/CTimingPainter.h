@@ -1,5 +1,6 @@
 #pragma once
 #include "views/CEdgeQuery.h"
+#include "views/CPodColumns.h"
 #include "views/TimingPaintParams.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ class QRect;
 namespace varnel {
 
 class CChannelTable;
-class CGridCache;
 class CPodSummary;
 class IPodSource;
 
@@ -20,10 +20,9 @@ class IPodSource;
 class CTimingPainter {
 public:
     // summary (may be nullptr) answers for spans inside a pixel at coarse
-    // zooms; grid (may be nullptr) holds the backgrounds with their grid
-    // drawn once.
+    // zooms.
     CTimingPainter(const TimingPaintParams& params, const IPodSource* pods, const CChannelTable* table,
-                   const CPodSummary* summary = nullptr, CGridCache* grid = nullptr);
+                   const CPodSummary* summary = nullptr);
 
     // Paints the layers in the mask, in order. sameRun(index, limit, same)
     // answers the compare result as runs of compare indices: the end of the
@@ -95,11 +94,12 @@ private:
     void PaintBusRows(QPainter& p);
     void PaintTrigger(QPainter& p);
     void PaintCursors(QPainter& p);
-    // The rectangles of one row's trace from the edges in m_aEdges.
-    void TraceRow(int y0, int xFrom, int xEnd, std::vector<QRect>& trace) const;
+    // The rectangles of one row's trace: changes(f) calls f(x, high) for
+    // every change in order, x its column and high the level after it.
+    template <class Changes>
+    void TraceRow(int y0, int xFrom, int xEnd, const Changes& changes, std::vector<QRect>& trace) const;
     void FillAll(QPainter& p, ViewColor color);
-    // Fills r (client pixels) with color, with the grid over it when the
-    // grid comes from the cache.
+    // Fills r (client pixels, within the columns) with color.
     void FillBack(QPainter& p, const QRect& r, ViewColor color);
     // Fills full height from the left edge of sample offset o0 to that of o1.
     void FillColumns(QPainter& p, long long o0, long long o1, ViewColor color);
@@ -108,7 +108,6 @@ private:
     const IPodSource* m_pPods;
     const CChannelTable* m_pTable;
     const CPodSummary* m_pSummary;
-    CGridCache* m_pGrid;
     int m_nX0 = 0;
     int m_nX1;
     std::vector<CEdge> m_aEdges;

@@ -637,7 +637,7 @@ TimingPaintParams CTimingWnd::GetPaintParams() const
 void CTimingWnd::RenderLayers(QImage& image, unsigned layers)
 {
     const TimingPaintParams params = GetPaintParams();
-    CTimingPainter painter(params, GetPods(), GetChannelTable(), PaintSummary(), &m_gridCache);
+    CTimingPainter painter(params, GetPods(), GetChannelTable(), PaintSummary());
     QPainter p(&image);
     p.setFont(m_font);
     painter.Paint(p, layers, [this](int i, int limit, bool& same) { return SameRunEnd(i, limit, same); });
@@ -663,7 +663,7 @@ void CTimingWnd::UpdateBitmap(QImage& bitmap, bool fresh)
     QPainter p(&bitmap);
     p.setClipRect(strip);
     p.setFont(m_font);
-    CTimingPainter painter(params, GetPods(), GetChannelTable(), PaintSummary(), &m_gridCache);
+    CTimingPainter painter(params, GetPods(), GetChannelTable(), PaintSummary());
     painter.SetColumns(strip.left(), strip.right() + 1);
     painter.Paint(p, TimingPaintParams::All,
                   [this](int i, int limit, bool& same) { return SameRunEnd(i, limit, same); });
@@ -717,7 +717,7 @@ bool CTimingWnd::ShiftImage(QImage& image, int dx)
 void CTimingWnd::PaintView(QPainter& p)
 {
     const TimingPaintParams params = GetPaintParams();
-    CTimingPainter painter(params, GetPods(), GetChannelTable(), PaintSummary(), &m_gridCache);
+    CTimingPainter painter(params, GetPods(), GetChannelTable(), PaintSummary());
     p.setFont(m_font);
     painter.Paint(p, TimingPaintParams::All,
                   [this](int i, int limit, bool& same) { return SameRunEnd(i, limit, same); });

@@ -4,7 +4,6 @@
 #include "views/TimingPaintParams.h"
 #include "views/gui/CDrawWnd.h"
 #include "views/gui/CFindDlg.h"
-#include "views/gui/CGridCache.h"
 
 #include <QPoint>
 
@@ -178,9 +177,8 @@ private:
     std::optional<long long> m_nFound; // where the last search stopped
     int m_nDragCursor = -1;            // the cursor being dragged
     QPoint m_ptMouse;                  // the last mouse position over the view
-    CGridCache m_gridCache;
-    bool m_bSummaryFailed = false; // the last build ran out of memory
-    int m_nWheelAngle = 0;         // Ctrl+wheel eighths of a degree not yet used
+    bool m_bSummaryFailed = false;     // the last build ran out of memory
+    int m_nWheelAngle = 0;             // Ctrl+wheel eighths of a degree not yet used
     // The state of the last paint into the view's image, and what changed
     // since: cells moved, or anything that needs a full paint.
     TimingPaintParams m_lastPaint;
