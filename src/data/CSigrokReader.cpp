@@ -7,9 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <future>
 #include <map>
-#include <system_error>
 #include <vector>
 
 #include "data/CPodFileBuilder.h"
@@ -122,6 +120,26 @@ double ParseRate(const std::string& text)
     return 0;
 }
 
+// The samples the capture's entries hold by the sizes the archive states,
+// known before any is expanded (appending stops at the limit all the same).
+int64_t StatedSamples(zip_t* zip, const std::string& capture, int64_t unit)
+{
+    uint64_t bytes = 0;
+    for (int chunk = 1;; ++chunk) {
+        zip_int64_t index = zip_name_locate(zip, (capture + "-" + std::to_string(chunk)).c_str(), 0);
+        const bool whole = index < 0 && chunk == 1;
+        if (whole)
+            index = zip_name_locate(zip, capture.c_str(), 0);
+        zip_stat_t st;
+        if (index < 0 || zip_stat_index(zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            break;
+        bytes += st.size;
+        if (whole || bytes / uint64_t(unit) > uint64_t(INT64_MAX / 2))
+            break;
+    }
+    return int64_t(bytes / uint64_t(unit));
+}
+
 // Largest entry expanded in one piece; a larger one is read in blocks.
 constexpr zip_uint64_t kWholeEntryBytes = zip_uint64_t(32) << 20;
 
@@ -194,75 +212,27 @@ bool ExpandWholeEntry(zip_t* zip, zip_uint64_t index, const zip_stat_t& st, CEnt
     return true;
 }
 
-// One entry of the capture as the archive lists it.
-struct CCaptureEntry {
-    std::string name;
-    zip_uint64_t index = 0;
-    zip_stat_t st{};
-    bool stated = false; // st holds what the archive states
-};
-
-// The capture's entries in order: "name-1", "name-2", ... up to the first
-// missing one, or the single entry "name" when there is no "name-1".
-std::vector<CCaptureEntry> CaptureEntries(zip_t* zip, const std::string& capture)
+// Appends the samples of one capture entry; false with error set (the text
+// that follows "entry 'name'") when it cannot be read or does not hold whole
+// samples.
+bool AppendEntry(zip_t* zip, zip_uint64_t index, size_t unit, CPodFileBuilder& out, CEntryBuffers& buffers,
+                 std::string& error)
 {
-    std::vector<CCaptureEntry> entries;
-    for (int chunk = 1;; ++chunk) {
-        CCaptureEntry e;
-        e.name = capture + "-" + std::to_string(chunk);
-        zip_int64_t index = zip_name_locate(zip, e.name.c_str(), 0);
-        const bool single = index < 0 && chunk == 1 && (index = zip_name_locate(zip, capture.c_str(), 0)) >= 0;
-        if (index < 0)
-            break;
-        if (single)
-            e.name = capture;
-        e.index = zip_uint64_t(index);
-        e.stated = zip_stat_index(zip, e.index, 0, &e.st) == 0;
-        entries.push_back(std::move(e));
-        if (single)
-            break;
+    zip_stat_t st;
+    if (zip_stat_index(zip, index, 0, &st) == 0 && IsWholeEntry(st)) {
+        if (!ExpandWholeEntry(zip, index, st, buffers, error))
+            return false;
+        if (st.size % unit != 0) {
+            error = " does not hold whole samples of " + std::to_string(unit) + " bytes";
+            return false;
+        }
+        if (!out.AppendPacked(buffers.data.Data(), unit, int64_t(st.size / unit))) {
+            error = ": " + out.Error();
+            return false;
+        }
+        return true;
     }
-    return entries;
-}
-
-// The samples the capture's entries hold by the sizes the archive states,
-// known before any is expanded (appending stops at the limit all the same).
-int64_t StatedSamples(zip_t* zip, const std::string& capture, int64_t unit)
-{
-    uint64_t bytes = 0;
-    for (const CCaptureEntry& e : CaptureEntries(zip, capture)) {
-        if (!e.stated || !(e.st.valid & ZIP_STAT_SIZE))
-            break;
-        bytes += e.st.size;
-        if (bytes / uint64_t(unit) > uint64_t(INT64_MAX / 2))
-            break;
-    }
-    return int64_t(bytes / uint64_t(unit));
-}
-
-// Appends the samples of an entry ExpandWholeEntry expanded into
-// buffers.data; false with error set (the text that follows "entry 'name'")
-// when it does not hold whole samples or out refuses them.
-bool AppendWholeEntry(const zip_stat_t& st, size_t unit, const CEntryBuffers& buffers, CPodFileBuilder& out,
-                      std::string& error)
-{
-    if (st.size % unit != 0) {
-        error = " does not hold whole samples of " + std::to_string(unit) + " bytes";
-        return false;
-    }
-    if (!out.AppendPacked(buffers.data.Data(), unit, int64_t(st.size / unit))) {
-        error = ": " + out.Error();
-        return false;
-    }
-    return true;
-}
-
-// Appends the samples of a capture entry the zip library expands; false
-// with error set (the text that follows "entry 'name'") when it cannot be
-// read or does not hold whole samples.
-bool AppendEntryInBlocks(zip_t* zip, zip_uint64_t index, size_t unit, CPodFileBuilder& out, CEntryBuffers& buffers,
-                         std::string& error)
-{
+    // Expanded by the zip library, block by block.
     CZipEntry entry{zip_fopen_index(zip, index, 0)};
     if (!entry.p) {
         error = std::string(" cannot be read: ") + zip_strerror(zip);
@@ -301,7 +271,7 @@ struct CSigrokReader::CArchive {
     CZip zip;
     std::map<std::string, std::string> device;
     std::string capture;
-    CEntryBuffers buffers[2]; // an entry appended, the next one expanded
+    CEntryBuffers buffers;
 };
 
 CSigrokReader::CSigrokReader() = default;
@@ -390,38 +360,19 @@ bool CSigrokReader::ReadSamples(CPodFileBuilder& out, std::string& error)
 {
     zip_t* zip = m_pArchive->zip.p;
     const std::string& capture = m_pArchive->capture;
-    const std::vector<CCaptureEntry> entries = CaptureEntries(zip, capture);
-    const size_t unit = size_t(m_nUnit);
-    CEntryBuffers* buffers = m_pArchive->buffers;
-    std::string errors[2];
-    const auto whole = [&](size_t i) { return i < entries.size() && entries[i].stated && IsWholeEntry(entries[i].st); };
-    const auto expand = [&](size_t i) {
-        return ExpandWholeEntry(zip, entries[i].index, entries[i].st, buffers[i % 2], errors[i % 2]);
-    };
-    // While an entry's samples are appended, the next whole entry is
-    // expanded on a second thread, which is then the only one to use the
-    // archive. Its future waits for it on every way out of the loop.
-    std::future<bool> next;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        std::string& why = errors[i % 2];
-        bool ok;
-        if (whole(i)) {
-            ok = next.valid() ? next.get() : expand(i);
-            if (ok && whole(i + 1)) {
-                try {
-                    next = std::async(std::launch::async, expand, i + 1);
-                } catch (const std::system_error&) {
-                    // No thread to be had: the next entry is expanded in turn.
-                }
-            }
-            ok = ok && AppendWholeEntry(entries[i].st, unit, buffers[i % 2], out, why);
-        } else {
-            ok = AppendEntryInBlocks(zip, entries[i].index, unit, out, buffers[0], why);
-        }
-        if (!ok) {
-            error = "entry '" + entries[i].name + "'" + why;
+    for (int chunk = 1;; ++chunk) {
+        std::string name = capture + "-" + std::to_string(chunk);
+        zip_int64_t index = zip_name_locate(zip, name.c_str(), 0);
+        if (index < 0 && chunk == 1 && (index = zip_name_locate(zip, capture.c_str(), 0)) >= 0)
+            name = capture;
+        if (index < 0)
+            break;
+        if (!AppendEntry(zip, zip_uint64_t(index), size_t(m_nUnit), out, m_pArchive->buffers, error)) {
+            error = "entry '" + name + "'" + error;
             return false;
         }
+        if (name == capture)
+            break;
     }
     if (out.Count() == 0) {
         error = "the session holds no logic samples ('" + capture + "-1' is missing or empty)";
