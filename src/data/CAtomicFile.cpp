@@ -22,6 +22,9 @@ namespace {
 constexpr const char* kTempPrefix = ".varnel-";
 // Symbolic links followed in a row before giving up, as the system does.
 constexpr int kMaxLinks = 40;
+// Bytes written between two starts of the new file's writeback: the disk
+// takes the data while more is written, so Commit's flush has little left.
+constexpr int64_t kWritebackBytes = int64_t(8) << 20;
 
 // The folder part and the name part of a path.
 void SplitPath(const std::string& path, std::string* dir, std::string* name)
@@ -227,7 +230,20 @@ bool CAtomicFile::WriteAt(const void* data, size_t n, int64_t offset)
         return false;
     }
     m_nSize = std::max(m_nSize, offset + static_cast<int64_t>(n));
+    m_nUnsynced += static_cast<int64_t>(n);
+    if (m_nUnsynced >= kWritebackBytes)
+        StartWriteback();
     return true;
+}
+
+void CAtomicFile::StartWriteback()
+{
+    m_nUnsynced = 0;
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Only a hint: a failure shows in Commit's flush.
+    if (m_fd.IsOpen())
+        sync_file_range(m_fd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 bool CAtomicFile::Append(const void* data, size_t n)

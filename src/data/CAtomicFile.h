@@ -43,6 +43,9 @@ public:
     bool WriteAt(const void* data, size_t n, int64_t offset);
     // Writes n bytes at the end of what was written so far.
     bool Append(const void* data, size_t n);
+    // Starts writing what is written so far to the disk without waiting for
+    // it (WriteAt does so every few megabytes), so that Commit waits less.
+    void StartWriteback();
     // Bytes from 0 to the furthest byte written.
     int64_t Size() const { return m_nSize; }
 
@@ -85,6 +88,7 @@ private:
     CFileDescriptor m_fd;
     Way m_nWay = Way::Unnamed;
     int64_t m_nSize = 0;
+    int64_t m_nUnsynced = 0; // bytes written since the last StartWriteback
     int m_nError = 0;
 };
 

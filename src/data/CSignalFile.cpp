@@ -635,6 +635,12 @@ bool CSignalFile::FinishSave(bool complete)
     return ok;
 }
 
+void CSignalFile::StartWriteback()
+{
+    if (m_pSave)
+        m_pSave->StartWriteback();
+}
+
 bool CSignalFile::SaveInterchange(const CSignalSaveInfo& info, const IPodSource& pods, double period)
 {
     CPodSaveOptions options;

@@ -89,6 +89,9 @@ public:
     // FALSE (a step of the save failed), or when anything could not be
     // written, the target stays untouched and the failure is shown (FALSE).
     bool FinishSave(bool complete = true);
+    // Starts writing the open save's new file to the disk without waiting,
+    // so that FinishSave waits less; nothing when no save is open.
+    void StartWriteback();
 
     // Writes pods to the interchange file OpenForSave chose (info.m_strPath);
     // period in seconds, 0 for the pods' own. A failure is shown (FALSE);

@@ -47,13 +47,21 @@ CSigrokToSignal::Result CSigrokToSignal::Write(const std::vector<Target>& target
     }
     m_nCount = out.Count();
     const double written = period > 0 ? period : m_reader.Period();
+    // Every file's last bytes go to the disk together before the first one
+    // is committed, so each commit's flush finds little left to write.
     for (const Target& t : targets) {
         CSignalFile& file = *files[size_t(t.nPod)];
-        if (!CPodFileIO::WriteSignalHeader(file, int(m_nCount), 0, written) || !file.FinishSave(true)) {
+        if (!CPodFileIO::WriteSignalHeader(file, int(m_nCount), 0, written)) {
             error = "could not write " + t.strPath;
             return Result::WriteFailed;
         }
+        file.StartWriteback();
     }
+    for (const Target& t : targets)
+        if (!files[size_t(t.nPod)]->FinishSave(true)) {
+            error = "could not write " + t.strPath;
+            return Result::WriteFailed;
+        }
     return Result::Written;
 }
 

@@ -69,6 +69,32 @@ TEST(CAtomicFile, ReplacesTheTargetOnlyOnCommitAndKeepsItsPermissions)
     EXPECT_EQ(nowhere.Error(), ENOENT);
 }
 
+TEST(CAtomicFile, DataSentToTheDiskEarlyReplacesTheTargetOnlyOnCommit)
+{
+    // More than two of the steps after which WriteAt starts the writeback,
+    // a piece rewritten after that, and a writeback started by hand.
+    CFakePlatform platform;
+    CTempDir dir;
+    const std::string path = dir.File("t.bin");
+    WriteBytes(path, {'o', 'l', 'd'});
+    std::vector<uint8_t> expected(size_t(17) << 20);
+    for (size_t i = 0; i < expected.size(); ++i)
+        expected[i] = uint8_t(i * 131 >> 7);
+    CAtomicFile f(path);
+    ASSERT_TRUE(f.Open());
+    for (size_t at = 0; at < expected.size(); at += size_t(1) << 20)
+        ASSERT_TRUE(f.WriteAt(expected.data() + at, size_t(1) << 20, int64_t(at)));
+    std::fill_n(expected.begin() + 5, 4096, uint8_t(0xA5));
+    ASSERT_TRUE(f.WriteAt(expected.data() + 5, 4096, 5));
+    f.StartWriteback();
+    EXPECT_EQ(ReadText(path), "old");
+    EXPECT_EQ(FileCount(dir.Path()), 1u);
+    ASSERT_TRUE(f.Commit());
+    const std::string written = ReadText(path);
+    ASSERT_EQ(written.size(), expected.size());
+    EXPECT_EQ(std::memcmp(written.data(), expected.data(), expected.size()), 0);
+}
+
 TEST(CAtomicFile, SaveThatFailsMidwayLeavesTheOldFileIntact)
 {
     CFakePlatform platform;

@@ -12,6 +12,7 @@
 #include "data/CPodFileIO.h"
 #include "data/CSigrokReader.h"
 #include "support/CFakePlatform.h"
+#include "support/CScriptedWrites.h"
 #include "support/TestPaths.h"
 #include "support/ZipFixtures.h"
 
@@ -172,4 +173,28 @@ TEST(CSigrokToSignal, ARefusedSessionOrATargetWithoutRoomReplacesNothing)
             EXPECT_EQ(Load(dir.File(old)), "the user's file") << old;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3) << "no file is left behind";
     }
+}
+
+TEST(CSigrokToSignal, AFullDiskAtTheLastHeaderReplacesNoTarget)
+{
+    // Every sample of both pods is written (4 + 1 bytes a sample), then the
+    // disk fills while the second file's header is written: the first file,
+    // complete by then, must not replace its target either.
+    CFakePlatform platform;
+    CTempDir dir;
+    const std::string path = dir.File("s.sr");
+    WriteSession(path, {40, 5, {30000, 30000}, ZIP_CM_DEFLATE, "1 MHz"});
+    for (const char* old : {"new-P0.sig", "new-P1.sig"})
+        std::ofstream(dir.File(old)) << "the user's file";
+    CSigrokToSignal convert;
+    std::string error;
+    ASSERT_TRUE(convert.Open(path, error)) << error;
+    {
+        CScriptedWrites full(platform, CScriptedWrites::DiskFullAfter(60000 * 5 + 512 + 511));
+        EXPECT_EQ(convert.Write(AllPods(convert, dir), 0, error), CSigrokToSignal::Result::WriteFailed);
+    }
+    EXPECT_NE(error.find("new-P1.sig"), std::string::npos) << error;
+    for (const char* old : {"new-P0.sig", "new-P1.sig"})
+        EXPECT_TRUE(Load(dir.File(old)) == "the user's file") << old << " was replaced";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3) << "no file is left behind";
 }
