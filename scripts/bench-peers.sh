@@ -15,24 +15,26 @@
 # the waiting. The goal of each row is in its name.
 #
 # Rows that take well under a second (compare, synth, dd) run REPEAT times
-# in a row (default 5) and show the mean of one run: one run of a few tens
+# in a row (default 20) and show the mean of one run: one run of a few tens
 # of milliseconds is below the timer's steps.
 #
 # The first painted frame of a 1 GB signal file and the memory the window
-# takes with it are measured by scripts/bench-startup.sh BUILD RUNS FILE,
-# which needs an X server (Xvfb).
+# takes with it are measured from the open by
+# VARNEL_BENCH_FULL=1 build/bench/bench_signal_file_view, and from the
+# start of the process by scripts/bench-startup.sh BUILD RUNS FILE, which
+# needs an X server (Xvfb).
 #
 # Usage: scripts/bench-peers.sh [SAMPLES] [ROWS]
 #   SAMPLES  default 10000000
 #   ROWS     the groups to run, default "convert read csv compare synth text foreign";
 #            e.g. "compare" alone for 100000000 samples, whose VCD and CSV
 #            files would take tens of gigabytes
-#   BUILD=build  REPEAT=5
+#   BUILD=build  REPEAT=20
 set -euo pipefail
 
 n=${1:-10000000}
 rows=" ${2:-convert read csv compare synth text foreign} "
-repeat=${REPEAT:-5}
+repeat=${REPEAT:-20}
 build=${BUILD:-build}
 cli="$build/varnel-cli"
 [ -x "$cli" ] || { echo "bench-peers: $cli not found; build it first (cmake --build $build --target varnel-cli)" >&2; exit 2; }
