@@ -80,26 +80,7 @@ ValueRange CPodMinMax::Scan(const IPodSource& pods, int pod, long long first, lo
     const uint32_t mask = SampleFormat::Mask(bits);
     first = std::max<long long>(first, pods.GetFirstIndex(pod));
     end = std::min<long long>(end, static_cast<long long>(pods.GetFirstIndex(pod)) + std::max(0, pods.GetLength(pod)));
-    std::vector<uint8_t> buffer;
-    for (long long i = first; i < end;) {
-        const auto run = pods.ReadRun(pod, static_cast<int>(i),
-                                      static_cast<int>(std::min<long long>(end - i, kReadRunSamples)), buffer);
-        const long long n = static_cast<long long>(run.size()) / bytes;
-        if (n == 0) {
-            ++i; // no data here: the sample adds nothing
-            continue;
-        }
-        uint32_t lo = r.nMin, hi = r.nMax;
-        const uint8_t* q = run.data();
-        for (long long j = 0; j < n; ++j, q += bytes) {
-            const uint32_t v = SampleFormat::Load(q, bytes) & mask;
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-        r.nMin = lo;
-        r.nMax = hi;
-        i += n;
-    }
+    ForEachSample(pods, pod, first, end, [&](int, const uint8_t* q) { r.Add(SampleFormat::Load(q, bytes) & mask); });
     return r;
 }
 
