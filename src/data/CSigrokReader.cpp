@@ -158,7 +158,38 @@ struct CEntryBuffers {
     CLargePageBuffer packed;    // an entry as the archive stores it
     CLargePageBuffer data;      // its samples
     std::vector<uint8_t> block; // a block of an entry the zip library expands
+    // The start of a sample the last entry ended in: a writer that stores
+    // the capture in entries of a fixed size splits samples across them.
+    std::vector<uint8_t> partial;
 };
+
+// Appends the samples in n bytes of the capture that follow those appended
+// so far; a sample that does not end in them waits in buffers.partial.
+bool AppendBytes(const uint8_t* p, size_t n, size_t unit, CPodFileBuilder& out, CEntryBuffers& buffers,
+                 std::string& error)
+{
+    std::vector<uint8_t>& partial = buffers.partial;
+    if (!partial.empty()) {
+        const size_t take = std::min(n, unit - partial.size());
+        partial.insert(partial.end(), p, p + take);
+        p += take;
+        n -= take;
+        if (partial.size() < unit)
+            return true;
+        if (!out.AppendPacked(partial.data(), unit, 1)) {
+            error = ": " + out.Error();
+            return false;
+        }
+        partial.clear();
+    }
+    const size_t whole = n - n % unit;
+    if (whole > 0 && !out.AppendPacked(p, unit, int64_t(whole / unit))) {
+        error = ": " + out.Error();
+        return false;
+    }
+    partial.assign(p + whole, p + n);
+    return true;
+}
 
 // Whether the entry is stored or deflated, not encrypted, and states its
 // sizes and checksum, small enough to be expanded in one piece.
@@ -213,24 +244,14 @@ bool ExpandWholeEntry(zip_t* zip, zip_uint64_t index, const zip_stat_t& st, CEnt
 }
 
 // Appends the samples of one capture entry; false with error set (the text
-// that follows "entry 'name'") when it cannot be read or does not hold whole
-// samples.
+// that follows "entry 'name'") when it cannot be read or out refuses them.
 bool AppendEntry(zip_t* zip, zip_uint64_t index, size_t unit, CPodFileBuilder& out, CEntryBuffers& buffers,
                  std::string& error)
 {
     zip_stat_t st;
     if (zip_stat_index(zip, index, 0, &st) == 0 && IsWholeEntry(st)) {
-        if (!ExpandWholeEntry(zip, index, st, buffers, error))
-            return false;
-        if (st.size % unit != 0) {
-            error = " does not hold whole samples of " + std::to_string(unit) + " bytes";
-            return false;
-        }
-        if (!out.AppendPacked(buffers.data.Data(), unit, int64_t(st.size / unit))) {
-            error = ": " + out.Error();
-            return false;
-        }
-        return true;
+        return ExpandWholeEntry(zip, index, st, buffers, error) &&
+               AppendBytes(buffers.data.Data(), size_t(st.size), unit, out, buffers, error);
     }
     // Expanded by the zip library, block by block.
     CZipEntry entry{zip_fopen_index(zip, index, 0)};
@@ -240,29 +261,17 @@ bool AppendEntry(zip_t* zip, zip_uint64_t index, size_t unit, CPodFileBuilder& o
     }
     std::vector<uint8_t>& buffer = buffers.block;
     buffer.resize(unit << 16);
-    size_t held = 0;
     for (;;) {
-        const zip_int64_t n = zip_fread(entry.p, buffer.data() + held, buffer.size() - held);
+        const zip_int64_t n = zip_fread(entry.p, buffer.data(), buffer.size());
         if (n < 0) {
             error = std::string(" cannot be read: ") + zip_file_strerror(entry.p);
             return false;
         }
         if (n == 0)
-            break;
-        held += size_t(n);
-        const size_t whole = held - held % unit;
-        if (!out.AppendPacked(buffer.data(), unit, int64_t(whole / unit))) {
-            error = ": " + out.Error();
+            return true;
+        if (!AppendBytes(buffer.data(), size_t(n), unit, out, buffers, error))
             return false;
-        }
-        std::memmove(buffer.data(), buffer.data() + whole, held - whole);
-        held -= whole;
     }
-    if (held != 0) {
-        error = " does not hold whole samples of " + std::to_string(unit) + " bytes";
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -360,6 +369,8 @@ bool CSigrokReader::ReadSamples(CPodFileBuilder& out, std::string& error)
 {
     zip_t* zip = m_pArchive->zip.p;
     const std::string& capture = m_pArchive->capture;
+    m_pArchive->buffers.partial.clear();
+    std::string last = capture;
     for (int chunk = 1;; ++chunk) {
         std::string name = capture + "-" + std::to_string(chunk);
         zip_int64_t index = zip_name_locate(zip, name.c_str(), 0);
@@ -371,8 +382,14 @@ bool CSigrokReader::ReadSamples(CPodFileBuilder& out, std::string& error)
             error = "entry '" + name + "'" + error;
             return false;
         }
+        last = name;
         if (name == capture)
             break;
+    }
+    if (!m_pArchive->buffers.partial.empty()) {
+        error = "entry '" + last + "' does not hold whole samples of " + std::to_string(m_nUnit) +
+                " bytes: the capture ends inside a sample";
+        return false;
     }
     if (out.Count() == 0) {
         error = "the session holds no logic samples ('" + capture + "-1' is missing or empty)";

@@ -13,8 +13,10 @@ class IPodSource;
 // pods: probe 1 is channel B0, and the probes fill pods of 32 channels. The
 // sample rate gives the sample period. The archive comes from outside: an
 // archive that is not a zip or not a session, a missing or bad entry, a probe
-// count or unit size out of range, a chunk that is not whole samples, get a
-// message naming the entry. The chunks are decompressed as they are read,
+// count or unit size out of range, a capture that ends inside a sample, get
+// a message naming the entry. The entries are one stream of samples: a
+// sample may begin in one entry and end in the next, as sigrok-cli writes
+// captures of 3, 5, 6 or 7 bytes a sample. The chunks are decompressed as they are read,
 // so memory stays flat.
 //
 // Read makes a source of temporary pod files. A caller that writes the

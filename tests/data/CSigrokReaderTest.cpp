@@ -61,33 +61,40 @@ TEST(CSigrokReader, StoredAndDeflatedEntriesReadExactlyAndDamagedOnesAreRefused)
 {
     CFakePlatform platform;
     CTempDir dir;
-    const std::string a = Samples(30000, 2654435761u), b = Samples(1234, 40503u);
-    const std::string all = a + b;
-    for (const zip_int32_t method : {ZIP_CM_STORE, ZIP_CM_DEFLATE}) {
-        const std::string path = dir.File("s.sr");
-        WriteSession(path, a, b, method);
-        std::string error, notice;
-        auto source = CSigrokReader::Read(path, error, notice);
-        ASSERT_TRUE(source) << error;
-        ASSERT_EQ(source->GetPodCount(), 2);
-        ASSERT_EQ(source->GetLength(0), 31234);
-        for (int k = 0; k < 31234; ++k) {
-            const auto* s = reinterpret_cast<const uint8_t*>(&all[size_t(k) * 5]);
-            ASSERT_EQ(source->GetSample(0, k), uint32_t(s[0] | s[1] << 8 | s[2] << 16 | uint32_t(s[3]) << 24)) << k;
-            ASSERT_EQ(source->GetSample(1, k), s[4]) << k;
-        }
+    const std::string all = Samples(30000, 2654435761u) + Samples(1234, 40503u);
+    // Entries of whole samples, and entries that split samples (as writers
+    // that store fixed-size entries do): a sample's first 3 bytes, or all
+    // but its last byte, in the first entry.
+    const size_t splits[] = {30000 * 5, 30000 * 5 + 3, 1000 * 5 + 4};
+    for (const size_t split : splits)
+        for (const zip_int32_t method : {ZIP_CM_STORE, ZIP_CM_DEFLATE}) {
+            const std::string path = dir.File("s.sr");
+            WriteSession(path, all.substr(0, split), all.substr(split), method);
+            std::string error, notice;
+            auto source = CSigrokReader::Read(path, error, notice);
+            ASSERT_TRUE(source) << "split at byte " << split << ": " << error;
+            ASSERT_EQ(source->GetPodCount(), 2);
+            ASSERT_EQ(source->GetLength(0), 31234);
+            for (int k = 0; k < 31234; ++k) {
+                const auto* s = reinterpret_cast<const uint8_t*>(&all[size_t(k) * 5]);
+                ASSERT_EQ(source->GetSample(0, k), uint32_t(s[0] | s[1] << 8 | s[2] << 16 | uint32_t(s[3]) << 24)) << k;
+                ASSERT_EQ(source->GetSample(1, k), s[4]) << k;
+            }
+            if (split != splits[0])
+                continue;
 
-        // One byte in the middle of the first capture entry's stored data
-        // changed: the archive's checksum or the compressed stream tells.
-        std::string file = Load(path);
-        const size_t name = file.find("logic-1-1");
-        ASSERT_NE(name, std::string::npos);
-        const size_t extra = uint8_t(file[name - 2]) | uint8_t(file[name - 1]) << 8;
-        const size_t size = uint8_t(file[name - 12]) | uint8_t(file[name - 11]) << 8 | uint8_t(file[name - 10]) << 16;
-        file[name + 9 + extra + size / 2] ^= 0x10;
-        std::ofstream(path, std::ios::binary) << file;
-        source = CSigrokReader::Read(path, error, notice);
-        EXPECT_FALSE(source) << "method " << method;
-        EXPECT_NE(error.find("entry 'logic-1-1' cannot be read"), std::string::npos) << error;
-    }
+            // One byte in the middle of the first capture entry's stored data
+            // changed: the archive's checksum or the compressed stream tells.
+            std::string file = Load(path);
+            const size_t name = file.find("logic-1-1");
+            ASSERT_NE(name, std::string::npos);
+            const size_t extra = uint8_t(file[name - 2]) | uint8_t(file[name - 1]) << 8;
+            const size_t size =
+                uint8_t(file[name - 12]) | uint8_t(file[name - 11]) << 8 | uint8_t(file[name - 10]) << 16;
+            file[name + 9 + extra + size / 2] ^= 0x10;
+            std::ofstream(path, std::ios::binary) << file;
+            source = CSigrokReader::Read(path, error, notice);
+            EXPECT_FALSE(source) << "method " << method;
+            EXPECT_NE(error.find("entry 'logic-1-1' cannot be read"), std::string::npos) << error;
+        }
 }

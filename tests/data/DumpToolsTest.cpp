@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "data/CPodFileIO.h"
@@ -56,6 +57,12 @@ protected:
             s_strErrors +=
                 RunTool(dir, kSigrok, {"-d", "demo", "-C", "D0,D1,D2,D3,D4,D5,D6,D7", "--samples", "300", "-o", logic});
             s_strErrors += RunTool(dir, kSigrok, {"-i", logic, "-O", "csv", "-o", dir.File("plain.csv")});
+            // 40 channels: sigrok-cli stores the capture in 4 MB entries,
+            // so samples of 5 bytes cross from one entry into the next.
+            std::ofstream(dir.File("wide.bin"), std::ios::binary) << WideSamples();
+            s_strErrors += RunTool(dir, kSigrok,
+                                   {"-I", "binary:numchannels=40:samplerate=1000000", "-i", dir.File("wide.bin"), "-o",
+                                    dir.File("wide.sr")});
             s_strErrors +=
                 RunTool(dir, kSigrok,
                         {"-i", logic, "-O", "csv:label=channel:header=false:time=true", "-o", dir.File("timed.csv")});
@@ -72,6 +79,18 @@ protected:
     }
 
     static std::string Dump(const char* name) { return s_pDir->File(name); }
+
+    // 1,000,000 samples of 5 bytes that differ from their neighbours.
+    static std::string WideSamples()
+    {
+        std::string bytes(5'000'000, '\0');
+        uint64_t x = 88172645463325252u;
+        for (char& b : bytes) {
+            x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+            b = char(x);
+        }
+        return bytes;
+    }
 
     // The reference reader's rows of a dump.
     static std::vector<std::vector<int>> ReferenceRows(const std::string& path)
@@ -165,4 +184,25 @@ TEST_F(DumpTools, SigrokCliSessionsAndBothItsCsvLayoutsReadAlike)
         EXPECT_EQ(session.size(), 300u);
         EXPECT_TRUE(ChannelRows(*pods) == session) << c.name;
     }
+}
+
+TEST_F(DumpTools, ASigrokCliSessionWhoseSamplesCrossItsEntriesReadsEverySample)
+{
+    if (!Have(kSigrok))
+        GTEST_SKIP() << "sigrok-cli is not installed (scripts/deps.sh)";
+    ASSERT_EQ(s_strErrors, "");
+    CFakePlatform platform;
+    std::string error;
+    auto pods = CPodFileIO::Open(Dump("wide.sr"), error);
+    ASSERT_TRUE(pods) << error;
+    ASSERT_EQ(pods->GetPodCount(), 2);
+    ASSERT_EQ(pods->GetLength(0), 1'000'000);
+    const std::string bytes = WideSamples();
+    int wrong = 0;
+    for (int i = 0; i < 1'000'000; ++i) {
+        const auto* s = reinterpret_cast<const uint8_t*>(&bytes[size_t(i) * 5]);
+        wrong += pods->GetSample(0, i) != (s[0] | s[1] << 8 | s[2] << 16 | uint32_t(s[3]) << 24) ||
+                 pods->GetSample(1, i) != s[4];
+    }
+    EXPECT_EQ(wrong, 0);
 }
