@@ -102,22 +102,22 @@ bool ParseInt(const std::string& text, int64_t lo, int64_t hi, int64_t* out)
     return true;
 }
 
-// A sample rate as "1000000", "1000000 Hz", "1 MHz", "2.5 kHz"; 0 when it is
-// none.
+// A sample rate as "1000000", "1000000 Hz", "1 MHz", "2.5 kHz"; "0 Hz" (what
+// sigrok-cli stores when it knows no rate) is 0; -1 when it is none.
 double ParseRate(const std::string& text)
 {
     double v = 0;
     const char* end = text.data() + text.size();
     const auto r = std::from_chars(text.data(), end, v);
-    if (r.ec != std::errc() || !(v > 0) || !std::isfinite(v))
-        return 0;
+    if (r.ec != std::errc() || !(v >= 0) || !std::isfinite(v))
+        return -1;
     const std::string unit = Trim(std::string_view(r.ptr, size_t(end - r.ptr)));
     static const std::pair<const char*, double> units[] = {{"", 1},    {"Hz", 1},    {"k", 1e3}, {"kHz", 1e3},
                                                            {"M", 1e6}, {"MHz", 1e6}, {"G", 1e9}, {"GHz", 1e9}};
     for (const auto& [name, scale] : units)
         if (unit == name)
             return v * scale;
-    return 0;
+    return -1;
 }
 
 // The samples the capture's entries hold by the sizes the archive states,
@@ -327,7 +327,7 @@ bool CSigrokReader::Open(const std::string& path, std::string& error)
         return false;
     }
     m_nUnit = std::max<int64_t>(unit, (probes + 7) / 8);
-    if (device.count("samplerate") && (m_dRate = ParseRate(device["samplerate"])) <= 0) {
+    if (device.count("samplerate") && (m_dRate = ParseRate(device["samplerate"])) < 0) {
         error = "entry 'metadata': the sample rate '" + device["samplerate"].substr(0, 40) + "' is not one";
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "data/CPodFileIO.h"
 #include "support/CFakePlatform.h"
@@ -57,12 +58,13 @@ protected:
             s_strErrors +=
                 RunTool(dir, kSigrok, {"-d", "demo", "-C", "D0,D1,D2,D3,D4,D5,D6,D7", "--samples", "300", "-o", logic});
             s_strErrors += RunTool(dir, kSigrok, {"-i", logic, "-O", "csv", "-o", dir.File("plain.csv")});
-            // 40 channels: sigrok-cli stores the capture in 4 MB entries,
-            // so samples of 5 bytes cross from one entry into the next.
+            // 24 and 40 channels: sigrok-cli stores the capture in 4 MB
+            // entries, so samples of 3 and 5 bytes cross from one entry into
+            // the next. Without a rate it stores "0 Hz".
             std::ofstream(dir.File("wide.bin"), std::ios::binary) << WideSamples();
-            s_strErrors += RunTool(dir, kSigrok,
-                                   {"-I", "binary:numchannels=40:samplerate=1000000", "-i", dir.File("wide.bin"), "-o",
-                                    dir.File("wide.sr")});
+            for (const auto& [name, format] : {std::pair{"wide24.sr", "binary:numchannels=24"},
+                                               {"wide40.sr", "binary:numchannels=40:samplerate=1000000"}})
+                s_strErrors += RunTool(dir, kSigrok, {"-I", format, "-i", dir.File("wide.bin"), "-o", dir.File(name)});
             s_strErrors +=
                 RunTool(dir, kSigrok,
                         {"-i", logic, "-O", "csv:label=channel:header=false:time=true", "-o", dir.File("timed.csv")});
@@ -80,10 +82,10 @@ protected:
 
     static std::string Dump(const char* name) { return s_pDir->File(name); }
 
-    // 1,000,000 samples of 5 bytes that differ from their neighbours.
+    // 6,000,000 bytes of samples that differ from their neighbours.
     static std::string WideSamples()
     {
-        std::string bytes(5'000'000, '\0');
+        std::string bytes(6'000'000, '\0');
         uint64_t x = 88172645463325252u;
         for (char& b : bytes) {
             x ^= x << 13, x ^= x >> 7, x ^= x << 17;
@@ -186,23 +188,31 @@ TEST_F(DumpTools, SigrokCliSessionsAndBothItsCsvLayoutsReadAlike)
     }
 }
 
-TEST_F(DumpTools, ASigrokCliSessionWhoseSamplesCrossItsEntriesReadsEverySample)
+TEST_F(DumpTools, SigrokCliSessionsWhoseSamplesCrossTheirEntriesReadEverySample)
 {
     if (!Have(kSigrok))
         GTEST_SKIP() << "sigrok-cli is not installed (scripts/deps.sh)";
     ASSERT_EQ(s_strErrors, "");
     CFakePlatform platform;
-    std::string error;
-    auto pods = CPodFileIO::Open(Dump("wide.sr"), error);
-    ASSERT_TRUE(pods) << error;
-    ASSERT_EQ(pods->GetPodCount(), 2);
-    ASSERT_EQ(pods->GetLength(0), 1'000'000);
     const std::string bytes = WideSamples();
-    int wrong = 0;
-    for (int i = 0; i < 1'000'000; ++i) {
-        const auto* s = reinterpret_cast<const uint8_t*>(&bytes[size_t(i) * 5]);
-        wrong += pods->GetSample(0, i) != (s[0] | s[1] << 8 | s[2] << 16 | uint32_t(s[3]) << 24) ||
-                 pods->GetSample(1, i) != s[4];
+    for (const auto& [name, unit, period] : {std::tuple{"wide24.sr", 3, 0.0}, {"wide40.sr", 5, 1e-6}}) {
+        std::string error;
+        auto pods = CPodFileIO::Open(Dump(name), error);
+        ASSERT_TRUE(pods) << name << ": " << error;
+        const int count = int(bytes.size()) / unit;
+        ASSERT_EQ(TotalChannels(*pods), 8 * unit) << name;
+        ASSERT_EQ(pods->GetLength(0), count) << name;
+        if (period > 0) {
+            EXPECT_NEAR(pods->GetSamplePeriod(), period, 1e-15) << name;
+        }
+        int wrong = 0;
+        for (int i = 0; i < count; ++i) {
+            const auto* s = reinterpret_cast<const uint8_t*>(&bytes[size_t(i) * size_t(unit)]);
+            uint64_t v = 0;
+            for (int b = unit - 1; b >= 0; --b)
+                v = v << 8 | s[b];
+            wrong += pods->GetSample(0, i) != uint32_t(v) || (unit > 4 && pods->GetSample(1, i) != uint32_t(v >> 32));
+        }
+        EXPECT_EQ(wrong, 0) << name;
     }
-    EXPECT_EQ(wrong, 0);
 }
