@@ -173,6 +173,9 @@ fi
 #             time stamp, stamps 1 to 3 ticks apart (n/5 of them)
 #   counter .sr: the 32-bit counter above, as sigrok-cli stores it
 #   slow .sr: the slow VCD, as sigrok-cli stores it
+# Each .sr row is followed by the reading alone (bench/expand_session drops
+# the samples; sigrok-cli -O null): the entries' expansion, which both do
+# with a deflate library, bounds what the full read's ratio can reach.
 if want foreign; then
   dump() {
     awk -v kind="$1" -v W="$2" -v N="$3" '
@@ -206,5 +209,12 @@ if want foreign; then
     p=$($run 0 sigrok-cli -i "$work/$input" -O binary -o "$work/read.bin")
     row "read $input (>= 3)" "$v" "$p"
     rm -f "$work"/read*
+    # What the .sr rows can reach: the session's entries expanded and the
+    # samples dropped, against sigrok-cli's null output of the same file.
+    if [[ "$input" == *.sr && -x "$build/bench/expand_session" ]]; then
+      v=$(repeated 0 "$build/bench/expand_session" "$work/$input")
+      p=$(repeated 0 sigrok-cli -i "$work/$input" -O null)
+      row "  expand only, no output" "$v" "$p"
+    fi
   done
 fi
