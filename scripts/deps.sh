@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth xclip
   ccache clang-format
-  libzip-dev libdeflate-dev sigrok-cli gtkwave iverilog ghdl libsigrok-dev libglib2.0-dev
+  libzip-dev libdeflate-dev sigrok-cli gtkwave iverilog ghdl verilator libsigrok-dev libglib2.0-dev
   qt6-svg-dev desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin dpkg-dev file
 )
 

@@ -1,5 +1,5 @@
 // Dumps written by the simulators engineers use, generated here from the
-// small designs in tests/data/dumps/ (Icarus Verilog, GHDL, sigrok-cli;
+// small designs in tests/data/dumps/ (Icarus Verilog, GHDL, Verilator, GTKWave, sigrok-cli;
 // scripts/deps.sh installs them), read by Varnel and compared value by value with a
 // deliberately simple reference reader (dumps/vcd_rows.py) that shares no
 // code with Varnel's. The dumps are generated once per run of the tests.
@@ -138,6 +138,36 @@ TEST_F(DumpTools, IcarusAndGhdlDumpsReadAsTheReferenceReaderReadsThem)
             // Both dumps hold unknown levels; the buses hold a real.
             EXPECT_NE(notice.find("held an unknown level"), std::string::npos) << name << ": " << notice;
         }
+    }
+}
+
+// The buses design built by Verilator (a two-state simulator: its dump has no
+// $dumpvars section, declares a signal seen from two scopes under one code
+// and states the time scale as one word), and that dump as GTKWave writes it
+// back from its own FST format.
+TEST_F(DumpTools, VerilatorAndGtkwaveDumpsReadAsTheReferenceReaderReadsThem)
+{
+    if (!Have("/usr/bin/verilator") || !Have("/usr/bin/vcd2fst") || !Have("/usr/bin/fst2vcd") ||
+        !Have("/usr/bin/python3"))
+        GTEST_SKIP() << "verilator, gtkwave or python3 is not installed (scripts/deps.sh)";
+    CFakePlatform platform;
+    const CTempDir dir;
+    ASSERT_EQ(RunTool(dir, "/usr/bin/verilator",
+                      {"--binary", "--trace", "-Wno-fatal", "-Wno-lint", "-Wno-style", "--Mdir", dir.File("obj"), "-o",
+                       "buses", kDesigns + "/buses.v"}),
+              "");
+    ASSERT_EQ(RunTool(dir, dir.File("obj/buses"), {"+ns=2000"}), "");
+    const std::string verilated = dir.File("buses.vcd"), gtkwave = dir.File("gtkwave.vcd");
+    ASSERT_EQ(RunTool(dir, "/usr/bin/vcd2fst", {verilated, dir.File("buses.fst")}), "");
+    ASSERT_EQ(RunTool(dir, "/usr/bin/fst2vcd", {"-f", dir.File("buses.fst"), "-o", gtkwave}), "");
+    for (const std::string& path : {verilated, gtkwave}) {
+        const auto reference = ReferenceRows(path);
+        ASSERT_GT(reference.size(), 1000u) << path;
+        std::string error, notice;
+        auto pods = CPodFileIO::Open(path, CPodOpenOptions{}, error, notice);
+        ASSERT_TRUE(pods) << path << ": " << error;
+        EXPECT_TRUE(ChannelRows(*pods) == reference) << path;
+        EXPECT_EQ(notice, "Skipped the variables that are not bits: r (real).") << path;
     }
 }
 
