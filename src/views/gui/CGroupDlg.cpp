@@ -117,10 +117,16 @@ void CGroupDlg::Update()
         m_pOrder->setText(QStringLiteral("Check 1 to %1 channels.").arg(CChannelTable::kMaxGroupBits));
         return;
     }
+    // A label as the label bar shows it ("B3:", "B0:clk"), without a
+    // trailing colon in the middle of the sentence.
     const auto label = [this](int number) {
         for (int i = 0; i < m_table.GetChannelCount(); ++i) {
-            if (m_table.GetChannel(i)->nIndex == number)
-                return QString::fromLatin1(m_table.GetChannel(i)->szLabel);
+            if (m_table.GetChannel(i)->nIndex == number) {
+                QString text = QString::fromLatin1(m_table.GetChannel(i)->szLabel);
+                if (text.endsWith(QLatin1Char(':')))
+                    text.chop(1);
+                return text;
+            }
         }
         return QString();
     };

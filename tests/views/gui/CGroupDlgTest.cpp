@@ -42,9 +42,9 @@ TEST(CGroupDlgTest, CheckedChannelsInListOrderMakeTheGroup)
         list->item(i)->setCheckState(Qt::Checked); // B6, B1, B4
     EXPECT_EQ(dlg.GetChosen(), (std::vector<int>{6, 1, 4}));
     auto* order = dlg.findChild<QLabel*>(QStringLiteral("order"));
-    EXPECT_EQ(order->text(), QStringLiteral("3 bits: lowest B6:, highest B4:"));
+    EXPECT_EQ(order->text(), QStringLiteral("3 bits: lowest B6, highest B4"));
     dlg.findChild<QCheckBox*>(QStringLiteral("highestFirst"))->setChecked(true);
-    EXPECT_EQ(order->text(), QStringLiteral("3 bits: lowest B4:, highest B6:"));
+    EXPECT_EQ(order->text(), QStringLiteral("3 bits: lowest B4, highest B6"));
     dlg.findChild<QLineEdit*>(QStringLiteral("name"))->setText(QStringLiteral(" CTRL "));
     QTimer::singleShot(0, &dlg, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
     ASSERT_EQ(dlg.exec(), QDialog::Accepted);
