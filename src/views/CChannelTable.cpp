@@ -81,10 +81,19 @@ int CChannelTable::AddGroup(const std::string& name, const std::vector<int>& cha
         seen[static_cast<size_t>(n)] = true;
     }
     const int group = GetGroupCount();
-    ChannelGroup g{name.empty() ? "G" + std::to_string(group + 1) : name, channels, PodDisplay{mode}};
+    ChannelGroup g{name.empty() ? NextGroupName() : name, channels, PodDisplay{mode}};
     m_aGroups.push_back(std::move(g));
     m_bRowsValid = false;
     return group;
+}
+
+std::string CChannelTable::NextGroupName() const
+{
+    for (int n = 1;; ++n) {
+        std::string name = "G" + std::to_string(n);
+        if (std::none_of(m_aGroups.begin(), m_aGroups.end(), [&](const ChannelGroup& g) { return g.szName == name; }))
+            return name;
+    }
 }
 
 void CChannelTable::RemoveGroup(int group)

@@ -102,8 +102,10 @@ public:
     // Adds a group of 1 to kMaxGroupBits distinct existing channel numbers
     // (the first the lowest bit) in mode Bus or Both; returns its number, or
     // -1 (and adds nothing) when the channels or the mode do not fit. An
-    // empty name becomes "GN", N counting from 1.
+    // empty name becomes NextGroupName().
     int AddGroup(const std::string& name, const std::vector<int>& channels, BusMode mode = BusMode::Bus);
+    // "GN" for the smallest N from 1 that no group is named with.
+    std::string NextGroupName() const;
     void RemoveGroup(int group);
     int GetGroupCount() const { return static_cast<int>(m_aGroups.size()); }
     // nullptr outside the groups.

@@ -269,6 +269,15 @@ TEST(CChannelTable, GroupsOfChannelsMakeBusRowsThatOutliveRebuilds)
     t.RemoveGroup(0);
     t.RemoveGroup(3); // no such group
     EXPECT_EQ(Rows(t), "0 1 2 3 ");
+
+    // an unnamed group takes the first default name no group has
+    ASSERT_EQ(t.AddGroup("", {0}), 0);
+    ASSERT_EQ(t.AddGroup("", {1}), 1);
+    t.RemoveGroup(0);
+    ASSERT_EQ(t.AddGroup("", {2}), 1);
+    EXPECT_EQ(t.GetGroup(0)->szName, "G2");
+    EXPECT_EQ(t.GetGroup(1)->szName, "G1");
+    EXPECT_EQ(t.NextGroupName(), "G3");
 }
 
 } // namespace

@@ -22,7 +22,7 @@ CGroupDlg::CGroupDlg(const CChannelTable& table, const std::vector<int>& checked
 {
     setWindowTitle(QStringLiteral("Bus from Channels"));
     m_pName = new QLineEdit(this);
-    m_pName->setPlaceholderText(QString::fromStdString("G" + std::to_string(table.GetGroupCount() + 1)));
+    m_pName->setPlaceholderText(QString::fromStdString(table.NextGroupName()));
     m_pName->setObjectName(QStringLiteral("name"));
     m_pChannels = new QListWidget(this);
     m_pChannels->setObjectName(QStringLiteral("channels"));
