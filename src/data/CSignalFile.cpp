@@ -407,8 +407,10 @@ bool CSignalFile::ReadSamples(void* dst, int first, int count)
     if (m_nReadOption < ReadMultiplexed || m_nReadOption > ReadZeroFilled)
         return false;
     const int elem = ElementBytes(m_nDestBits);
-    if (elem == 0 || count == 0)
+    if (count == 0)
         return true;
+    if (elem == 0) // no item holds samples of that width
+        return false;
     if (DeliversStoredWords(elem))
         return ReadDirect(dst, first, count, elem);
 

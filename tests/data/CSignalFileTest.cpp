@@ -225,6 +225,21 @@ TEST(CSignalFile, MultiplexedReadsCombineStoredPieces)
     }
 }
 
+TEST(CSignalFile, ADeliveredWidthNoItemHasReadsNothingAndSaysSo)
+{
+    CFakePlatform platform;
+    CTempDir dir;
+    const std::string path = dir.File("odd.sig");
+    WriteSignalFile(path, MakeHeader(8, 4), {1, 2, 3, 4});
+    platform.QueueFileFormat(CFileFormatChoice{0, 4, 0, 8, CSignalFile::ReadZeroFilled});
+    CSignalFile f;
+    ASSERT_EQ(f.Open(path.c_str(), 14, false, false), CSignalFile::OpenOk);
+    uint32_t v = 0xDEADBEEF;
+    EXPECT_FALSE(f.ReadSamples(&v, 0, 1));
+    EXPECT_EQ(v, 0xDEADBEEFu);
+    EXPECT_TRUE(f.ReadSamples(&v, 0, 0));
+}
+
 TEST(CSignalFile, TwoChannelFilesInterleaveTheHalves)
 {
     CFakePlatform platform;
