@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 #include "views/CBitRange.h"
 #include "views/CListSelection.h"
@@ -77,17 +78,23 @@ public:
         DELETE_SAMPLES,      // whole samples were removed (the pods got shorter)
         DELETE_REFUSED,      // a pod refused and told the user; no pod after it was asked
         DELETE_CELLS,        // the chosen cell operation was done
+        DELETE_PARTLY,       // pods lost the rows, then a pod refused: it and those after it kept them
     };
     // Delete of the list view: a row selection, or a block covering whole
     // pods, removes the rows from every pod concerned (rightmost first); any
     // other block asks choose which cell operation to do. A pod that cannot
     // delete (an input board, a mapped pattern) shows its own message; the
     // pods after it are not asked, so the message appears once.
+    // refused: set to the pod that refused after DELETE_REFUSED and
+    // DELETE_PARTLY.
     static int DeleteSelection(IPodSource& pods, const CListText& text, const CListSelection& sel,
-                               const ChooseCells& choose);
+                               const ChooseCells& choose, int* refused = nullptr);
     // The status line after DELETE_REFUSED: the pod that refused (or whose
     // long delete was cancelled) keeps its rows.
     static const char* NotDeletedText() { return "Rows not deleted; the data is as it was."; }
+    // The status line after DELETE_PARTLY (pods counted from 1, as the
+    // Delete dialog counts them).
+    static std::string PartlyDeletedText(int refused);
 };
 
 } // namespace varnel

@@ -227,6 +227,28 @@ TEST(CEditOperationsTest, DeleteRowsAndWholePods)
     }
 }
 
+// A pod that refuses after others lost the rows: the outcome says so and
+// names it, and the pods after it are not asked.
+TEST(CEditOperationsTest, ARefusalAfterSomePodsLostTheRowsIsReportedAsAPartDelete)
+{
+    for (const bool firstRefuses : {false, true}) {
+        SCOPED_TRACE(firstRefuses);
+        CVectorPods pods;
+        pods.AddPod(32, 10, 0, !firstRefuses);
+        pods.AddPod(32, 10, 0, false); // read-only: refuses
+        pods.AddPod(32, 10);
+        int refused = -1;
+        const int outcome = E::DeleteSelection(pods, CListText(), S::Rows(4, 2), {}, &refused);
+        EXPECT_EQ(outcome, firstRefuses ? E::DELETE_REFUSED : E::DELETE_PARTLY);
+        EXPECT_EQ(refused, firstRefuses ? 0 : 1);
+        EXPECT_EQ(pods.GetLength(0), firstRefuses ? 10 : 7);
+        EXPECT_EQ(pods.GetLength(1), 10);
+        EXPECT_EQ(pods.GetLength(2), 10);
+    }
+    EXPECT_EQ(E::PartlyDeletedText(1),
+              "Rows deleted only from the pods before pod 2; pod 2 and the pods after it kept them.");
+}
+
 // A block over part of the bits asks which cell operation to do, showing
 // pods from 1; Cancel changes nothing.
 TEST(CEditOperationsTest, DeleteCellsAsksForTheChoice)

@@ -791,7 +791,8 @@ void CListWnd::DeleteSelection()
         CDeleteSelDlg dialog(cells.nStartPod, cells.nStartBit, cells.nEndPod, cells.nEndBit, this);
         return dialog.exec() == QDialog::Accepted ? dialog.GetChoice() : -1;
     };
-    switch (CEditOperations::DeleteSelection(*pods, m_text, m_cursor.sel, choose)) {
+    int refused = -1;
+    switch (CEditOperations::DeleteSelection(*pods, m_text, m_cursor.sel, choose, &refused)) {
     case CEditOperations::DELETE_NO_BIT_RANGE:
         ClearSelection();
         break;
@@ -807,6 +808,12 @@ void CListWnd::DeleteSelection()
         DropSelection();
         Redraw(true);
         ShowStatus(CEditOperations::NotDeletedText());
+        break;
+    case CEditOperations::DELETE_PARTLY:
+        DropSelection();
+        Redraw(true);
+        DataChanged();
+        ShowStatus(CEditOperations::PartlyDeletedText(refused).c_str());
         break;
     default: // nothing selected, or the dialog was cancelled
         break;
