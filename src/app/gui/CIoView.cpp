@@ -566,7 +566,7 @@ void CIoView::OpenFiles(const std::vector<std::string>& files)
             std::tolower(static_cast<unsigned char>(ext[3])) == 't') {
             ApplySetupFile(file);
         } else {
-            m_pOutputPane->OpenFile(file.c_str());
+            ShowFileMessage(cmd::kFileOpen, m_pOutputPane->OpenFile(file.c_str()), "Output");
         }
     }
 }

@@ -256,6 +256,23 @@ TEST_F(CIoViewTest, SaveAsAlwaysAsksAndSaveWritesBackToItsFile)
     EXPECT_EQ(m_frame.aMessages.size(), messages);
 }
 
+// A file from the command line (or handed over by a second start) says in
+// the status bar where it went, as File > Open does; one that cannot be
+// opened says nothing there (its message box tells why).
+TEST_F(CIoViewTest, AFileFromTheCommandLineSaysWhereItWent)
+{
+    Start({}, true);
+    const std::string sig = m_emptyDir.File("counter.sig");
+    Fake().QueueFile({sig, 0, false});
+    ASSERT_TRUE(Send(cmd::kFileSave));
+    m_frame.aMessages.clear();
+    View().OpenFiles({sig});
+    EXPECT_EQ(m_frame.aMessages, std::vector<std::string>{"File loaded into the Output pane."});
+    m_frame.aMessages.clear();
+    View().OpenFiles({m_emptyDir.File("missing.sig")});
+    EXPECT_TRUE(m_frame.aMessages.empty());
+}
+
 // A demonstration session forces the State time mode on its panes; the
 // profile keeps the mode the user chose.
 TEST_F(CIoViewTest, ADemonstrationKeepsTheProfilesTimeMode)
