@@ -29,6 +29,17 @@ std::unique_ptr<CPatternItem> ItemWith(int bits, const std::vector<uint32_t>& wo
     return item;
 }
 
+// Opens an 8-bit file of the samples 1, 2, 3, 4 for an item of destBits,
+// the user answering the format question with choice.
+int OpenFourBytes(CFakePlatform& platform, const CTempDir& dir, const CFileFormatChoice& choice, int destBits,
+                  CSignalFile& f)
+{
+    const std::string path = dir.File("four.sig");
+    WriteSignalFile(path, MakeHeader(8, 4), {1, 2, 3, 4});
+    platform.QueueFileFormat(choice);
+    return f.Open(path.c_str(), destBits, false, false);
+}
+
 std::vector<uint32_t> Read32(CSignalFile& f, int first, int count)
 {
     std::vector<uint32_t> out(static_cast<size_t>(count));
@@ -229,11 +240,8 @@ TEST(CSignalFile, ADeliveredWidthNoItemHasReadsNothingAndSaysSo)
 {
     CFakePlatform platform;
     CTempDir dir;
-    const std::string path = dir.File("odd.sig");
-    WriteSignalFile(path, MakeHeader(8, 4), {1, 2, 3, 4});
-    platform.QueueFileFormat(CFileFormatChoice{0, 4, 0, 8, CSignalFile::ReadZeroFilled});
     CSignalFile f;
-    ASSERT_EQ(f.Open(path.c_str(), 14, false, false), CSignalFile::OpenOk);
+    ASSERT_EQ(OpenFourBytes(platform, dir, {0, 4, 0, 8, CSignalFile::ReadZeroFilled}, 14, f), CSignalFile::OpenOk);
     uint32_t v = 0xDEADBEEF;
     EXPECT_FALSE(f.ReadSamples(&v, 0, 1));
     EXPECT_EQ(v, 0xDEADBEEFu);
@@ -269,11 +277,8 @@ TEST(CSignalFile, FormatChoiceBeyondThirtyTwoBitsIsRefused)
 {
     CFakePlatform platform;
     CTempDir dir;
-    const std::string path = dir.File("w.sig");
-    WriteSignalFile(path, MakeHeader(8, 4), {1, 2, 3, 4});
-    platform.QueueFileFormat(CFileFormatChoice{0, 4, 28, 8, CSignalFile::ReadZeroFilled});
     CSignalFile f;
-    ASSERT_EQ(f.Open(path.c_str(), 32, false, false), CSignalFile::OpenOk);
+    ASSERT_EQ(OpenFourBytes(platform, dir, {0, 4, 28, 8, CSignalFile::ReadZeroFilled}, 32, f), CSignalFile::OpenOk);
     EXPECT_EQ(f.m_nStartBit, 0);
     EXPECT_EQ(f.m_nWidth, 8);
     EXPECT_EQ(f.m_nReadOption, CSignalFile::ReadSignExtended);
