@@ -1,6 +1,7 @@
-// Converting a signal file to the interchange formats, and reading them back:
-// samples per second, output bytes per second and peak memory (which stays
-// flat with the file's size: the conversions stream).
+// Converting a signal file to the interchange formats, reading them back, and
+// opening them as the application does: samples per second, output bytes per
+// second and peak memory (which stays flat with the file's size: the
+// conversions stream).
 //
 // The default run uses 1M samples of 32 channels so that it finishes in
 // seconds. VARNEL_BENCH_FULL=1 converts 10M samples (the size
@@ -12,6 +13,7 @@
 
 #include "BenchPods.h"
 #include "BenchSignalFile.h"
+#include "data/CPatternItem.h"
 #include "data/CPodFileIO.h"
 #include "support/CQuietPlatform.h"
 
@@ -89,6 +91,32 @@ void BM_ReadInterchange(benchmark::State& state, const char* ext)
     std::filesystem::remove(file);
 }
 
+// Opens a file of the format of `ext` written from the counter file as the
+// application opens it: as a pattern item over a working copy of its first
+// pod.
+void BM_OpenAsPattern(benchmark::State& state, const char* ext)
+{
+    CQuietPlatform platform;
+    CPlatformScope scope(platform);
+    const int64_t n = state.range(0);
+    const std::string in = CounterFile(n);
+    const std::string file = BenchPath((std::string("open.") + ext).c_str());
+    std::string error;
+    if (!Convert(in, file, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        CPatternItem item;
+        if (!item.LoadFile(32, file.c_str()) || item.m_nLength != n)
+            state.SkipWithError("the file did not open");
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["peak_rss_kb"] = PeakRssKb();
+    std::filesystem::remove(in);
+    std::filesystem::remove(file);
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(Full() ? 10'000'000 : 1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -102,3 +130,5 @@ BENCHMARK_CAPTURE(BM_ConvertSignalFile, sr, "sr")->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_ReadInterchange, vcd, "vcd")->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_ReadInterchange, csv, "csv")->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_ReadInterchange, sr, "sr")->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_OpenAsPattern, vcd, "vcd")->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_OpenAsPattern, sr, "sr")->Apply(Sizes);

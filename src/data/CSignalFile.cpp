@@ -15,7 +15,7 @@
 #include "data/CAtomicFile.h"
 #include "data/CPageOverlay.h"
 #include "data/CTextLineFormat.h"
-#include "data/CLoadProgress.h"
+#include "data/CInterchangeCopy.h"
 #include "data/CPodFileIO.h"
 #include "data/CScratchFile.h"
 #include "data/SampleFormat.h"
@@ -229,50 +229,33 @@ int CSignalFile::Open(const char* path, int destBits, bool askName, bool fromSta
 int CSignalFile::OpenInterchange(int destBits, bool fromStart)
 {
     const std::string user = m_szPath;
-    std::string error, notice;
-    std::unique_ptr<IPodSource> pods;
-    {
-        // A long read shows a window with Cancel; a cancelled one fails
-        // like a bad file and leaves nothing behind.
-        CLoadProgress progress(NamePart(user));
-        pods = CPodFileIO::Open(user, CPodOpenOptions{}, error, notice);
-    }
-    // Only the copy's name is taken here: the save writes it without a name
-    // and gives it the name when complete, and the name goes once the copy
-    // is open, so a killed process leaves nothing behind.
-    std::string copy = pods ? Platform().CreateTempFile("BIT ") : std::string();
-    if (!copy.empty())
-        ::unlink(copy.c_str());
-    CPodSaveOptions options;
-    if (pods && copy.empty())
-        error = "Failed to get temporary name for new file.";
-    else if (pods && !CPodFileIO::Save(*pods, copy, CPodFileIO::Format::Signal, options, error))
-        ::unlink(copy.c_str());
-    if (!error.empty()) {
+    std::string error;
+    CInterchangeCopy copy;
+    // A cancelled read fails like a bad file and leaves nothing behind.
+    if (!copy.Write(user, NamePart(user), error)) {
         Platform().MessageBox(error);
         return OpenCancelled;
     }
-    if (!notice.empty())
-        Platform().MessageBox(NamePart(user) + ": " + notice);
-    if (pods->GetPodCount() > 1)
+    if (!copy.Notice().empty())
+        Platform().MessageBox(NamePart(user) + ": " + copy.Notice());
+    if (copy.PodCount() > 1)
         Platform().MessageBox(Format("%s holds %d pods; its first pod (%d channels) is opened.", NamePart(user).c_str(),
-                                     pods->GetPodCount(), pods->GetBits(0)));
+                                     copy.PodCount(), copy.FirstPodBits()));
     // The copy stands for the user's file, as a working copy does: closing
-    // deletes it, and saves go to the user's file in its own format.
+    // deletes it, and saves go to the user's file in its own format. Its
+    // name goes once it is open, so a killed process leaves nothing behind.
     CloseHandle();
     m_pSave.reset();
     m_strOriginalPath = user;
-    const int result = Open(copy.c_str(), destBits, false, fromStart);
-    ::unlink(copy.c_str());
+    const int result = Open(copy.CopyPath().c_str(), destBits, false, fromStart);
+    ::unlink(copy.CopyPath().c_str());
     m_szPath.clear();
     if (result != OpenOk) {
         Close();
         return result;
     }
     // The copy holds the first pod: its channels keep the names the file gave them.
-    m_aChannelNames.clear();
-    for (int bit = 0; bit < pods->GetBits(0); ++bit)
-        m_aChannelNames.push_back(pods->GetChannelName(0, bit));
+    m_aChannelNames = copy.ChannelNames();
     return result;
 }
 

@@ -379,7 +379,9 @@ bool CSigrokReader::ReadSamples(CPodFileBuilder& out, std::string& error)
         if (index < 0)
             break;
         if (!AppendEntry(zip, zip_uint64_t(index), size_t(m_nUnit), out, m_pArchive->buffers, error)) {
-            error = "entry '" + name + "'" + error;
+            // What out refuses (the sample limit, a cancelled load, a failed
+            // write) is about the load, not the entry.
+            error = out.Error().empty() ? "entry '" + name + "'" + error : out.Error();
             return false;
         }
         last = name;

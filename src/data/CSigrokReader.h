@@ -51,8 +51,9 @@ public:
     // What the session holds that is not read (analog channels); empty if none.
     std::string Notice() const;
     // Appends every sample of the capture to out, entry by entry; false with
-    // error set (naming the entry) when one cannot be read, when out refuses
-    // the samples, or when there are none.
+    // error set when an entry cannot be read (naming it), when out refuses
+    // the samples (out's error: the sample limit, Cancel, a failed write), or
+    // when there are none.
     bool ReadSamples(CPodFileBuilder& out, std::string& error);
 
 private:

@@ -34,6 +34,8 @@ public:
     int64_t Count() const { return m_nCount; }
     // What the session holds that is not read (analog channels).
     std::string Notice() const { return m_reader.Notice(); }
+    // The probes' names, pod by pod.
+    std::vector<std::vector<std::string>> ChannelNames() const { return m_reader.ChannelNames(); }
 
 private:
     CSigrokReader m_reader;

@@ -131,17 +131,29 @@ TEST(CSignalFileInterchange, AFileThatCannotBeReadIsReportedOnceAndAManyPodFileO
     EXPECT_NE(platform.m_aMessages[0].strText.find("bad.csv: line 3: 1 values"), std::string::npos)
         << platform.m_aMessages[0].strText;
 
-    CVectorPods two;
-    two.AddPod(8, {1, 2, 3});
-    two.AddPod(4, {4, 5, 6});
-    std::string error;
-    ASSERT_TRUE(CPodFileIO::Save(two, dir.File("two.vcd"), {}, error)) << error;
+    std::ofstream(dir.File("bad.sr")) << "not a zip";
     platform.m_aMessages.clear();
-    CPatternItem first;
-    ASSERT_TRUE(first.LoadFile(8, dir.File("two.vcd").c_str()));
-    EXPECT_EQ(Samples(first), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_FALSE(item.LoadFile(8, dir.File("bad.sr").c_str()));
     ASSERT_EQ(platform.m_aMessages.size(), 1u);
-    EXPECT_EQ(platform.m_aMessages[0].strText, "two.vcd holds 2 pods; its first pod (8 channels) is opened.");
+    EXPECT_NE(platform.m_aMessages[0].strText.find("bad.sr: this is not a zip archive"), std::string::npos)
+        << platform.m_aMessages[0].strText;
+
+    // A session of 36 probes fills a pod of 32 and one of 4, as the dump of
+    // two pods does.
+    CVectorPods two;
+    two.AddPod(32, {1, 2, 3});
+    two.AddPod(4, {4, 5, 6});
+    for (const char* name : {"two.vcd", "two.sr"}) {
+        std::string error;
+        ASSERT_TRUE(CPodFileIO::Save(two, dir.File(name), {}, error)) << error;
+        platform.m_aMessages.clear();
+        CPatternItem first;
+        ASSERT_TRUE(first.LoadFile(32, dir.File(name).c_str())) << name;
+        EXPECT_EQ(Samples(first), (std::vector<uint32_t>{1, 2, 3})) << name;
+        ASSERT_EQ(platform.m_aMessages.size(), 1u) << name;
+        EXPECT_EQ(platform.m_aMessages[0].strText,
+                  std::string(name) + " holds 2 pods; its first pod (32 channels) is opened.");
+    }
 }
 
 TEST(CSignalFileInterchange, WhatADumpHeldThatWasNotReadExactlyIsShownWhenItOpens)
@@ -170,13 +182,22 @@ TEST(CSignalFileInterchange, ALongReadShowsProgressWithCancelAndACancelledOneLea
     std::ofstream(big) << kHead << "#2097151\n1!\n";
     const std::string small = dir.File("small.vcd");
     std::ofstream(small) << kHead << "#2\n1!\n";
+    // A session of 2^21 samples of 7 channels: it goes straight into the
+    // working copy.
+    const std::string session = dir.File("big.sr");
+    CVectorPods counter;
+    counter.AddPod(7, std::vector<uint32_t>(size_t(1) << 21, 0x5A));
+    std::string error;
+    ASSERT_TRUE(CPodFileIO::Save(counter, session, {}, error)) << error;
     struct Case {
         const std::string& path;
         int cancelAt; // position Cancel is pressed at; -1: never
         bool loads;
         bool window;
     };
-    for (const Case& c : {Case{small, 0, true, false}, Case{big, -1, true, true}, Case{big, 25, false, true}}) {
+    for (const Case& c : {Case{small, 0, true, false}, Case{big, -1, true, true}, Case{big, 25, false, true},
+                          Case{session, -1, true, true}, Case{session, 25, false, true}}) {
+        const std::string name = std::filesystem::path(c.path).filename().string();
         platform.m_aProgress.clear();
         platform.m_aMessages.clear();
         platform.CancelProgressAt(c.cancelAt);
@@ -188,13 +209,13 @@ TEST(CSignalFileInterchange, ALongReadShowsProgressWithCancelAndACancelledOneLea
             if (c.window) {
                 const auto& log = platform.m_aProgress[0];
                 EXPECT_TRUE(log.bCancel);
-                EXPECT_EQ(log.strTitle, "Reading big.vcd.  Please wait...");
+                EXPECT_EQ(log.strTitle, "Reading " + name + ".  Please wait...");
                 EXPECT_EQ(log.nCloseSeconds, -1);
                 EXPECT_EQ(log.nPos, c.loads ? 100 : 25);
             }
             if (!c.loads) {
                 ASSERT_EQ(platform.m_aMessages.size(), 1u);
-                EXPECT_NE(platform.m_aMessages[0].strText.find("big.vcd: the load was cancelled; nothing was loaded"),
+                EXPECT_NE(platform.m_aMessages[0].strText.find(name + ": the load was cancelled; nothing was loaded"),
                           std::string::npos)
                     << platform.m_aMessages[0].strText;
                 EXPECT_TRUE(std::filesystem::is_empty(temp.Path()));
