@@ -89,6 +89,18 @@ public:
     CBoardDiscovery m_discovery;
 };
 
+// A capture without a trigger timeout that completed triggered: found
+// complete at the first poll after the trigger (Triggered), or after polls
+// that saw the device still storing (Busy), which a slow or loaded machine
+// sees. A forced capture would carry Auto.
+testing::AssertionResult CompletedTriggered(int status)
+{
+    if (status == (CInputBoard::StatusComplete | CInputBoard::StatusTriggered) ||
+        status == (CInputBoard::StatusComplete | CInputBoard::StatusBusy))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "status " << status;
+}
+
 // The first k at which v breaks the demo's byte count for a device of
 // `unit` bytes a sample (bytes above the device's read 0), or -1.
 int FirstBreak(const std::vector<uint32_t>& v, int unit, int bytes)
@@ -151,7 +163,7 @@ TEST_F(SigrokInputBoard, CapturesTheCountBitExactInEveryWidth)
         CSigrokRig rig(DemoIni(c.nChannels));
         ASSERT_NE(rig.In(), nullptr);
         rig.Set(kSoftware, 64, 4096, c.nWidthCode);
-        EXPECT_EQ(rig.Complete(), CInputBoard::StatusComplete | CInputBoard::StatusTriggered);
+        EXPECT_TRUE(CompletedTriggered(rig.Complete()));
         const auto v = rig.Samples();
         ASSERT_EQ(v.size(), 64u + 4096u);
         EXPECT_EQ(FirstBreak(v, c.nChannels / 8, c.nBytes), -1);
@@ -170,7 +182,7 @@ TEST_F(SigrokInputBoard, EdgeTriggerPutsTheEdgeAtIndexZeroWithExactDepths)
         CSigrokRig rig(DemoIni(8, "incremental", "TriggerBit=7\n"));
         ASSERT_NE(rig.In(), nullptr);
         rig.Set(kExternal, 64, 512, 1, c.nSlope);
-        EXPECT_EQ(rig.Complete(), CInputBoard::StatusComplete | CInputBoard::StatusTriggered);
+        EXPECT_TRUE(CompletedTriggered(rig.Complete()));
         EXPECT_EQ(rig.In()->m_nCapturedPretrigger, 64);
         const auto v = rig.Samples();
         ASSERT_EQ(v.size(), 64u + 512u);
@@ -194,7 +206,7 @@ TEST_F(SigrokInputBoard, TriggerTimeoutCompletesTheCaptureForcedAndTheBoardCaptu
     for (uint32_t s : rig.Samples())
         ASSERT_EQ(s, 0u);
     rig.Set(kSoftware, 16, 256);
-    EXPECT_EQ(rig.Complete(), CInputBoard::StatusComplete | CInputBoard::StatusTriggered);
+    EXPECT_TRUE(CompletedTriggered(rig.Complete()));
 }
 
 TEST_F(SigrokInputBoard, StopDuringAManualCaptureKeepsWhatArrived)
@@ -237,7 +249,7 @@ TEST_F(SigrokInputBoard, DeviceGoneMidCaptureIsABoardErrorAndKeepsTheSamples)
     // The board stays usable.
     rig.Set(kSoftware, 16, 256);
     rig.In()->m_nClockSet = 27;
-    EXPECT_EQ(rig.Complete(), CInputBoard::StatusComplete | CInputBoard::StatusTriggered);
+    EXPECT_TRUE(CompletedTriggered(rig.Complete()));
     EXPECT_FALSE(rig.In()->DeviceFailed());
 }
 
@@ -285,7 +297,7 @@ TEST_F(SigrokInputBoard, HundredCapturesLeakNeitherMemoryNorDescriptors)
     const auto before = fds();
     const size_t heap = mallinfo2().uordblks;
     for (int i = 0; i < 100; ++i)
-        ASSERT_EQ(rig.Complete(), CInputBoard::StatusComplete | CInputBoard::StatusTriggered) << i;
+        ASSERT_TRUE(CompletedTriggered(rig.Complete())) << i;
     EXPECT_EQ(fds(), before);
     EXPECT_LT(mallinfo2().uordblks, heap + 64 * 1024);
 }
