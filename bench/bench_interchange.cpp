@@ -117,6 +117,52 @@ void BM_OpenAsPattern(benchmark::State& state, const char* ext)
     std::filesystem::remove(file);
 }
 
+// Eight pods over the same samples: written as a session of 256 probes.
+class CWidePods : public bench::CMemoryPods {
+public:
+    using CMemoryPods::CMemoryPods;
+    int GetPodCount() const override { return 8; }
+    int GetBits(int pod) const override { return CMemoryPods::GetBits(Inside(pod)); }
+    int GetLength(int pod) const override { return CMemoryPods::GetLength(Inside(pod)); }
+    std::span<uint8_t> GetRun(int pod, int index, int count) const override
+    {
+        return CMemoryPods::GetRun(Inside(pod), index, count);
+    }
+    uint32_t GetSample(int pod, int index, bool* ok) const override
+    {
+        return CMemoryPods::GetSample(Inside(pod), index, ok);
+    }
+
+private:
+    static int Inside(int pod) { return pod >= 0 && pod < 8 ? 0 : -1; }
+};
+
+// Opens a session of 256 probes (n / 4 samples, 32 bytes each) as the
+// application does: only its first pod goes into the working copy.
+void BM_OpenWideSession(benchmark::State& state)
+{
+    CQuietPlatform platform;
+    CPlatformScope scope(platform);
+    const int n = int(state.range(0) / 4);
+    std::vector<uint32_t> samples(size_t(n), 0);
+    bench::FillPattern(samples.data(), n);
+    const CWidePods wide(samples.data(), n, 0);
+    const std::string file = BenchPath("wide.sr");
+    std::string error;
+    if (!CPodFileIO::Save(wide, file, CPodSaveOptions{}, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        CPatternItem item;
+        if (!item.LoadFile(32, file.c_str()) || item.m_nLength != n)
+            state.SkipWithError("the session did not open");
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["peak_rss_kb"] = PeakRssKb();
+    std::filesystem::remove(file);
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(Full() ? 10'000'000 : 1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -132,3 +178,4 @@ BENCHMARK_CAPTURE(BM_ReadInterchange, csv, "csv")->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_ReadInterchange, sr, "sr")->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_OpenAsPattern, vcd, "vcd")->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_OpenAsPattern, sr, "sr")->Apply(Sizes);
+BENCHMARK(BM_OpenWideSession)->Apply(Sizes);
