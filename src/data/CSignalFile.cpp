@@ -164,6 +164,8 @@ int CSignalFile::OpenHandle()
         return OpenFailed;
     }
     m_nFileLength = st.st_size;
+    if (m_bForgetName)
+        ::unlink(m_szPath.c_str());
     if (readOnly) {
         m_bReadOnly = true;
         Platform().MessageBox(MsgReadOnlyOpen);
@@ -243,11 +245,14 @@ int CSignalFile::OpenInterchange(int destBits, bool fromStart)
                                      copy.PodCount(), copy.FirstPodBits()));
     // The copy stands for the user's file, as a working copy does: closing
     // deletes it, and saves go to the user's file in its own format. Its
-    // name goes once it is open, so a killed process leaves nothing behind.
+    // name goes as soon as it is open, before the format question, so a
+    // killed process leaves nothing behind.
     CloseHandle();
     m_pSave.reset();
     m_strOriginalPath = user;
+    m_bForgetName = true;
     const int result = Open(copy.CopyPath().c_str(), destBits, false, fromStart);
+    m_bForgetName = false;
     ::unlink(copy.CopyPath().c_str());
     m_szPath.clear();
     if (result != OpenOk) {

@@ -182,6 +182,9 @@ public:
 
 private:
     std::vector<std::string> m_aChannelNames;
+    // Set while an interchange file's working copy is opened: its name goes
+    // as soon as the file is open, before any question is asked.
+    bool m_bForgetName = false;
 
     int OpenHandle();
     int OpenInterchange(int destBits, bool fromStart);

@@ -103,6 +103,42 @@ TEST(CSignalFileInterchange, AFileOfEachFormatOpensFromTheDialogAndSavesBackInIt
             << ext;
 }
 
+// The platform that notes, at the format question, what the temporary
+// folder holds.
+class CLookAtQuestionPlatform : public CFakePlatform {
+public:
+    explicit CLookAtQuestionPlatform(const std::string& temp) : m_strTemp(temp) {}
+    std::optional<CFileFormatChoice> AskFileFormat(const CFileFormatRequest& request) override
+    {
+        m_aEmptyAtQuestion.push_back(std::filesystem::is_empty(m_strTemp));
+        return CFakePlatform::AskFileFormat(request);
+    }
+    std::string m_strTemp;
+    std::vector<bool> m_aEmptyAtQuestion;
+};
+
+// A dump whose width asks the format question: while the question waits,
+// the working copy already has no name, so a process killed then leaves
+// nothing in the temporary folder.
+TEST(CSignalFileInterchange, TheWorkingCopyHasNoNameWhileTheFormatQuestionWaits)
+{
+    CTempDir dir;
+    CTempFolderScope temp;
+    CLookAtQuestionPlatform platform(temp.Path());
+    CVectorPods source;
+    source.AddPod(8, {1, 2, 3});
+    for (const char* name : {"q.vcd", "q.sr"}) {
+        std::string error;
+        ASSERT_TRUE(CPodFileIO::Save(source, dir.File(name), {}, error)) << error;
+        platform.m_aEmptyAtQuestion.clear();
+        platform.QueueFileFormat(CFileFormatChoice{0, 3, 0, 8, CSignalFile::ReadZeroFilled});
+        CPatternItem item;
+        ASSERT_TRUE(item.LoadFile(32, dir.File(name).c_str())) << name;
+        EXPECT_EQ(Samples(item), (std::vector<uint32_t>{1, 2, 3})) << name;
+        EXPECT_EQ(platform.m_aEmptyAtQuestion, std::vector<bool>{true}) << name;
+    }
+}
+
 TEST(CSignalFileInterchange, SaveAsToAnInterchangeNameWritesThatFormat)
 {
     CFakePlatform platform;
