@@ -184,9 +184,12 @@ void CProgressDlg::ShowUpdate()
 {
     // The operation keeps the user-interface thread busy: let the window's
     // pending paint (and first exposure) through, but no user input, so
-    // the Close button acts between operations only.
+    // the Close button acts between operations only. A window with Cancel
+    // is modal and takes all events, as IsCancelled does: X11 input held
+    // back here would wait for the next event from the X server, so a
+    // click on Cancel did nothing until the operation ended.
     if (isVisible())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(m_bCancellable ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace varnel
