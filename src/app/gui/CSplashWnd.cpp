@@ -50,9 +50,20 @@ void CSplashWnd::Tick()
     close();
 }
 
-bool CSplashWnd::eventFilter(QObject*, QEvent* event)
+bool CSplashWnd::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::Show:
+        // A question or a progress window with Cancel during the start-up
+        // takes the user's clicks: the splash makes way for it before the
+        // first one, which would otherwise close the splash on its way to
+        // the button and be lost.
+        if (auto* window = qobject_cast<QWidget*>(watched);
+            window && window != this && window->isWindow() && window->isModal()) {
+            qApp->removeEventFilter(this);
+            close();
+        }
+        break;
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
     case QEvent::NonClientAreaMouseButtonPress:

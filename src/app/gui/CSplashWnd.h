@@ -5,9 +5,10 @@
 namespace varnel {
 
 // The borderless start-up picture shown while the drivers load. It closes
-// (and deletes itself) after 30 one-second ticks of its timer, or at the
-// first key or mouse-button press anywhere in the application, which also
-// repaints its owner at once.
+// (and deletes itself) after 30 one-second ticks of its timer, at the first
+// key or mouse-button press anywhere in the application, which also repaints
+// its owner at once, or when a modal window (a question, a progress window
+// with Cancel) is shown.
 class CSplashWnd : public QWidget {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QTest>
 
@@ -52,6 +53,23 @@ TEST(CSplashWnd, AnyKeyOrClickInTheApplicationClosesIt)
         Settle();
         EXPECT_FALSE(splash) << input;
     }
+}
+
+// A question or a progress window with Cancel shown during the start-up
+// takes the splash's place; a window that is not modal leaves it up.
+TEST(CSplashWnd, AModalWindowTakesItsPlace)
+{
+    QWidget owner;
+    QPointer<CSplashWnd> splash = new CSplashWnd(&owner);
+    QWidget plain;
+    plain.show();
+    Settle();
+    ASSERT_TRUE(splash);
+    QDialog question(&owner);
+    question.setWindowModality(Qt::ApplicationModal);
+    question.show();
+    Settle();
+    EXPECT_FALSE(splash);
 }
 
 } // namespace
