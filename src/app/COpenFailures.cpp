@@ -9,7 +9,10 @@ void COpenFailures::Add(const std::string& file, const std::vector<std::string>&
     std::string line = file;
     const char* separator = ": ";
     for (const std::string& message : messages) {
-        line += separator + message;
+        // A message that names the file already ("FILE: line 3: ...") is
+        // not given the name twice.
+        const bool named = message.compare(0, file.size() + 2, file + ": ") == 0;
+        line += separator + (named ? message.substr(file.size() + 2) : message);
         separator = " ";
     }
     m_aLines.push_back(std::move(line));

@@ -11,6 +11,10 @@ TEST(COpenFailures, OneMessageNamesTheFirstFilesAndCountsTheRest)
     EXPECT_TRUE(one.Empty());
     one.Add("/a.sig", {"Cannot open the file.", "Second."});
     EXPECT_EQ(one.Text(), "Could not open 1 file:\n/a.sig: Cannot open the file. Second.");
+    // A reader's message names the file itself: the name is not doubled.
+    COpenFailures named;
+    named.Add("/b.sr", {"/b.sr: the load was cancelled; nothing was loaded"});
+    EXPECT_EQ(named.Text(), "Could not open 1 file:\n/b.sr: the load was cancelled; nothing was loaded");
 
     COpenFailures many;
     for (int i = 0; i < 2800; ++i)
