@@ -66,9 +66,9 @@ void BM_ConvertSignalFile(benchmark::State& state, const char* ext)
     std::filesystem::remove(out);
 }
 
-// Reads back a file of the format of `ext` written from the counter file:
-// the reader builds its temporary signal files.
-void BM_ReadInterchange(benchmark::State& state, const char* ext)
+// Times read(file, n) on a file of the format of `ext` written from the
+// counter file of n samples; read is false when the file did not read whole.
+template <typename Read> void TimeReading(benchmark::State& state, const char* ext, Read read)
 {
     CQuietPlatform platform;
     CPlatformScope scope(platform);
@@ -80,15 +80,24 @@ void BM_ReadInterchange(benchmark::State& state, const char* ext)
         state.SkipWithError(error.c_str());
         return;
     }
-    for (auto _ : state) {
-        auto back = CPodFileIO::Open(file, error);
-        if (!back || back->GetLength(0) != n)
-            state.SkipWithError(error.c_str());
-    }
+    for (auto _ : state)
+        if (!read(file, n))
+            state.SkipWithError("the file did not read whole");
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["peak_rss_kb"] = PeakRssKb();
     std::filesystem::remove(in);
     std::filesystem::remove(file);
+}
+
+// Reads back a file of the format of `ext` written from the counter file:
+// the reader builds its temporary signal files.
+void BM_ReadInterchange(benchmark::State& state, const char* ext)
+{
+    TimeReading(state, ext, [](const std::string& file, int64_t n) {
+        std::string error;
+        auto back = CPodFileIO::Open(file, error);
+        return back && back->GetLength(0) == n;
+    });
 }
 
 // Opens a file of the format of `ext` written from the counter file as the
@@ -96,25 +105,10 @@ void BM_ReadInterchange(benchmark::State& state, const char* ext)
 // pod.
 void BM_OpenAsPattern(benchmark::State& state, const char* ext)
 {
-    CQuietPlatform platform;
-    CPlatformScope scope(platform);
-    const int64_t n = state.range(0);
-    const std::string in = CounterFile(n);
-    const std::string file = BenchPath((std::string("open.") + ext).c_str());
-    std::string error;
-    if (!Convert(in, file, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    for (auto _ : state) {
+    TimeReading(state, ext, [](const std::string& file, int64_t n) {
         CPatternItem item;
-        if (!item.LoadFile(32, file.c_str()) || item.m_nLength != n)
-            state.SkipWithError("the file did not open");
-    }
-    state.SetItemsProcessed(state.iterations() * n);
-    state.counters["peak_rss_kb"] = PeakRssKb();
-    std::filesystem::remove(in);
-    std::filesystem::remove(file);
+        return item.LoadFile(32, file.c_str()) && item.m_nLength == n;
+    });
 }
 
 // Eight pods over the same samples: written as a session of 256 probes.
