@@ -165,8 +165,8 @@ struct CEntryBuffers {
 
 // Appends the samples in n bytes of the capture that follow those appended
 // so far; a sample that does not end in them waits in buffers.partial.
-bool AppendBytes(const uint8_t* p, size_t n, size_t unit, CPodFileBuilder& out, CEntryBuffers& buffers,
-                 std::string& error)
+// False when out refuses them (out.Error() says why).
+bool AppendBytes(const uint8_t* p, size_t n, size_t unit, CPodFileBuilder& out, CEntryBuffers& buffers)
 {
     std::vector<uint8_t>& partial = buffers.partial;
     if (!partial.empty()) {
@@ -176,17 +176,13 @@ bool AppendBytes(const uint8_t* p, size_t n, size_t unit, CPodFileBuilder& out, 
         n -= take;
         if (partial.size() < unit)
             return true;
-        if (!out.AppendPacked(partial.data(), unit, 1)) {
-            error = ": " + out.Error();
+        if (!out.AppendPacked(partial.data(), unit, 1))
             return false;
-        }
         partial.clear();
     }
     const size_t whole = n - n % unit;
-    if (whole > 0 && !out.AppendPacked(p, unit, int64_t(whole / unit))) {
-        error = ": " + out.Error();
+    if (whole > 0 && !out.AppendPacked(p, unit, int64_t(whole / unit)))
         return false;
-    }
     partial.assign(p + whole, p + n);
     return true;
 }
@@ -244,14 +240,15 @@ bool ExpandWholeEntry(zip_t* zip, zip_uint64_t index, const zip_stat_t& st, CEnt
 }
 
 // Appends the samples of one capture entry; false with error set (the text
-// that follows "entry 'name'") when it cannot be read or out refuses them.
+// that follows "entry 'name'") when it cannot be read, or with out.Error()
+// set when out refuses them.
 bool AppendEntry(zip_t* zip, zip_uint64_t index, size_t unit, CPodFileBuilder& out, CEntryBuffers& buffers,
                  std::string& error)
 {
     zip_stat_t st;
     if (zip_stat_index(zip, index, 0, &st) == 0 && IsWholeEntry(st)) {
         return ExpandWholeEntry(zip, index, st, buffers, error) &&
-               AppendBytes(buffers.data.Data(), size_t(st.size), unit, out, buffers, error);
+               AppendBytes(buffers.data.Data(), size_t(st.size), unit, out, buffers);
     }
     // Expanded by the zip library, block by block.
     CZipEntry entry{zip_fopen_index(zip, index, 0)};
@@ -269,7 +266,7 @@ bool AppendEntry(zip_t* zip, zip_uint64_t index, size_t unit, CPodFileBuilder& o
         }
         if (n == 0)
             return true;
-        if (!AppendBytes(buffer.data(), size_t(n), unit, out, buffers, error))
+        if (!AppendBytes(buffer.data(), size_t(n), unit, out, buffers))
             return false;
     }
 }

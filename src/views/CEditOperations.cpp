@@ -169,32 +169,25 @@ CEditOperations::CApplyResult CEditOperations::ApplyOperation(IPodSource& pods, 
 
 namespace {
 
-// Removes n rows at r0 from pods right..left (rightmost first). The pod
-// that refused (it has told the user why) and kept some of those rows, or -1
-// when none did; deleted is set when a pod got shorter.
-int DeleteRows(IPodSource& pods, int right, int left, int r0, int n, bool& deleted)
+// Removes n rows at r0 from pods right..left (rightmost first) until a pod
+// that has some of those rows keeps them (it has told the user why); that
+// pod goes to refused (-1 when none did). DELETE_SAMPLES, DELETE_PARTLY or
+// DELETE_REFUSED.
+int DeleteRows(IPodSource& pods, int right, int left, int r0, int n, int* refused)
 {
-    deleted = false;
-    int refused = -1;
-    for (int p = right; p <= left && refused < 0; ++p) {
+    bool deleted = false;
+    int pod = -1;
+    for (int p = right; p <= left && pod < 0; ++p) {
         const int before = pods.GetLength(p);
         const bool bHasRows =
             PodFirst(pods, p, r0) <= PodLast(pods, p, int(std::min<int64_t>(int64_t(r0) + n - 1, INT_MAX)));
         const int after = pods.DeleteSamples(p, r0, n);
         if (bHasRows && after == before)
-            refused = p;
+            pod = p;
         deleted = deleted || after != before;
     }
     if (deleted)
         pods.MarkModified();
-    return refused;
-}
-
-// The outcome of DeleteRows as DeleteSelection reports it.
-int DeleteOutcome(IPodSource& pods, int right, int left, int r0, int n, int* refused)
-{
-    bool deleted = false;
-    const int pod = DeleteRows(pods, right, left, r0, n, deleted);
     if (refused)
         *refused = pod;
     if (pod < 0)
@@ -219,13 +212,13 @@ int CEditOperations::DeleteSelection(IPodSource& pods, const CListText& text, co
     const int r0 = sel.FirstRow();
     const int n = sel.RowCount();
     if (sel.IsRows())
-        return DeleteOutcome(pods, 0, count - 1, r0, n, refused);
+        return DeleteRows(pods, 0, count - 1, r0, n, refused);
     const auto range = text.ColumnsToBits(sel.FirstCol(), sel.LastCol(), pods);
     if (!range)
         return DELETE_NO_BIT_RANGE;
     const int leftBits = pods.GetBits(range->nLeftPod);
     if (range->nLowBit == 0 && range->High(range->nLeftPod, leftBits) == leftBits - 1)
-        return DeleteOutcome(pods, range->nRightPod, range->nLeftPod, r0, n, refused);
+        return DeleteRows(pods, range->nRightPod, range->nLeftPod, r0, n, refused);
     const CDeleteCells cells{range->nRightPod + 1, range->nLowBit, range->nLeftPod + 1,
                              range->High(range->nLeftPod, leftBits)};
     const int choice = choose ? choose(cells) : -1;
